@@ -1,0 +1,36 @@
+# make run  — set up, build and open the viewer on the demo database (run/ is its program folder)
+# make test — set up, build and run every test
+BUILD_DIR ?= build
+RUN_DIR   ?= run
+PACKAGES  := g++ make cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libzip-dev \
+             libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic sqlite3
+SUDO      := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: all deps configure build run test clean
+
+all: build
+
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+configure: deps
+	@[ -f $(BUILD_DIR)/build.ninja ] || cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
+	cmake --build $(BUILD_DIR)
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j$$(nproc)
+
+run: build
+	@bash tools/run.sh $(BUILD_DIR) $(RUN_DIR)
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,163 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hx {
+
+// Colours are the program's 32-bit values: red + 256 * green + 65536 * blue.
+using Colour = std::uint32_t;
+inline constexpr Colour kBlack = 0;
+inline constexpr Colour kWhite = 16777215;
+inline constexpr Colour kRed = 255;
+constexpr Colour Rgb(int r, int g, int b)
+{
+    return static_cast<Colour>(r) + 256u * static_cast<Colour>(g) + 65536u * static_cast<Colour>(b);
+}
+
+enum class CellKind { Text = 1, Decimal = 2, Integer = 3 };
+enum class CellAlign { Left = 0, Right = 1, Centre = 2 };
+
+// One cell: what it holds and how it shows. For decimal and integer cells `text` is the value text
+// as written; displayText() formats it by the cell's settings.
+struct GridCell {
+    std::string text;
+    Colour fore = kBlack;
+    Colour back = kWhite;
+    bool bold = false;
+    CellKind kind = CellKind::Text;
+    CellAlign align = CellAlign::Left;
+    std::int8_t decimals = 2;
+    bool showCurrency = false;
+    bool showThousands = false;
+    std::int16_t fontSize = 0;    // 0: the grid's font size
+};
+
+struct GridColumn {
+    int width = 0;                // twips; 0 makes the column invisible
+    bool hidden = false;
+};
+
+// The spreadsheet grid: cells named (column, row), both from 1; row 0 is the header row (its texts
+// are the result's column names), column 0 the row-header column. Cell settings apply to the cursor
+// cell; -1 as cursor column or row stands for all columns or all rows. The operations keep the
+// names the rest of the program uses for them. Plain C++: the Qt view only reads it.
+class GridModel {
+public:
+    GridModel();
+
+    // Cursor and block.
+    int CursorColumn() const { return m_cursorColumn; }
+    void CursorColumn(int column) { m_cursorColumn = column; }
+    int CursorRow() const { return m_cursorRow; }
+    void CursorRow(int row) { m_cursorRow = row; }
+    int BlockEndColumn() const { return m_blockEndColumn; }
+    void BlockEndColumn(int column) { m_blockEndColumn = column; }
+    int BlockEndRow() const { return m_blockEndRow; }
+    void BlockEndRow(int row) { m_blockEndRow = row; }
+
+    // Size. RowCount 0 empties the grid; a lower count drops the rows below it.
+    int ColumnCount() const;
+    void ColumnCount(int count);
+    int RowCount() const;
+    void RowCount(int count);
+
+    // 2 select the block; 6 insert an empty column at the cursor column (after ColumnCount was
+    // raised by one, so no column is lost); 14 clear the selection; 22 copy the selected block to
+    // the clipboard text (see clipboardText()); 25 sort the block by the sort keys.
+    void GridCommand(int command);
+
+    // Cursor-cell settings (cursor -1 applies to the whole row, column or grid).
+    std::string Text() const;
+    void Text(const std::string& text);
+    Colour ForeColor() const;
+    void ForeColor(Colour colour);
+    Colour BackColor() const;
+    void BackColor(Colour colour);
+    bool CellBold() const;
+    void CellBold(bool bold);
+    int CellFontSize() const;
+    void CellFontSize(int points);
+    std::string CellFontName() const { return m_fontName; }
+    void CellFontName(const std::string& name) { m_fontName = name; }
+    CellKind CellKindOf() const;
+    void SetCellKind(CellKind kind);
+    CellAlign CellAlignOf() const;
+    void SetCellAlign(CellAlign align);
+    void NumberMin(const std::string& text);
+    void NumberMax(const std::string& text);
+    int DecimalCount() const;
+    void DecimalCount(int decimals);
+    void ShowCurrency(bool on);
+    void ShowThousands(bool on);
+    // Character codes of the currency mark, thousands and decimal separators. Only the program's
+    // values (backslash, comma, full stop) are honoured: the currency mark shows as "¥".
+    void CurrencyCharCode(int code);
+    void ThousandsCharCode(int code);
+    void DecimalCharCode(int code);
+    // The cursor cell's value without formatting, as text.
+    std::string CellValue() const;
+
+    // Columns.
+    int WidthOfColumn(int column) const;
+    void WidthOfColumn(int column, int twips);
+    bool ColumnHidden() const;           // of the cursor column
+    void ColumnHidden(bool hidden);      // hides the cursor column (all columns for -1)
+    bool IsColumnHidden(int column) const;
+    bool IsColumnShown(int column) const; // not hidden and wider than 0
+
+    // Any cell.
+    std::string ReadCell(int column, int row) const;
+    void WriteCell(int column, int row, const std::string& text);
+    const GridCell& Cell(int column, int row) const;
+    // What the cell shows: decimal cells formatted by their settings ("¥" and thousands commas,
+    // the set number of decimals), integer cells as whole numbers, text cells as they are.
+    std::string DisplayText(int column, int row) const;
+
+    // Painting, scrolling, visibility.
+    bool PaintEnabled() const { return m_paintEnabled; }
+    void PaintEnabled(bool on) { m_paintEnabled = on; }
+    int FirstVisibleColumn() const { return m_firstVisibleColumn; }
+    void FirstVisibleColumn(int column) { m_firstVisibleColumn = column; }
+    int FirstVisibleRow() const { return m_firstVisibleRow; }
+    void FirstVisibleRow(int row) { m_firstVisibleRow = row; }
+    int FrozenColumns() const { return m_frozenColumns; }
+    void FrozenColumns(int count) { m_frozenColumns = count; }
+    bool Visible() const { return m_visible; }
+    void Visible(bool on) { m_visible = on; }
+
+    // Sorting: SortAxis 0 sorts rows; key 1 is the only key used; direction 1 ascending, 2 descending.
+    void SortAxis(int axis) { m_sortAxis = axis; }
+    void SortKeyColumn(int key, int column);
+    void SortKeyDirection(int key, int direction);
+
+    // The text GridCommand 22 produced last (tab-separated cells, one line a row).
+    const std::string& clipboardText() const { return m_clipboardText; }
+
+    // Bumped by every structural change (rows, columns, sort); lets a view know when to reset.
+    std::uint64_t generation() const { return m_generation; }
+
+private:
+    // implementation state (see grid_model.cpp)
+    std::vector<std::vector<GridCell>> m_rows;   // m_rows[row][column], row 0 the headers
+    std::vector<GridColumn> m_columns;           // index 0 the row-header column
+    int m_cursorColumn = 1;
+    int m_cursorRow = 1;
+    int m_blockEndColumn = 1;
+    int m_blockEndRow = 1;
+    int m_fontSize = 9;
+    std::string m_fontName = "ＭＳ Ｐゴシック";
+    bool m_paintEnabled = true;
+    int m_firstVisibleColumn = 1;
+    int m_firstVisibleRow = 1;
+    int m_frozenColumns = 0;
+    bool m_visible = true;
+    int m_sortAxis = 0;
+    int m_sortKeyColumn = 1;
+    int m_sortKeyDirection = 1;
+    bool m_selected = false;
+    std::string m_clipboardText;
+    std::uint64_t m_generation = 0;
+};
+
+} // namespace hx

@@ -1,0 +1,43 @@
+#pragma once
+#include "platform/error_record.h"
+
+#include <cstdint>
+#include <string>
+
+namespace hx {
+
+// The program's log. One object for the run (logService()); every error handler reports here with
+// its procedure name and then recovers on its own. Properties are set, never read back by callers.
+//
+// A record is one line of tab-separated fields, in this order:
+//   timestamp (yyyy/mm/dd hh:mm:ss) TAB program TAB form TAB number TAB description TAB procedure
+//   TAB flag1 (0/1) TAB flag2 (0/1)
+// Tabs, carriage returns and line feeds inside a field are written as "\t", "\r" and "\n".
+class LogService {
+public:
+    void LogFileName(const std::string& name);   // relative names resolve in the program folder
+    void LogLimit(std::int32_t limit);           // the most records the file keeps
+    void ProgramName(const std::string& name);
+    void FormName(const std::string& name);
+    // Folder that relative log file names resolve in (the program folder, strAppPath).
+    void ProgramFolder(const std::string& folder);
+
+    // Writes one record. Never throws; a record that cannot be written is reported on standard
+    // error (once per run), never dropped silently.
+    void WriteLog(const ErrorRecord& error, const std::string& procedure, bool flag1, bool flag2) noexcept;
+
+    // The resolved path of the log file (for tests and the README's description).
+    std::string resolvedPath() const;
+
+private:
+    std::string m_fileName = "HX.log";
+    std::int32_t m_limit = 10000;
+    std::string m_programName;
+    std::string m_formName;
+    std::string m_folder;
+    bool m_reportedFailure = false;
+};
+
+LogService& logService();
+
+} // namespace hx

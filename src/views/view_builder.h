@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/grid_model.h"
+#include "render/view_spread_data.h"
+
+#include <string>
+#include <vector>
+
+namespace hx {
+
+// The fifteen tab captions, in the order of the tab strip.
+const std::vector<std::string>& TabCaptions();
+
+// The favourites filters as the filter frame holds them (empty or "全て" means no condition;
+// race 0 means all races).
+struct FavouriteFilters {
+    std::string course;   // cmbJo
+    int race = 0;         // the set optRace index, 0..12
+    std::string group;    // cmbGroup
+    std::string name;     // cmbName
+};
+
+// What a build tells the window besides the grid it filled.
+struct ViewBuildResult {
+    bool ok = false;              // false: the failure was logged under "ViewData"
+    std::string strTD;            // "T" or "D": the set that holds the day
+    std::string nothingText;      // the text of the no-data panel for this tab
+    bool showFilterFrame = false; // favourites tab only
+};
+
+// The headless part of the view build, shared by the window and the command-line modes: opens the
+// database, chooses the table set, builds the tab's query with every value bound, runs it, binds
+// the rows to the grid and renders them. The grid is left empty when nothing was found.
+ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, const FavouriteFilters& filters,
+                          GridModel& grid, const RenderHooks& hooks = {});
+
+} // namespace hx

@@ -1,0 +1,109 @@
+#include "support/test_support.h"
+
+#include "platform/log_service.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace hx::test {
+
+TempDir::TempDir()
+{
+    std::random_device rd;
+    auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        auto candidate = base / ("hxtest-" + std::to_string(rd()) + std::to_string(rd()));
+        if (std::filesystem::create_directory(candidate)) {
+            m_path = candidate;
+            break;
+        }
+    }
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    // Make everything writable again so read-only fixtures can be removed.
+    for (auto& entry : std::filesystem::recursive_directory_iterator(m_path, ec))
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(m_path, ec);
+}
+
+std::string TempDir::write(const std::string& name, const std::string& bytes) const
+{
+    auto p = m_path / name;
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+    return p.string();
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+RecordingApplication::RecordingApplication() { setApplication(this); }
+RecordingApplication::~RecordingApplication() { setApplication(nullptr); }
+
+void RecordingApplication::MessageBox(const std::string& text, const std::string& title, MessageIcon icon)
+{
+    messages.push_back({text, title, icon});
+}
+void RecordingApplication::EndProgram(int exitCode) { endCalls.push_back(exitCode); }
+void RecordingApplication::Yield()
+{
+    ++yields;
+    if (onYield)
+        onYield();
+}
+void RecordingApplication::ForceForeground() { ++foregrounds; }
+void RecordingApplication::Sleep(int milliseconds)
+{
+    sleeps.push_back(milliseconds);
+    if (realSleep)
+        IApplication::Sleep(milliseconds);
+}
+
+LogCapture::LogCapture()
+{
+    logService().ProgramFolder(m_dir.str() + "/");
+    logService().LogFileName("HX.log");
+    logService().LogLimit(10000);
+}
+
+LogCapture::~LogCapture()
+{
+    logService().ProgramFolder("");
+    logService().LogFileName("HX.log");
+}
+
+std::string LogCapture::path() const { return m_dir.file("HX.log"); }
+
+std::vector<LogLine> LogCapture::lines() const
+{
+    std::vector<LogLine> result;
+    std::ifstream in(path(), std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> f;
+        std::string::size_type start = 0;
+        for (;;) {
+            auto tab = line.find('\t', start);
+            f.push_back(line.substr(start, tab - start));
+            if (tab == std::string::npos)
+                break;
+            start = tab + 1;
+        }
+        f.resize(8);
+        result.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]});
+    }
+    return result;
+}
+
+} // namespace hx::test

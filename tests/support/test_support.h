@@ -1,0 +1,77 @@
+#pragma once
+// Shared fixtures of the test programs: temporary folders, a recording application and a log
+// capture. Each is set up and torn down by the test framework.
+#include "platform/application.h"
+#include "platform/error_record.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace hx::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+    std::string str() const { return m_path.string(); }
+    std::string file(const std::string& name) const { return (m_path / name).string(); }
+    // Writes bytes to a file in the folder and returns its path.
+    std::string write(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::string readFile(const std::string& path);
+
+// Records every message box, program end and yield instead of showing or doing it. Installed for
+// its lifetime.
+class RecordingApplication : public IApplication {
+public:
+    struct Message {
+        std::string text;
+        std::string title;
+        MessageIcon icon;
+    };
+    RecordingApplication();
+    ~RecordingApplication() override;
+    void MessageBox(const std::string& text, const std::string& title, MessageIcon icon) override;
+    void EndProgram(int exitCode) override;
+    void Yield() override;
+    void ForceForeground() override;
+    void Sleep(int milliseconds) override;   // records the wait and really sleeps only when asked
+
+    std::vector<Message> messages;
+    std::vector<int> endCalls;
+    std::vector<int> sleeps;
+    int yields = 0;
+    int foregrounds = 0;
+    bool realSleep = false;
+    // Called on every Yield (a test can press cancel in the middle of a pass, say).
+    std::function<void()> onYield;
+};
+
+// One parsed log record.
+struct LogLine {
+    std::string timestamp, program, form, number, description, procedure, flag1, flag2;
+};
+
+// Points the log service at a file in a fresh folder for its lifetime.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    std::vector<LogLine> lines() const;
+    std::string path() const;
+
+private:
+    TempDir m_dir;
+};
+
+} // namespace hx::test
