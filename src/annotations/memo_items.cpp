@@ -1,0 +1,166 @@
+#include "annotations/memo_items.h"
+
+#include <charconv>
+#include <vector>
+
+namespace hx {
+
+std::string MemoItem(const std::string& memo, const std::string& key)
+{
+    const std::string opening = "%" + key + "{";
+    const auto start = memo.find(opening);
+    if (start == std::string::npos) {
+        return {};
+    }
+    const auto valueStart = start + opening.size();
+    const auto end = memo.find('}', valueStart);
+    if (end == std::string::npos) {
+        return {};
+    }
+    return memo.substr(valueStart, end - valueStart);
+}
+
+std::string StripMemoItems(const std::string& memo)
+{
+    // The delimiters are ASCII, so a byte search never splits a UTF-8 character.
+    std::string text = memo;
+    for (;;) {
+        const auto p = text.find('%');
+        if (p == std::string::npos) {
+            break;
+        }
+        const auto q = text.find('{', p);
+        if (q == std::string::npos) {
+            break;
+        }
+        const auto r = text.find('}', q);
+        if (r == std::string::npos) {
+            break;
+        }
+        text.erase(p, r - p + 1);
+    }
+    return text;
+}
+
+std::optional<Colour> ParseMemoColour(const std::string& value)
+{
+    // Stored as a signed 32-bit decimal; a value outside the colour range is no colour.
+    const char* first = value.data();
+    const char* last = value.data() + value.size();
+    if (first != last && *first == '+') {
+        ++first;
+    }
+    std::int32_t number = 0;
+    const auto [end, error] = std::from_chars(first, last, number);
+    if (first == last || error != std::errc{} || end != last) {
+        return std::nullopt;
+    }
+    if (number < 0 || static_cast<Colour>(number) > kWhite) {
+        return std::nullopt;
+    }
+    return static_cast<Colour>(number);
+}
+
+namespace {
+
+// The text cut into UTF-8 characters, so that the label's placeholders count characters.
+std::vector<std::string> Utf8Characters(const std::string& text)
+{
+    std::vector<std::string> characters;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        while (i + length < text.size()
+               && (static_cast<unsigned char>(text[i + length]) & 0xC0u) == 0x80u) {
+            ++length;
+        }
+        characters.push_back(text.substr(i, length));
+        i += length;
+    }
+    return characters;
+}
+
+} // namespace
+
+std::string FormatDateLabel(const std::string& yyyymmdd)
+{
+    if (yyyymmdd.empty()) {
+        return {};
+    }
+    // Eight placeholders filled from the right: a shorter value is padded with spaces on the left,
+    // a longer one keeps its extra leading characters in front of the first group.
+    constexpr std::size_t kPlaces = 8;
+    auto characters = Utf8Characters(yyyymmdd);
+    std::string label;
+    std::size_t extra = 0;
+    if (characters.size() > kPlaces) {
+        extra = characters.size() - kPlaces;
+        for (std::size_t i = 0; i < extra; ++i) {
+            label += characters[i];
+        }
+    } else {
+        characters.insert(characters.begin(), kPlaces - characters.size(), " ");
+    }
+    for (std::size_t place = 0; place < kPlaces; ++place) {
+        if (place == 4 || place == 6) {
+            label += '/';
+        }
+        label += characters[extra + place];
+    }
+    return label;
+}
+
+std::string DateFromLabel(const std::string& label)
+{
+    std::string date;
+    for (const char c : label) {
+        if (c != '/') {
+            date += c;
+        }
+    }
+    return TrimSpaces(date);
+}
+
+AnnotationLook ReadAnnotationLook(const std::string& tag, const std::string& memo, Colour lastFore,
+                                  Colour lastBack)
+{
+    AnnotationLook look;
+    if (TrimSpaces(tag).empty()) {
+        look.fore = lastFore;
+        look.back = lastBack;
+        return look;
+    }
+    look.fore = ParseMemoColour(MemoItem(memo, "FC")).value_or(kWhite);
+    look.back = ParseMemoColour(MemoItem(memo, "BC")).value_or(kRed);
+    look.addedDate = FormatDateLabel(MemoItem(memo, "AD"));
+    look.changedDate = FormatDateLabel(MemoItem(memo, "ED"));
+    look.coloursRead = true;
+    return look;
+}
+
+std::string ComposeMemo(Colour fore, Colour back, const std::string& addedDateLabel,
+                        const std::string& memoText, const std::string& today)
+{
+    std::string items;
+    if (fore != kWhite) {
+        items += "%FC{" + std::to_string(fore) + "}";
+    }
+    if (back != kRed) {
+        items += "%BC{" + std::to_string(back) + "}";
+    }
+    const std::string added = DateFromLabel(addedDateLabel);
+    items += "%AD{" + (added.empty() ? today : added) + "}";
+    items += "%ED{" + today + "}";
+    return items + TrimSpaces(memoText);
+}
+
+std::string TrimSpaces(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+} // namespace hx
