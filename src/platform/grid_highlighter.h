@@ -2,32 +2,64 @@
 #include "platform/grid_model.h"
 #include "platform/row_record.h"
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace hx {
 
 // Marks the clicked row (and a name cell) of a grid and reads a row into a RowRecord. After MarkRow
-// or MarkCell the grid's cursor stands on what was marked.
+// or MarkCell the grid's cursor stands on what was marked. At most one row and one cell are marked;
+// marking another restores the previous one first. A marked cell inside the marked row keeps its
+// reversed colours. Marks are kept against the grid's generation: once the grid's rows or columns
+// were rebuilt or sorted, a mark is forgotten without restoring (its saved colours belong to cells
+// that are no longer there).
 class GridHighlighter {
 public:
     void AttachGrid(GridModel& grid) { m_grid = &grid; ResetMarks(); }
+    // The colours of an unmarked cell, as the window knows them. Marks restore each cell's own
+    // colours, so undoing a mark does not need them.
     void NormalBackColor(Colour colour) { m_normalBack = colour; }
     void NormalForeColor(Colour colour) { m_normalFore = colour; }
-    // Marks row with colour (its cells' back colour), or with on false restores the row's colours.
+    Colour NormalBackColor() const { return m_normalBack; }
+    Colour NormalForeColor() const { return m_normalFore; }
+    // Marks row with colour (its cells' back colour), or with on false restores the row's colours
+    // (when row is the marked row; otherwise nothing changes).
     void MarkRow(int row, bool on, Colour colour);
-    // Marks one cell (style 0: reversed colours), or restores it.
+    // Marks one cell (style 0, the only style: reversed colours, fore and back swapped), or with on
+    // false restores it (when it is the marked cell).
     void MarkCell(int column, int row, bool on, int style);
-    // Copies every cell of the row, hidden columns too, under its column's header text.
+    // Copies every cell of the row, hidden columns too, under its column's header text (the texts
+    // as written, not as shown). A later column with the same header replaces an earlier one.
     void ReadRow(int row, RowRecord& record) const;
+    // Forgets the marks without restoring any colour.
     void ResetMarks();
 
 private:
+    struct Colours { Colour fore; Colour back; };
+    struct RowMark {
+        int row;
+        Colour colour;
+        std::uint64_t generation;
+        std::vector<Colours> original;   // per column, index 0 the row-header column
+    };
+    struct CellMark {
+        int column;
+        int row;
+        std::uint64_t generation;
+        Colours original;
+    };
+    void dropStaleMarks();
+    void unmarkRow();
+    void unmarkCell();
+    Colours originalColours(int column, int row) const;
+    void paint(int column, int row, Colours original);
+
     GridModel* m_grid = nullptr;   // not owned
     Colour m_normalBack = kWhite;
     Colour m_normalFore = kBlack;
-    struct Saved { int column; int row; std::vector<GridCell> cells; };
-    std::optional<Saved> m_markedRow;
-    std::optional<Saved> m_markedCell;
+    std::optional<RowMark> m_markedRow;
+    std::optional<CellMark> m_markedCell;
 };
 
 } // namespace hx

@@ -15,8 +15,12 @@ constexpr Colour Rgb(int r, int g, int b)
     return static_cast<Colour>(r) + 256u * static_cast<Colour>(g) + 65536u * static_cast<Colour>(b);
 }
 
-enum class CellKind { Text = 1, Decimal = 2, Integer = 3 };
-enum class CellAlign { Left = 0, Right = 1, Centre = 2 };
+// One byte each: a grid holds some 600,000 cells.
+enum class CellKind : std::uint8_t { Text = 1, Decimal = 2, Integer = 3 };
+enum class CellAlign : std::uint8_t { Left = 0, Right = 1, Centre = 2 };
+
+// Width a new column gets (twips) until a rendering pass gives it its own.
+inline constexpr int kDefaultColumnWidth = 1200;
 
 // One cell: what it holds and how it shows. For decimal and integer cells `text` is the value text
 // as written; displayText() formats it by the cell's settings.
@@ -34,14 +38,17 @@ struct GridCell {
 };
 
 struct GridColumn {
-    int width = 0;                // twips; 0 makes the column invisible
+    int width = kDefaultColumnWidth;   // twips; 0 makes the column invisible
     bool hidden = false;
 };
 
 // The spreadsheet grid: cells named (column, row), both from 1; row 0 is the header row (its texts
 // are the result's column names), column 0 the row-header column. Cell settings apply to the cursor
-// cell; -1 as cursor column or row stands for all columns or all rows. The operations keep the
-// names the rest of the program uses for them. Plain C++: the Qt view only reads it.
+// cell; -1 as cursor column or row stands for all data columns (1..ColumnCount) or all data rows
+// (1..RowCount); the header row is not part of "all rows", except that CellFontSize with both -1
+// sets the font size of the whole grid, headers included. Reading a setting with -1 reads column
+// or row 1. A cursor outside the grid reads the default cell and changes nothing. The operations
+// keep the names the rest of the program uses for them. Plain C++: the Qt view only reads it.
 class GridModel {
 public:
     GridModel();
@@ -56,16 +63,21 @@ public:
     int BlockEndRow() const { return m_blockEndRow; }
     void BlockEndRow(int row) { m_blockEndRow = row; }
 
-    // Size. RowCount 0 empties the grid; a lower count drops the rows below it.
+    // Size. RowCount 0 empties the grid (the header row stays); a lower count drops the rows below
+    // it. Raising either count adds default cells; new columns are kDefaultColumnWidth wide.
     int ColumnCount() const;
     void ColumnCount(int count);
     int RowCount() const;
     void RowCount(int count);
 
     // 2 select the block; 6 insert an empty column at the cursor column (after ColumnCount was
-    // raised by one, so no column is lost); 14 clear the selection; 22 copy the selected block to
-    // the clipboard text (see clipboardText()); 25 sort the block by the sort keys.
+    // raised by one, so no column is lost: the last column goes, the others shift right with their
+    // widths, hidden flags and headers); 14 clear the selection; 22 copy the selected block (the
+    // cursor cell when nothing is selected) to the clipboard text (see clipboardText()); 25 sort the
+    // block's rows by the sort key column. The block runs from the cursor cell to the block end in
+    // either order; -1 stands for all data rows or columns.
     void GridCommand(int command);
+    bool HasSelection() const { return m_selected; }
 
     // Cursor-cell settings (cursor -1 applies to the whole row, column or grid).
     std::string Text() const;
@@ -78,12 +90,15 @@ public:
     void CellBold(bool bold);
     int CellFontSize() const;
     void CellFontSize(int points);
+    int FontSize() const { return m_fontSize; }   // the grid's: cells without a size of their own
     std::string CellFontName() const { return m_fontName; }
     void CellFontName(const std::string& name) { m_fontName = name; }
     CellKind CellKindOf() const;
     void SetCellKind(CellKind kind);
     CellAlign CellAlignOf() const;
     void SetCellAlign(CellAlign align);
+    // The range a user may type into a decimal cell. This grid is not edited by the user, and a
+    // value the program writes is shown whatever the range, so the range is accepted and unused.
     void NumberMin(const std::string& text);
     void NumberMax(const std::string& text);
     int DecimalCount() const;
@@ -95,7 +110,9 @@ public:
     void CurrencyCharCode(int code);
     void ThousandsCharCode(int code);
     void DecimalCharCode(int code);
-    // The cursor cell's value without formatting, as text.
+    // The cursor cell's value without formatting, as text: for decimal and integer cells holding a
+    // number its plain decimal form ("1234.5", "-3"; integer cells rounded half away from zero),
+    // otherwise the text. Text() and ReadCell() give the text as written.
     std::string CellValue() const;
 
     // Columns.
@@ -109,9 +126,13 @@ public:
     // Any cell.
     std::string ReadCell(int column, int row) const;
     void WriteCell(int column, int row, const std::string& text);
+    // Sets both colours of any cell without moving the cursor (the highlighter's marks).
+    void WriteCellColours(int column, int row, Colour fore, Colour back);
     const GridCell& Cell(int column, int row) const;
     // What the cell shows: decimal cells formatted by their settings ("¥" and thousands commas,
-    // the set number of decimals), integer cells as whole numbers, text cells as they are.
+    // the set number of decimals, rounded half away from zero, "-¥1,234"), integer cells as whole
+    // numbers ("03" shows "3", "12.5" shows "13"), text cells as they are. Empty stays empty; a text
+    // that is not a plain number ([+-]digits[.digits]) shows as written.
     std::string DisplayText(int column, int row) const;
 
     // Painting, scrolling, visibility.
@@ -127,18 +148,32 @@ public:
     void Visible(bool on) { m_visible = on; }
 
     // Sorting: SortAxis 0 sorts rows; key 1 is the only key used; direction 1 ascending, 2 descending.
+    // Decimal and integer cells holding a number compare by value, other cells by their text (byte
+    // order). Empty cells come first ascending, then numbers, then other texts; descending is the
+    // reverse. Rows with equal keys keep their order.
     void SortAxis(int axis) { m_sortAxis = axis; }
     void SortKeyColumn(int key, int column);
     void SortKeyDirection(int key, int direction);
 
-    // The text GridCommand 22 produced last (tab-separated cells, one line a row).
+    // The text GridCommand 22 produced last: what each cell shows, tab-separated, lines joined by
+    // "\r\n" (no line break after the last). Columns not shown (hidden or width 0) are left out.
     const std::string& clipboardText() const { return m_clipboardText; }
 
     // Bumped by every structural change (rows, columns, sort); lets a view know when to reset.
     std::uint64_t generation() const { return m_generation; }
 
 private:
-    // implementation state (see grid_model.cpp)
+    struct Span { int first; int last; };   // inclusive; empty when first > last
+    Span blockRows() const;
+    Span blockColumns() const;
+    bool validCell(int column, int row) const;
+    const GridCell& cursorCell() const;
+    template <typename Apply> void forCursorCells(Apply apply);
+    template <typename Apply> void forCursorColumns(Apply apply);
+    void insertColumnAtCursor();
+    void copySelection();
+    void sortBlock();
+
     std::vector<std::vector<GridCell>> m_rows;   // m_rows[row][column], row 0 the headers
     std::vector<GridColumn> m_columns;           // index 0 the row-header column
     int m_cursorColumn = 1;
@@ -156,6 +191,7 @@ private:
     int m_sortKeyColumn = 1;
     int m_sortKeyDirection = 1;
     bool m_selected = false;
+    int m_selLeft = 0, m_selTop = 0, m_selRight = 0, m_selBottom = 0;
     std::string m_clipboardText;
     std::uint64_t m_generation = 0;
 };
