@@ -1,0 +1,272 @@
+// The program's door to HX.mdb. No connection lives on between calls: every caller opens the file
+// with DBOpn, uses the connection and releases it. The engine keeps no workspace object of its own
+// (the library initialises itself on first use), so there is nothing to fetch or drop between calls.
+#include "db/access.h"
+
+#include "db/compaction.h"
+#include "db/error_mapping.h"
+#include "db/sqlite_support.h"
+#include "platform/application.h"
+#include "platform/log_service.h"
+
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+namespace hx::db {
+
+namespace {
+
+constexpr int kMaxOpenings = 20;        // openings within one DBOpn call for the retry group
+constexpr int kRetryWaitMs = 100;
+constexpr int kMaxQueryOpenings = 10;   // openings of one TBOpn call
+
+// Errors a sibling program's hold on the file or a damaged file can cause; they are retried.
+constexpr std::array kRetryGroup{kErrPathNotUsable, kErrLocked, kErrUnrecognisedFormat};
+
+bool inRetryGroup(long number)
+{
+    for (long n : kRetryGroup) {
+        if (n == number)
+            return true;
+    }
+    return false;
+}
+
+bool fileExists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+// Reads the header and the schema, so that a locked or foreign file shows at open and not at the
+// caller's first query. Waits for no lock: the retries of DBOpn do the waiting.
+int touchFile(sqlite3* db)
+{
+    sqlite3_busy_timeout(db, 0);
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &raw, nullptr);
+    StatementHandle stmt(raw);
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = sqlite3_step(stmt.get());
+    return rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
+enum class OpenOutcome { Opened, FileMissing, Retry, GiveUp };
+
+struct OpenAttempt {
+    OpenOutcome outcome;
+    std::unique_ptr<Connection> db;
+    ErrorRecord error;
+};
+
+OpenAttempt tryOpen(const std::string& path)
+{
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    SqliteHandle handle(raw);
+    if (rc == SQLITE_OK)
+        rc = touchFile(handle.get());
+    if (rc == SQLITE_OK)
+        return {OpenOutcome::Opened, std::make_unique<Connection>(handle.release(), path), {}};
+
+    ErrorRecord error = EngineError(handle.get(), rc);
+    if ((rc & 0xff) == SQLITE_CANTOPEN && !fileExists(path)) {
+        error.number = kErrFileNotFound;
+        return {OpenOutcome::FileMissing, nullptr, error};
+    }
+    return {inRetryGroup(error.number) ? OpenOutcome::Retry : OpenOutcome::GiveUp, nullptr, error};
+}
+
+std::unique_ptr<Connection> giveUp(const ErrorRecord& error, bool& ok)
+{
+    logService().WriteLog(error, "DBOpn", false, false);
+    ok = false;
+    return nullptr;
+}
+
+// The compaction could not make the file usable: the user is told and the program ends.
+std::unique_ptr<Connection> endAfterFailedCompaction(const std::string& path, ErrorRecord error, bool& ok)
+{
+    application().MessageBox("データベース最適化失敗しました。(" + path + ")\r\nシステムを終了します。",
+                             std::string(kApplicationTitle) + " - データベース最適化 (" + path + ")",
+                             MessageIcon::Critical);
+    error.description = "データベース最適化失敗（" + path + "）のため異常終了しました。";
+    logService().WriteLog(error, "DBOpn", false, true);
+    giveUp(error, ok);
+    application().EndProgram(1);
+    return nullptr;
+}
+
+std::unique_ptr<ResultSet> runQuery(Connection* db, const std::string& sql, const Params& params, bool updatable,
+                                    ErrorRecord* error)
+{
+    sqlite3* handle = db ? db->handle() : nullptr;
+    StatementHandle stmt = PrepareOne(handle, sql, error);
+    if (!stmt || !BindParams(handle, stmt.get(), params, error))
+        return nullptr;
+    return ReadAll(handle, stmt.get(), updatable, error);
+}
+
+} // namespace
+
+// The connect text of the family's callers ("Access 2000;", ";pwd=...") names options of the old
+// file format; an SQLite file has none, so it is accepted and ignored.
+std::unique_ptr<Connection> DBOpn(const std::string& path, bool& ok, bool noCreate, const std::string& /*connect*/)
+{
+    int attempts = 0;
+    bool compacted = false;
+    for (;;) {
+        OpenAttempt attempt = tryOpen(path);
+        switch (attempt.outcome) {
+        case OpenOutcome::Opened:
+            ok = true;
+            return std::move(attempt.db);
+        case OpenOutcome::FileMissing: {
+            if (noCreate)
+                return giveUp(attempt.error, ok);
+            bool created = false;
+            auto db = DBOpc(path, created);
+            if (!created)
+                return giveUp(attempt.error, ok);
+            ok = true;
+            return db;
+        }
+        case OpenOutcome::GiveUp:
+            return giveUp(attempt.error, ok);
+        case OpenOutcome::Retry:
+            break;
+        }
+
+        ++attempts;
+        if (attempts < kMaxOpenings) {
+            application().Sleep(kRetryWaitMs);
+            continue;
+        }
+        ErrorRecord error = attempt.error;
+        if (error.number == kErrLocked) {
+            error.description = "3050[" + path + "]" + error.description;
+            return giveUp(error, ok);
+        }
+        if (error.number == kErrUnrecognisedFormat && !compacted) {
+            application().MessageBox("データベースが認識できません。最適化を行います", kApplicationTitle,
+                                     MessageIcon::None);
+            if (!CompactMdb(path))
+                return endAfterFailedCompaction(path, error, ok);
+            compacted = true;   // attempts stays at its limit: a further failure is handled at once
+            continue;
+        }
+        return giveUp(error, ok);
+    }
+}
+
+// A new file has no tables. Texts are stored as UTF-8 and compared by their bytes, so the engine
+// needs no collation or code page for Japanese.
+std::unique_ptr<Connection> DBOpc(const std::string& path, bool& ok)
+{
+    auto fail = [&ok](const ErrorRecord& error) -> std::unique_ptr<Connection> {
+        logService().WriteLog(error, "DBOpc", false, false);
+        ok = false;
+        return nullptr;
+    };
+    if (fileExists(path))
+        return fail({kErrDatabaseExists, "database already exists: " + path});
+
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    SqliteHandle handle(raw);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(handle.get(), 0);
+        // Writes the file's header, so the new file is a database and not an empty file.
+        rc = sqlite3_exec(handle.get(), "PRAGMA user_version = 0", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        ErrorRecord error = EngineError(handle.get(), rc);
+        handle.reset();
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        return fail(error);
+    }
+    ok = true;
+    return std::make_unique<Connection>(handle.release(), path);
+}
+
+std::unique_ptr<ResultSet> TBOpn(Connection* db, const std::string& sql, const Params& params, bool& ok)
+{
+    ErrorRecord error;
+    for (int attempt = 0; attempt < kMaxQueryOpenings; ++attempt) {
+        if (auto rs = runQuery(db, sql, params, true, &error)) {
+            ok = true;
+            return rs;
+        }
+    }
+    error.description += " " + sql;
+    logService().WriteLog(error, "TBOpn", false, true);
+    ok = false;
+    return nullptr;
+}
+
+std::unique_ptr<ResultSet> TBOpr(Connection* db, const std::string& sql, const Params& params, bool& ok)
+{
+    ErrorRecord error;
+    if (auto rs = runQuery(db, sql, params, false, &error)) {
+        ok = true;
+        return rs;
+    }
+    logService().WriteLog(error, "TBOpr", false, false);
+    ok = false;
+    return nullptr;
+}
+
+namespace {
+
+// Why the current row's field cannot be read, or nothing when it can.
+std::optional<ErrorRecord> currentRowProblem(const ResultSet* rs)
+{
+    if (!rs)
+        return ErrorRecord{kErrObjectNotSet, "no result set"};
+    if (rs->Position() < 0 || rs->IsEOF())
+        return ErrorRecord{kErrNoCurrentRecord, "no current record"};
+    return std::nullopt;
+}
+
+} // namespace
+
+Value TBQue(const ResultSet* rs, const std::string& field, bool& ok)
+{
+    std::optional<ErrorRecord> problem = currentRowProblem(rs);
+    std::optional<int> index;
+    if (!problem) {
+        index = rs->FieldIndex(field);
+        if (!index)
+            problem = ErrorRecord{kErrItemNotFound, "item not found in this collection: " + field};
+    }
+    if (problem) {
+        logService().WriteLog(*problem, "TBQue", false, false);
+        ok = false;
+        return {};
+    }
+    ok = true;
+    return rs->Field(*index);
+}
+
+bool TBTak(RowRecord& record, const ResultSet* rs)
+{
+    if (auto problem = currentRowProblem(rs)) {
+        logService().WriteLog(*problem, "TBTak", false, false);
+        return false;
+    }
+    for (const ColumnInfo& column : rs->Columns()) {
+        bool fieldOk = false;
+        Value value = TBQue(rs, column.name, fieldOk);
+        if (!fieldOk) {
+            logService().WriteLog({kErrItemNotFound, "field not copied: " + column.name}, "TBTak", false, false);
+            return false;
+        }
+        record.Put(column.name, value.ToText());
+    }
+    return true;
+}
+
+} // namespace hx::db

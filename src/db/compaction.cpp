@@ -1,0 +1,184 @@
+#include "db/compaction.h"
+
+#include "db/sqlite_support.h"
+#include "platform/application.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace hx::db {
+
+namespace {
+
+constexpr const char* kFailedText = "データベースの最適化に失敗しました";
+
+bool systemRename(const std::string& from, const std::string& to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+RenameFunction& renameFunction()
+{
+    static RenameFunction function = systemRename;
+    return function;
+}
+
+void tell(const std::string& text)
+{
+    application().MessageBox(text, std::string(kApplicationTitle) + " - データベース最適化", MessageIcon::Critical);
+}
+
+bool fail(const std::string& text)
+{
+    tell(text);
+    return false;
+}
+
+bool exists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+bool removeFile(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return !ec;
+}
+
+// Read-only means we may not write it: its mode has no owner-write bit (which also holds for the
+// superuser, whom the permission check lets through) or the system refuses us write access.
+bool isReadOnly(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    return (st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+// The part of path in front of its first ".MDB", any case.
+std::optional<std::string> baseName(const std::string& path)
+{
+    std::string upper = path;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const auto at = upper.find(".MDB");
+    if (at == std::string::npos)
+        return std::nullopt;
+    return path.substr(0, at);
+}
+
+std::string timestamp14()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local);
+    return text;
+}
+
+// Flushes a file (or folder) to the disk, so a rename never puts an unwritten file in place.
+void syncPath(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Writes a compacted copy of database into target; the engine's result code.
+int vacuumInto(const std::string& database, const std::string& target)
+{
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(database.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    SqliteHandle db(raw);
+    if (rc != SQLITE_OK)
+        return rc;
+    sqlite3_busy_timeout(db.get(), 0);
+    sqlite3_stmt* rawStmt = nullptr;
+    rc = sqlite3_prepare_v2(db.get(), "VACUUM INTO ?", -1, &rawStmt, nullptr);
+    StatementHandle stmt(rawStmt);
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = sqlite3_bind_text(stmt.get(), 1, target.c_str(), -1, SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = sqlite3_step(stmt.get());
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// A temporary file left by an earlier run: the user is told and it is kept under a dated name.
+bool keepLeftover(const std::string& base, const std::string& temporary)
+{
+    if (isReadOnly(temporary))
+        return fail("データベース一時ファイルが、書込み禁止の状態になっています");
+    tell("前回起動時に異常終了しています。\r\n起動されたら、データに異常がないか、ご確認下さい。");
+    const std::string dated = base + timestamp14() + ".MDB";
+    if (exists(dated) || !renameFunction()(temporary, dated))
+        return fail(kFailedText);
+    return true;
+}
+
+// The compacted copy takes the database's place in one step; on failure the database stays as it
+// was and the copy goes.
+bool replaceDatabase(const std::string& temporary, const std::string& database)
+{
+    syncPath(temporary);
+    if (!renameFunction()(temporary, database)) {
+        tell("最適化したファイルの復元に失敗しました");
+        if (!removeFile(temporary))
+            tell("データベース一時ファイルの削除に失敗しました");
+        return false;
+    }
+    syncPath(std::filesystem::path(database).parent_path().string());
+    return true;
+}
+
+} // namespace
+
+void setCompactionRename(RenameFunction rename)
+{
+    renameFunction() = rename ? std::move(rename) : RenameFunction(systemRename);
+}
+
+bool CompactMdb(const std::string& path)
+{
+    const std::optional<std::string> base = baseName(path);
+    if (!base)
+        return fail(kFailedText);
+    const std::string temporary = *base + "WK.MDB";
+
+    if (exists(temporary) && !keepLeftover(*base, temporary))
+        return false;
+    if (!exists(path))
+        return fail("データベース（" + path + "）が存在しません。");
+    if (isReadOnly(path))
+        return fail("データベースファイルが、書込み禁止の状態になっています");
+
+    const int rc = vacuumInto(path, temporary);
+    if (rc != SQLITE_OK) {
+        removeFile(temporary);   // a partial copy, ours: the leftover was moved away above
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+            tell("データベースが使用されているために、最適化が実行できませんでした。\r\n"
+                 "最適化を行わずに処理を続行します。");
+            return true;
+        }
+        return fail(kFailedText);
+    }
+    return replaceDatabase(temporary, path);
+}
+
+} // namespace hx::db

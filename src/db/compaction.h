@@ -1,0 +1,20 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace hx::db {
+
+// Compacts the database file at path in place through a temporary file beside it (path up to its
+// first ".MDB", any case, + "WK.MDB"). A temporary file left by an unfinished earlier run is kept
+// as a dated copy after telling the user. The compacted copy replaces the database by one rename,
+// so the database is never missing. True: the caller should open the database again (compacted,
+// or in use elsewhere and left alone). False: the caller should give up; the database is as it was.
+// Every message goes through application().
+bool CompactMdb(const std::string& path);
+
+// How the compaction renames files (true on success). Replaceable so that tests can make a rename
+// fail; an empty function restores the system's rename.
+using RenameFunction = std::function<bool(const std::string& from, const std::string& to)>;
+void setCompactionRename(RenameFunction rename);
+
+} // namespace hx::db

@@ -1,0 +1,32 @@
+#include "db/access.h"
+
+#include "db/error_mapping.h"
+#include "db/sqlite_support.h"
+
+namespace hx::db {
+
+Connection::Connection(sqlite3* handle, std::string path) : m_handle(handle), m_path(std::move(path)) {}
+
+Connection::~Connection()
+{
+    sqlite3_close_v2(m_handle);
+}
+
+std::optional<int> Connection::Execute(const std::string& sql, const Params& params, ErrorRecord* error)
+{
+    StatementHandle stmt = PrepareOne(m_handle, sql, error);
+    if (!stmt || !BindParams(m_handle, stmt.get(), params, error))
+        return std::nullopt;
+    for (;;) {
+        const int rc = sqlite3_step(stmt.get());
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW) {
+            Report(error, EngineError(m_handle, rc));
+            return std::nullopt;
+        }
+    }
+    return sqlite3_changes(m_handle);
+}
+
+} // namespace hx::db

@@ -1,0 +1,37 @@
+#pragma once
+// The database layer reports failures with the error numbers the rest of the program and its log
+// have always used; the engine's result codes are mapped onto them here.
+#include "platform/error_record.h"
+
+#include <string>
+
+struct sqlite3;
+
+namespace hx::db {
+
+inline constexpr long kErrObjectNotSet = 91;          // no connection or no result set
+inline constexpr long kErrNoCurrentRecord = 3021;
+inline constexpr long kErrFileNotFound = 3024;
+inline constexpr long kErrPathNotUsable = 3044;
+inline constexpr long kErrLocked = 3050;
+inline constexpr long kErrDatabaseExists = 3204;
+inline constexpr long kErrItemNotFound = 3265;
+inline constexpr long kErrUnrecognisedFormat = 3343;
+
+// The program's number for an engine result code (primary or extended): locks give 3050, a
+// foreign or damaged file 3343, a file that cannot be opened 3044; any other code keeps the
+// engine's primary code as its number.
+long ErrorNumberOf(int engineCode);
+
+// The error of a failed engine call: the mapped number and the engine's message for the handle
+// (the code's generic text when there is no handle).
+ErrorRecord EngineError(sqlite3* db, int engineCode);
+
+// Fills *target when target is given.
+inline void Report(ErrorRecord* target, ErrorRecord error)
+{
+    if (target)
+        *target = std::move(error);
+}
+
+} // namespace hx::db
