@@ -1,0 +1,122 @@
+#include "app/day_forms.h"
+
+#include <array>
+#include <cctype>
+#include <string_view>
+
+namespace hx {
+
+namespace {
+
+bool IsLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+bool IsRealDate(int year, int month, int day)
+{
+    static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1)
+        return false;
+    const int last = kDays[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
+    return day <= last;
+}
+
+std::string Pad(int value, int width)
+{
+    std::string text = std::to_string(value);
+    return std::string(width > static_cast<int>(text.size()) ? width - text.size() : 0, '0') + text;
+}
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+// Reads minDigits to maxDigits ASCII digits at the front of text.
+std::optional<int> TakeNumber(std::string_view& text, std::size_t minDigits, std::size_t maxDigits)
+{
+    std::size_t n = 0;
+    while (n < text.size() && n < maxDigits + 1 && std::isdigit(static_cast<unsigned char>(text[n])))
+        ++n;
+    if (n < minDigits || n > maxDigits)
+        return std::nullopt;
+    int value = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        value = value * 10 + (text[i] - '0');
+    text.remove_prefix(n);
+    return value;
+}
+
+bool TakeLiteral(std::string_view& text, std::string_view literal)
+{
+    if (text.substr(0, literal.size()) != literal)
+        return false;
+    text.remove_prefix(literal.size());
+    return true;
+}
+
+struct DateShape {
+    std::string_view afterYear;
+    std::string_view afterMonth;
+    std::string_view afterDay;
+};
+
+// The year-first shapes the locale's parser reads.
+constexpr std::array<DateShape, 3> kShapes = {{
+    {"/", "/", ""},
+    {"-", "-", ""},
+    {"年", "月", "日"},
+}};
+
+std::optional<std::string> ReadShape(std::string_view text, const DateShape& shape)
+{
+    auto year = TakeNumber(text, 4, 4);
+    if (!year || !TakeLiteral(text, shape.afterYear))
+        return std::nullopt;
+    auto month = TakeNumber(text, 1, 2);
+    if (!month || !TakeLiteral(text, shape.afterMonth))
+        return std::nullopt;
+    auto day = TakeNumber(text, 1, 2);
+    if (!day || !TakeLiteral(text, shape.afterDay) || !text.empty())
+        return std::nullopt;
+    if (!IsRealDate(*year, *month, *day))
+        return std::nullopt;
+    return Pad(*year, 4) + Pad(*month, 2) + Pad(*day, 2);
+}
+
+} // namespace
+
+std::string ToSlashed(const std::string& digits)
+{
+    if (digits.size() < 8)
+        return digits;
+    return digits.substr(0, 4) + "/" + digits.substr(4, 2) + "/" + digits.substr(6);
+}
+
+std::optional<std::string> ToDigits(const std::string& text)
+{
+    const std::string_view trimmed = Trim(text);
+    for (const auto& shape : kShapes) {
+        if (auto digits = ReadShape(trimmed, shape))
+            return digits;
+    }
+    return std::nullopt;
+}
+
+bool IsDayDigits(const std::string& text)
+{
+    if (text.size() != 8)
+        return false;
+    for (char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return IsRealDate(std::stoi(text.substr(0, 4)), std::stoi(text.substr(4, 2)), std::stoi(text.substr(6, 2)));
+}
+
+} // namespace hx

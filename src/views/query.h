@@ -1,0 +1,29 @@
+#pragma once
+#include "db/access.h"
+#include "platform/error_record.h"
+
+#include <optional>
+#include <string>
+
+namespace hx {
+
+struct FavouriteFilters;
+
+// One view's query: SQL text assembled from fixed fragments, every outside value bound.
+struct Query {
+    std::string sql;
+    db::Params params;
+};
+
+// What a tab's query builder may use.
+struct QueryContext {
+    const std::string& strDate;        // the day, yyyymmdd
+    const std::string& strTD;          // "T" or "D": the set that holds the day
+    const FavouriteFilters& filters;   // the favourites tab's filter frame
+    db::Connection& db;                // the open main database (for builders that probe a table)
+};
+
+// Builds a tab's query; nothing after a failure, which is described in error.
+using QueryBuilder = std::optional<Query> (*)(const QueryContext& context, ErrorRecord& error);
+
+} // namespace hx

@@ -1,0 +1,30 @@
+#pragma once
+#include "views/query.h"
+
+#include <string>
+#include <vector>
+
+namespace hx {
+
+// What the view builder does for one tab: the query it runs and the settings it makes while it
+// builds it. A tab whose query builder is not written yet has none and shows its no-data text.
+struct TabSpec {
+    const char* caption;
+    QueryBuilder query;                                 // nullptr: no query yet
+    const char* nothingText;                            // nullptr: kNoDataText or nothingTextOfDay
+    std::string (*nothingTextOfDay)(const std::string& strDate);  // texts that name the day
+    bool favouritesLayout;                              // FrozenColumns 8 and the filter frame
+};
+
+// The no-data text of the tabs that have none of their own.
+inline constexpr const char* kNoDataText = "該当するデータはありません";
+inline constexpr int kFavouritesFrozenColumns = 8;
+
+// The fifteen tabs, in the order of the tab strip.
+const std::vector<TabSpec>& TabSpecs();
+// The tab with that caption, or nullptr.
+const TabSpec* FindTab(const std::string& caption);
+// The text of the tab's no-data panel for the day strDate (yyyymmdd).
+std::string NothingText(const TabSpec& tab, const std::string& strDate);
+
+} // namespace hx
