@@ -16,7 +16,8 @@ namespace hx {
 class LogService {
 public:
     void LogFileName(const std::string& name);   // relative names resolve in the program folder
-    void LogLimit(std::int32_t limit);           // the most records the file keeps
+    // The most records the file keeps; older ones are dropped. 0 or less keeps everything.
+    void LogLimit(std::int32_t limit);
     void ProgramName(const std::string& name);
     void FormName(const std::string& name);
     // Folder that relative log file names resolve in (the program folder, strAppPath).
@@ -36,6 +37,15 @@ private:
     std::string m_formName;
     std::string m_folder;
     bool m_reportedFailure = false;
+    // What the last write left in the file, so that its records are counted again only when
+    // someone else has changed it.
+    std::string m_countedPath;
+    std::int64_t m_count = 0;
+    std::uint64_t m_knownSize = 0;
+    std::uint64_t m_knownInode = 0;
+
+    bool append(const std::string& path, const std::string& line);
+    void trim(const std::string& path);
 };
 
 LogService& logService();
