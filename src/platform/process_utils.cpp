@@ -1,0 +1,208 @@
+#include "platform/process_utils.h"
+
+#include "platform/application.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace hx {
+
+namespace {
+
+constexpr std::size_t kEndingLength = 4;   // ".exe"
+
+std::string readSmallFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string fileNamePart(const std::string& path)
+{
+    const auto slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool isZombie(const std::filesystem::path& procDir)
+{
+    // The state follows the parenthesised name, which may itself hold ")".
+    const std::string stat = readSmallFile(procDir / "stat");
+    const auto close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+}
+
+bool isNumber(const std::string& s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// Children this program started. They are reaped once they end, so that an ended viewer does not
+// linger as a zombie that looks like a running one.
+std::vector<pid_t>& startedChildren()
+{
+    static std::vector<pid_t> children;
+    return children;
+}
+
+void reapEndedChildren()
+{
+    auto& children = startedChildren();
+    std::erase_if(children, [](pid_t pid) {
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        return r == pid || (r < 0 && errno == ECHILD);
+    });
+}
+
+// The executable that command names: a path as given, else the program beside this one, else
+// the bare name for a PATH search. The ".exe" ending is the command's Windows form only.
+std::string executableFor(const std::string& command)
+{
+    std::string name = command;
+    if (name.size() >= kEndingLength) {
+        std::string ending = name.substr(name.size() - kEndingLength);
+        std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (ending == ".exe")
+            name.resize(name.size() - kEndingLength);
+    }
+    if (name.find('/') != std::string::npos)
+        return name;
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto beside = self.parent_path() / name;
+        if (::access(beside.c_str(), X_OK) == 0)
+            return beside.string();
+    }
+    return name;
+}
+
+// Attributes of a posix_spawn call, destroyed when they go out of scope.
+class SpawnAttributes {
+public:
+    SpawnAttributes() { m_ok = posix_spawnattr_init(&m_attr) == 0; }
+    ~SpawnAttributes()
+    {
+        if (m_ok)
+            posix_spawnattr_destroy(&m_attr);
+    }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+    bool ok() const { return m_ok; }
+    posix_spawnattr_t* get() { return &m_attr; }
+
+private:
+    posix_spawnattr_t m_attr{};
+    bool m_ok = false;
+};
+
+ExecResult start(const std::string& command)
+{
+    const std::string program = executableFor(command);
+    SpawnAttributes attributes;
+    // A group of its own: the viewer is a program of its own, not a part of this one.
+    if (!attributes.ok() || posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETPGROUP) != 0 ||
+        posix_spawnattr_setpgroup(attributes.get(), 0) != 0)
+        return {false, 0, {7, "Out of memory"}};
+    std::vector<char> arg0(program.begin(), program.end());
+    arg0.push_back('\0');
+    char* argv[] = {arg0.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, program.c_str(), nullptr, attributes.get(), argv, environ);
+    if (rc != 0)
+        return {false, 0, {53, "File not found: " + command + " (" + std::strerror(rc) + ")"}};
+    startedChildren().push_back(pid);
+    return {true, static_cast<long>(pid), {}};
+}
+
+} // namespace
+
+std::optional<std::string> CommandBaseName(const std::string& command, int upper)
+{
+    std::string name = fileNamePart(command);
+    if (name.size() < kEndingLength)
+        return std::nullopt;
+    name.resize(name.size() - kEndingLength);
+    if (upper == 1)
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+    return name;
+}
+
+std::string ProcessBaseName(const std::string& imageName)
+{
+    std::string s = imageName;
+    for (;;) {
+        const auto sep = s.find_first_of("\\/");
+        if (sep != std::string::npos) {
+            s.erase(0, sep + 1);
+            continue;
+        }
+        const auto colon = s.find(':');
+        if (colon == std::string::npos)
+            break;
+        s.erase(0, colon + 1);
+    }
+    const auto dot = s.find('.');
+    return dot == std::string::npos ? s : s.substr(0, dot);
+}
+
+std::vector<std::string> runningImageNames()
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        if (!isNumber(entry.path().filename().string()) || isZombie(entry.path()))
+            continue;
+        std::string comm = readSmallFile(entry.path() / "comm");
+        if (!comm.empty() && comm.back() == '\n')
+            comm.pop_back();
+        if (!comm.empty())
+            names.push_back(comm);
+        std::error_code linkError;
+        const auto exe = std::filesystem::read_symlink(entry.path() / "exe", linkError);
+        if (!linkError) {
+            names.push_back(exe.filename().string());
+            continue;
+        }
+        // Another user's process hides its executable; its first argument still names it.
+        const std::string cmdline = readSmallFile(entry.path() / "cmdline");
+        const std::string arg0 = cmdline.substr(0, cmdline.find('\0'));
+        if (!arg0.empty())
+            names.push_back(fileNamePart(arg0));
+    }
+    return names;
+}
+
+ExecResult ExecIfNotRunning(const std::string& command, long /*windowStyle*/)
+{
+    const auto upper = CommandBaseName(command, 1);
+    const auto asGiven = CommandBaseName(command, 0);
+    if (!upper || !asGiven)
+        return {false, 0, {5, "Invalid procedure call or argument"}};
+    reapEndedChildren();
+    for (const auto& image : runningImageNames()) {
+        const std::string p = ProcessBaseName(image);
+        if (p == *upper || p == *asGiven)
+            return {true, 0, {}};
+    }
+    return start(command);
+}
+
+void ForceForeground()
+{
+    application().ForceForeground();
+}
+
+} // namespace hx
