@@ -1,0 +1,210 @@
+// Opening HX.mdb: creation of a missing file, locks held by another connection, foreign files.
+#include "db/access.h"
+#include "db/access_test_support.h"
+#include "platform/log_service.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+namespace hx::db {
+namespace {
+
+using test::execOn;
+using test::LockHolder;
+
+class DBOpnTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    test::RecordingApplication app;
+    test::LogCapture log;
+    std::string path = dir.file("HX.mdb");
+};
+
+TEST_F(DBOpnTest, OpensAnExistingDatabaseWithoutRecordOrWait)
+{
+    execOn(path, "CREATE TABLE t(a); INSERT INTO t VALUES (1);");
+    bool ok = false;
+    auto db = DBOpn(path, ok, false, "Access 2000;");
+    ASSERT_TRUE(ok);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->path(), path);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(app.sleeps.empty());
+    EXPECT_TRUE(app.messages.empty());
+}
+
+TEST_F(DBOpnTest, MissingFileIsCreatedEmptyAndTheFirstQueryIsLoggedWithItsText)
+{
+    bool ok = false;
+    auto db = DBOpn(path, ok);
+    ASSERT_TRUE(ok);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(test::readFile(path).substr(0, 16), std::string("SQLite format 3\0", 16));
+    EXPECT_TRUE(log.lines().empty());
+
+    const std::string sql = "SELECT * FROM T番組データ";
+    bool queried = true;
+    EXPECT_EQ(TBOpn(db.get(), sql, {}, queried), nullptr);
+    EXPECT_FALSE(queried);
+    auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].procedure, "TBOpn");
+    EXPECT_TRUE(lines[0].description.ends_with(" " + sql)) << lines[0].description;
+    EXPECT_EQ(lines[0].flag1, "0");
+    EXPECT_EQ(lines[0].flag2, "1");
+}
+
+TEST_F(DBOpnTest, MissingFileWithNoCreateGivesUp)
+{
+    bool ok = true;
+    EXPECT_EQ(DBOpn(path, ok, true), nullptr);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].number, "3024");
+    EXPECT_EQ(lines[0].procedure, "DBOpn");
+}
+
+TEST_F(DBOpnTest, MissingFolderLogsTheCreationAndTheOpening)
+{
+    bool ok = true;
+    EXPECT_EQ(DBOpn(dir.file("absent/HX.mdb"), ok), nullptr);
+    EXPECT_FALSE(ok);
+    auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].procedure, "DBOpc");
+    EXPECT_EQ(lines[1].procedure, "DBOpn");
+    EXPECT_EQ(lines[1].number, "3024");
+}
+
+TEST_F(DBOpnTest, LockReleasedAfterASecondIsRiddenOutSilently)
+{
+    execOn(path, "CREATE TABLE t(a);");
+    app.realSleep = true;
+    LockHolder holder(path);
+    ASSERT_TRUE(holder.locked());
+    std::thread releaser([&holder] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        holder.release();
+    });
+    bool ok = false;
+    auto db = DBOpn(path, ok);
+    releaser.join();
+    EXPECT_TRUE(ok);
+    EXPECT_NE(db, nullptr);
+    EXPECT_FALSE(app.sleeps.empty());
+    EXPECT_LT(app.sleeps.size(), 19u);
+    EXPECT_TRUE(app.messages.empty());
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(DBOpnTest, LockHeldForGoodGivesUpAfterTwentyOpenings)
+{
+    execOn(path, "CREATE TABLE t(a);");
+    LockHolder holder(path);
+    ASSERT_TRUE(holder.locked());
+    bool ok = true;
+    EXPECT_EQ(DBOpn(path, ok), nullptr);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(app.sleeps, std::vector<int>(19, 100));
+    EXPECT_TRUE(app.messages.empty());
+    auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].number, "3050");
+    EXPECT_TRUE(lines[0].description.starts_with("3050[" + path + "]")) << lines[0].description;
+    EXPECT_EQ(lines[0].procedure, "DBOpn");
+    EXPECT_EQ(lines[0].flag1, "0");
+    EXPECT_EQ(lines[0].flag2, "0");
+}
+
+TEST_F(DBOpnTest, UnusablePathIsRetriedThenGivenUp)
+{
+    std::filesystem::create_directory(path);
+    bool ok = true;
+    EXPECT_EQ(DBOpn(path, ok), nullptr);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(app.sleeps.size(), 19u);
+    auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].number, "3044");
+}
+
+std::string randomBytes(std::size_t n)
+{
+    std::mt19937 gen(7);
+    std::string bytes(n, '\0');
+    for (auto& b : bytes)
+        b = static_cast<char>(gen() & 0xff);
+    return bytes;
+}
+
+struct ForeignFile {
+    const char* name;
+    std::string bytes;
+};
+
+class DBOpnForeignFileTest : public DBOpnTest, public ::testing::WithParamInterface<ForeignFile> {};
+
+TEST_P(DBOpnForeignFileTest, CompactionFailsAndTheProgramEndsAfterTwoRecords)
+{
+    dir.write("HX.mdb", GetParam().bytes);
+    bool ok = true;
+    EXPECT_EQ(DBOpn(path, ok), nullptr);
+    EXPECT_FALSE(ok);
+
+    EXPECT_EQ(app.sleeps, std::vector<int>(19, 100));
+    const std::string title = kApplicationTitle;
+    ASSERT_EQ(app.messages.size(), 3u);
+    EXPECT_EQ(app.messages[0].text, "データベースが認識できません。最適化を行います");
+    EXPECT_EQ(app.messages[0].title, title);
+    EXPECT_EQ(app.messages[0].icon, MessageIcon::None);
+    EXPECT_EQ(app.messages[1].text, "データベースの最適化に失敗しました");
+    EXPECT_EQ(app.messages[1].title, title + " - データベース最適化");
+    EXPECT_EQ(app.messages[2].text, "データベース最適化失敗しました。(" + path + ")\r\nシステムを終了します。");
+    EXPECT_EQ(app.messages[2].title, title + " - データベース最適化 (" + path + ")");
+    EXPECT_EQ(app.messages[2].icon, MessageIcon::Critical);
+
+    auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    const std::string description = "データベース最適化失敗（" + path + "）のため異常終了しました。";
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.number, "3343");
+        EXPECT_EQ(line.description, description);
+        EXPECT_EQ(line.procedure, "DBOpn");
+        EXPECT_EQ(line.flag1, "0");
+    }
+    EXPECT_EQ(lines[0].flag2, "1");
+    EXPECT_EQ(lines[1].flag2, "0");
+    EXPECT_EQ(app.endCalls, std::vector<int>{1});
+
+    EXPECT_EQ(test::readFile(path), GetParam().bytes);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("HXWK.MDB")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DBOpnForeignFileTest,
+    ::testing::Values(ForeignFile{"RandomBytes", randomBytes(4096)},
+                      ForeignFile{"OtherEngineHeader",
+                                  std::string("\x00\x01\x00\x00Standard Jet DB\x00", 20) + randomBytes(2028)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DBOpnTest, DBOpcRefusesAnExistingFile)
+{
+    dir.write("HX.mdb", "keep");
+    bool ok = true;
+    EXPECT_EQ(DBOpc(path, ok), nullptr);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(test::readFile(path), "keep");
+    auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].procedure, "DBOpc");
+}
+
+} // namespace
+} // namespace hx::db

@@ -1,0 +1,183 @@
+// Compaction in place: temporary file, leftover file, refusals, and a failed final rename.
+#include "db/compaction.h"
+
+#include "db/access.h"
+#include "db/access_test_support.h"
+#include "support/test_support.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <regex>
+
+namespace hx::db {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CompactionTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        // Deleted rows leave free pages, so a compacted copy is visibly smaller.
+        test::execOn(path, "CREATE TABLE 馬(名前 TEXT);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                           "INSERT INTO 馬 SELECT printf('馬%04d-%s', i, hex(randomblob(40))) FROM n;"
+                           "DELETE FROM 馬 WHERE rowid > 10;");
+    }
+    void TearDown() override { setCompactionRename(nullptr); }
+
+    std::vector<std::string> renames() const { return m_renames; }
+    void recordRenames(std::function<bool(const std::string&, const std::string&)> decide)
+    {
+        setCompactionRename([this, decide](const std::string& from, const std::string& to) {
+            m_renames.push_back(fs::path(from).filename().string() + ">" + fs::path(to).filename().string());
+            return decide(from, to) && std::rename(from.c_str(), to.c_str()) == 0;
+        });
+    }
+    static std::string title() { return std::string(kApplicationTitle) + " - データベース最適化"; }
+    std::vector<std::string> messageTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& m : app.messages) {
+            EXPECT_EQ(m.title, title());
+            EXPECT_EQ(m.icon, MessageIcon::Critical);
+            texts.push_back(m.text);
+        }
+        return texts;
+    }
+    long rowCount()
+    {
+        bool ok = false;
+        auto db = DBOpn(path, ok, true);
+        auto rs = TBOpr(db.get(), "SELECT count(*) FROM 馬", {}, ok);
+        return ok ? static_cast<long>(rs->Field(0).AsInteger()) : -1;
+    }
+
+    test::TempDir dir;
+    test::RecordingApplication app;
+    test::LogCapture log;
+    std::string path = dir.file("HX.mdb");
+    std::string temporary = dir.file("HXWK.MDB");
+    std::vector<std::string> m_renames;
+};
+
+TEST_F(CompactionTest, CompactsThroughTheTemporaryFileAndReplacesTheDatabase)
+{
+    recordRenames([](auto&, auto&) { return true; });
+    const auto before = fs::file_size(path);
+    EXPECT_TRUE(CompactMdb(path));
+    EXPECT_TRUE(app.messages.empty());
+    EXPECT_EQ(renames(), std::vector<std::string>{"HXWK.MDB>HX.mdb"});
+    EXPECT_LT(fs::file_size(path), before);
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_EQ(rowCount(), 10);
+}
+
+TEST_F(CompactionTest, TemporaryNameIsFoundWithoutRegardToCase)
+{
+    const struct {
+        const char* database;
+        const char* temporary;
+    } cases[] = {{"hx.MDB", "hxWK.MDB"}, {"Data.mDb", "DataWK.MDB"}, {"a.mdb.mdb", "aWK.MDB"}};
+    recordRenames([](auto&, auto&) { return true; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.database);
+        fs::copy_file(path, dir.file(c.database));
+        m_renames.clear();
+        EXPECT_TRUE(CompactMdb(dir.file(c.database)));
+        EXPECT_EQ(renames(), std::vector<std::string>{std::string(c.temporary) + ">" + c.database});
+    }
+}
+
+TEST_F(CompactionTest, LeftoverTemporaryFileIsKeptAsADatedCopy)
+{
+    dir.write("HXWK.MDB", "earlier run");
+    EXPECT_TRUE(CompactMdb(path));
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{
+                                  "前回起動時に異常終了しています。\r\n起動されたら、データに異常がないか、ご確認下さい。"});
+    std::vector<std::string> dated;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        const auto name = entry.path().filename().string();
+        if (std::regex_match(name, std::regex("HX[0-9]{14}\\.MDB")))
+            dated.push_back(entry.path().string());
+    }
+    ASSERT_EQ(dated.size(), 1u);
+    EXPECT_EQ(test::readFile(dated[0]), "earlier run");
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_EQ(rowCount(), 10);
+}
+
+struct Refusal {
+    const char* name;
+    std::function<std::string(CompactionTest&)> setUp;   // returns the path to compact
+    bool result;
+    std::string message;
+    bool temporaryStays;
+    bool lockedElsewhere = false;
+};
+
+class CompactionRefusalTest : public CompactionTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(CompactionRefusalTest, LeavesTheDatabaseAsItWas)
+{
+    const Refusal& c = GetParam();
+    const std::string target = c.setUp(*this);
+    const std::string before = test::readFile(path);
+    std::unique_ptr<test::LockHolder> holder;
+    if (c.lockedElsewhere) {
+        holder = std::make_unique<test::LockHolder>(path);
+        ASSERT_TRUE(holder->locked());
+    }
+    EXPECT_EQ(CompactMdb(target), c.result);
+    holder.reset();
+    std::string message = c.message;
+    if (message == "missing")
+        message = "データベース（" + target + "）が存在しません。";
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{message});
+    EXPECT_EQ(test::readFile(path), before);
+    EXPECT_EQ(fs::exists(temporary), c.temporaryStays);
+}
+
+const char* kFailed = "データベースの最適化に失敗しました";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompactionRefusalTest,
+    ::testing::Values(
+        Refusal{"NoMdbInThePath", [](CompactionTest& t) { return t.dir.file("HX.db"); }, false, kFailed, false},
+        Refusal{"DatabaseMissing", [](CompactionTest& t) { return t.dir.file("HX2.mdb"); }, false, "missing", false},
+        Refusal{"ReadOnlyDatabase",
+                [](CompactionTest& t) {
+                    chmod(t.path.c_str(), 0444);
+                    return t.path;
+                },
+                false, "データベースファイルが、書込み禁止の状態になっています", false},
+        Refusal{"ReadOnlyLeftover",
+                [](CompactionTest& t) {
+                    t.dir.write("HXWK.MDB", "earlier run");
+                    chmod(t.temporary.c_str(), 0444);
+                    return t.path;
+                },
+                false, "データベース一時ファイルが、書込み禁止の状態になっています", true},
+        Refusal{"InUseElsewhere", [](CompactionTest& t) { return t.path; }, true,
+                "データベースが使用されているために、最適化が実行できませんでした。\r\n最適化を行わずに処理を続行します。",
+                false, true},
+        Refusal{"ForeignFile",
+                [](CompactionTest& t) {
+                    t.dir.write("HX.mdb", std::string(4096, '\x5a'));
+                    return t.path;
+                },
+                false, kFailed, false},
+        Refusal{"FinalRenameFails",
+                [](CompactionTest& t) {
+                    t.recordRenames([&t](const std::string&, const std::string& to) { return to != t.path; });
+                    return t.path;
+                },
+                false, "最適化したファイルの復元に失敗しました", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace hx::db
