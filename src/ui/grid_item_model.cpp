@@ -1,0 +1,103 @@
+#include "ui/grid_item_model.h"
+
+#include <QColor>
+
+namespace hx {
+
+namespace {
+
+QColor ToQColor(Colour c)
+{
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+}
+
+Qt::Alignment ToQtAlignment(CellAlign align)
+{
+    switch (align) {
+    case CellAlign::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case CellAlign::Centre: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case CellAlign::Left: break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+} // namespace
+
+GridItemModel::GridItemModel(const GridModel& grid, QObject* parent)
+    : QAbstractTableModel(parent), m_grid(grid), m_family(QString::fromStdString(grid.CellFontName()))
+{
+    endRebuild();
+}
+
+void GridItemModel::beginRebuild()
+{
+    beginResetModel();
+    m_rebuilding = true;
+    m_rows = 0;
+    m_columns = 0;
+    endResetModel();
+}
+
+void GridItemModel::endRebuild()
+{
+    beginResetModel();
+    m_rebuilding = false;
+    m_rows = m_grid.RowCount();
+    m_columns = m_grid.ColumnCount();
+    m_font = QFont(m_family);
+    m_font.setPointSize(m_grid.FontSize() > 0 ? m_grid.FontSize() : 9);
+    endResetModel();
+}
+
+QFont GridItemModel::gridFont() const
+{
+    return m_font;
+}
+
+int GridItemModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int GridItemModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+QVariant GridItemModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows || index.column() >= m_columns)
+        return {};
+    const int column = index.column() + 1;
+    const int row = index.row() + 1;
+    const GridCell& cell = m_grid.Cell(column, row);
+    switch (role) {
+    case Qt::DisplayRole: return QString::fromStdString(m_grid.DisplayText(column, row));
+    case Qt::ForegroundRole: return ToQColor(cell.fore);
+    case Qt::BackgroundRole: return ToQColor(cell.back);
+    case Qt::TextAlignmentRole: return QVariant::fromValue(ToQtAlignment(cell.align));
+    case Qt::FontRole: {
+        QFont font = m_font;
+        font.setBold(cell.bold);
+        if (cell.fontSize > 0)
+            font.setPointSize(cell.fontSize);
+        return font;
+    }
+    default: return {};
+    }
+}
+
+QVariant GridItemModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::FontRole)
+        return m_font;
+    if (role != Qt::DisplayRole || section < 0)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section < m_rows ? QVariant(section + 1) : QVariant();
+    if (section >= m_columns)
+        return {};
+    return QString::fromStdString(m_grid.ReadCell(section + 1, 0));
+}
+
+} // namespace hx

@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/grid_model.h"
+
+#include <QAbstractTableModel>
+#include <QFont>
+
+namespace hx {
+
+// Shows a GridModel to a Qt view: model row r and column c are grid row r + 1 and column c + 1, the
+// grid's row 0 is the horizontal header. data() only maps a role to a field of the cell; the cells
+// were formatted by the rendering pass.
+class GridItemModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridItemModel(const GridModel& grid, QObject* parent = nullptr);
+
+    // While the grid is being refilled the model shows nothing, so no view reads it half-built.
+    void beginRebuild();
+    // Shows the grid as it now stands (also after a sort or any other change made outside).
+    void endRebuild();
+    bool rebuilding() const { return m_rebuilding; }
+
+    // The grid's face (its point size comes from the grid).
+    void setFontFamily(const QString& family) { m_family = family; }
+    QFont gridFont() const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    const GridModel& m_grid;
+    QString m_family;
+    QFont m_font;          // the grid's font as of the last endRebuild
+    int m_rows = 0;        // counts as of the last endRebuild
+    int m_columns = 0;
+    bool m_rebuilding = false;
+};
+
+} // namespace hx

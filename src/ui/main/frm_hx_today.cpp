@@ -1,0 +1,568 @@
+// The main window: its controls, layout, placement and close commands.
+#include "ui/main/frm_hx_today.h"
+
+#include "app/program_state.h"
+#include "output/clipboard_text.h"
+#include "platform/log_service.h"
+#include "platform/settings_store.h"
+#include "ui/grid_item_model.h"
+#include "ui/main/window_application.h"
+#include "ui/twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <charconv>
+
+namespace hx {
+
+namespace {
+
+constexpr const char* kFormName = "frmHXToday";
+constexpr const char* kPlacementSection = "frmHXToday_Settings";
+constexpr const char* kGridFontName = "ＭＳ Ｐゴシック";
+constexpr const char* kFavouritesTab = "本日のお気に入り";
+constexpr const char* kCancelNotice =
+    "キャンセルボタンを押下すると\r\n表示の処理を中断します。\r\nただし、データが全て表示されません。";
+
+// Standard and smallest window size, twips.
+constexpr double kStandardWidth = 9600;
+constexpr double kStandardHeight = 7200;
+// Designed sizes, twips.
+constexpr double kMargin = 120;            // left of the tab strip and the grid
+constexpr double kDateBarHeight = 750;
+constexpr double kStatusBarHeight = 330;
+constexpr double kStatusPanel1Width = 5400;
+constexpr double kNothingWidth = 6000, kNothingHeight = 1200;
+constexpr double kCancelWidth = 1500, kCancelHeight = 420;
+constexpr double kCancelNoticeWidth = 5400, kCancelNoticeHeight = 900;
+
+// A stored placement value: decimal text, read as a number.
+std::optional<double> ReadNumber(const std::string& text)
+{
+    double value = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    while (first < last && *first == ' ')
+        ++first;
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || first == last)
+        return std::nullopt;
+    while (end < last && *end == ' ')
+        ++end;
+    if (end != last)
+        return std::nullopt;
+    return value;
+}
+
+ErrorRecord QtFailure(const std::string& what)
+{
+    return ErrorRecord{13, what};
+}
+
+} // namespace
+
+FrmHXToday::FrmHXToday(IApplication* app, QWidget* parent) : QMainWindow(parent)
+{
+    if (app) {
+        setApplication(app);
+    } else {
+        m_ownApplication = std::make_unique<WindowApplication>(this);
+        setApplication(m_ownApplication.get());
+    }
+    setObjectName(kFormName);
+    setWindowTitle(QString::fromUtf8(kApplicationTitle));
+    QFont::insertSubstitutions(QString::fromUtf8(kGridFontName), {"IPAPGothic", "IPAGothic"});
+
+    m_inner = new QWidget(this);
+    m_inner->setObjectName("innerArea");
+    setCentralWidget(m_inner);
+    m_inner->installEventFilter(this);
+
+    createMenus();
+    m_clbMain = createDateBar();
+    createTabStrip();
+    createFilterFrame();
+    createGrid();
+    createStatusBar();
+    createBusyWidgets();
+
+    m_timToday = new QTimer(this);
+    m_timToday->setObjectName("timToday");
+    m_timToday->setInterval(1000);
+    connect(m_timToday, &QTimer::timeout, this, &FrmHXToday::timToday_Timer);
+
+    setMinimumSize(px(kStandardWidth), px(kStandardHeight));
+    resize(px(kStandardWidth), px(kStandardHeight));
+}
+
+FrmHXToday::~FrmHXToday()
+{
+    m_timToday->stop();
+    setApplication(nullptr);
+}
+
+// ---- Construction --------------------------------------------------------------------------------
+
+void FrmHXToday::createMenus()
+{
+    QMenu* file = menuBar()->addMenu("ファイル(&F)");
+    file->setObjectName("mnuFile");
+    // The workbook export is another command's; until it is wired in, the item is shown disabled.
+    m_mnuExcel = file->addAction("Excelへ出力(&E)");
+    m_mnuExcel->setObjectName("mnuExcel");
+    m_mnuExcel->setShortcut(QKeySequence("Ctrl+E"));
+    m_mnuExcel->setEnabled(false);
+    QAction* quit = file->addAction("閉じる(&Q)");
+    quit->setObjectName("mnuQuit");
+    connect(quit, &QAction::triggered, this, &FrmHXToday::mnuQuit_Click);
+
+    QMenu* edit = menuBar()->addMenu("編集(&E)");
+    edit->setObjectName("mnuEdit");
+    QAction* copy = edit->addAction("一覧表をクリップボードにコピー");
+    copy->setObjectName("mnuClipCopy");
+    copy->setShortcut(QKeySequence("Ctrl+C"));
+    connect(copy, &QAction::triggered, this, &FrmHXToday::mnuClipCopy_Click);
+
+    QMenu* view = menuBar()->addMenu("表示(&V)");
+    view->setObjectName("mnuView");
+    QAction* reset = view->addAction("標準の大きさ･位置に戻す(&D)");
+    reset->setObjectName("mnuDefault");
+    connect(reset, &QAction::triggered, this, &FrmHXToday::mnuDefault_Click);
+
+    // Pop-up menus of the grid, not in the menu bar.
+    m_mnuUma = new QMenu("馬名", this);
+    m_mnuUma->setObjectName("mnuUma");
+    m_mnuCheckUma = m_mnuUma->addAction("「注目馬」データ入力(&C)");
+    m_mnuCheckUma->setObjectName("mnuCheckUma");
+    m_mnuRace = new QMenu("レース名", this);
+    m_mnuRace->setObjectName("mnuRace");
+    m_mnuEditCheck = m_mnuRace->addAction("「注目レース」データ入力(&E)");
+    m_mnuEditCheck->setObjectName("mnuEditCheck");
+}
+
+QWidget* FrmHXToday::createDateBar()
+{
+    auto* bar = new QWidget(m_inner);
+    bar->setObjectName("clbMain");
+    bar->setFixedHeight(px(kDateBarHeight));
+    bar->installEventFilter(this);
+    auto* bands = new QHBoxLayout(bar);
+    bands->setContentsMargins(px(60), 0, px(60), 0);
+
+    auto* picture1 = new QWidget(bar);
+    picture1->setObjectName("Picture1");
+    picture1->setMinimumSize(px(2775), px(555));
+    auto* band1 = new QHBoxLayout(picture1);
+    band1->setContentsMargins(0, 0, 0, 0);
+    auto* label3 = new QLabel("日付", picture1);
+    label3->setObjectName("Label3");
+    m_cmbDate = new QComboBox(picture1);
+    m_cmbDate->setObjectName("cmbDate");
+    m_cmbDate->setEditable(false);
+    m_cmbDate->setMinimumContentsLength(10);
+    connect(m_cmbDate, &QComboBox::activated, this, [this] { cmbDate_Click(); });
+    band1->addWidget(label3);
+    band1->addWidget(m_cmbDate, 1);
+
+    m_tlbMain = new QToolBar(bar);
+    m_tlbMain->setObjectName("tlbMain");
+    m_tlbMain->setMinimumSize(px(2100), px(690));
+    m_tlbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QAction* quit = m_tlbMain->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), "閉じる");
+    quit->setObjectName("tlbQuit");
+    quit->setData(QStringLiteral("tlbQuit"));
+    connect(m_tlbMain, &QToolBar::actionTriggered, this, &FrmHXToday::tlbMain_ButtonClick);
+
+    bands->addWidget(picture1);
+    bands->addWidget(m_tlbMain);
+    bands->addStretch(1);
+    return bar;
+}
+
+void FrmHXToday::createTabStrip()
+{
+    m_tabData = new QTabBar(m_inner);
+    m_tabData->setObjectName("tabData");
+    m_tabData->setExpanding(false);
+    m_tabData->setUsesScrollButtons(true);
+    connect(m_tabData, &QTabBar::currentChanged, this, [this] { tabData_Click(); });
+}
+
+void FrmHXToday::createFilterFrame()
+{
+    m_fraOption = new QGroupBox("絞り込み表示", m_inner);
+    m_fraOption->setObjectName("fraOption(0)");
+    auto* grid = new QGridLayout(m_fraOption);
+
+    auto addList = [this, grid](int index, const char* caption, const char* name, int column) {
+        auto* label = new QLabel(caption, m_fraOption);
+        label->setObjectName(QString("lblOption(%1)").arg(index));
+        auto* list = new QComboBox(m_fraOption);
+        list->setObjectName(name);
+        list->setMinimumContentsLength(8);
+        grid->addWidget(label, 0, column);
+        grid->addWidget(list, 0, column + 1);
+        return list;
+    };
+    m_cmbJo = addList(0, "場", "cmbJo", 0);
+    m_cmbGroup = addList(1, "グループ", "cmbGroup", 2);
+    m_cmbName = addList(2, "名称", "cmbName", 4);
+    grid->setColumnStretch(6, 1);
+    connect(m_cmbJo, &QComboBox::activated, this, [this] { cmbJo_Click(); });
+    connect(m_cmbGroup, &QComboBox::activated, this, [this] { cmbGroup_Click(); });
+    connect(m_cmbName, &QComboBox::activated, this, [this] { cmbName_Click(); });
+
+    auto* raceLabel = new QLabel("レース番号", m_fraOption);
+    raceLabel->setObjectName("lblOption(3)");
+    auto* races = new QHBoxLayout;
+    races->addWidget(raceLabel);
+    m_raceGroup = new QButtonGroup(m_fraOption);
+    for (int i = 0; i < static_cast<int>(m_optRace.size()); ++i) {
+        auto* option = new QRadioButton(i == 0 ? QString("全て") : QString("%1R").arg(i), m_fraOption);
+        option->setObjectName(QString("optRace(%1)").arg(i));
+        m_raceGroup->addButton(option, i);
+        races->addWidget(option);
+        m_optRace[static_cast<std::size_t>(i)] = option;
+    }
+    races->addStretch(1);
+    m_optRace[0]->setChecked(true);
+    connect(m_raceGroup, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            optRace_Click();
+    });
+    grid->addLayout(races, 1, 0, 1, 7);
+    m_fraOption->setFixedHeight(m_fraOption->sizeHint().height());
+    m_fraOption->hide();
+}
+
+void FrmHXToday::createGrid()
+{
+    m_gridModel = new GridItemModel(m_grid, this);
+    m_gridModel->setFontFamily(QString::fromUtf8(kGridFontName));
+    m_gridModel->endRebuild();
+    m_sprData = new QTableView(m_inner);
+    m_sprData->setObjectName("sprData");
+    m_sprData->setModel(m_gridModel);
+    m_sprData->setFont(m_gridModel->gridFont());
+    m_sprData->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_sprData->setSelectionMode(QAbstractItemView::NoSelection);
+    m_sprData->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    m_sprData->horizontalHeader()->setHighlightSections(false);
+    m_sprData->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_highlighter.AttachGrid(m_grid);
+    m_highlighter.NormalBackColor(kWhite);
+    m_highlighter.NormalForeColor(kBlack);
+}
+
+void FrmHXToday::createStatusBar()
+{
+    m_stbStatus = new QStatusBar(m_inner);
+    m_stbStatus->setObjectName("stbStatus");
+    m_stbStatus->setSizeGripEnabled(false);
+    for (std::size_t i = 0; i < m_panels.size(); ++i) {
+        m_panels[i] = new QLabel(m_stbStatus);
+        m_panels[i]->setObjectName(QString("stbStatus.Panels(%1)").arg(i + 1));
+        m_panels[i]->setFrameShape(QFrame::Panel);
+        m_panels[i]->setFrameShadow(QFrame::Sunken);
+    }
+    m_panels[0]->setFixedWidth(px(kStatusPanel1Width));
+    m_stbStatus->addWidget(m_panels[0]);
+    m_stbStatus->addWidget(m_panels[1], 1);
+    m_stbStatus->setFixedHeight(std::max(px(kStatusBarHeight), m_stbStatus->sizeHint().height()));
+}
+
+void FrmHXToday::createBusyWidgets()
+{
+    m_prgbWait = new QProgressBar(m_inner);
+    m_prgbWait->setObjectName("prgbWait");
+    m_prgbWait->setTextVisible(false);
+    m_prgbWait->hide();
+
+    m_picNothing = new QWidget(m_inner);
+    m_picNothing->setObjectName("picNothing");
+    m_picNothing->resize(px(kNothingWidth), px(kNothingHeight));
+    m_lblNothing = new QLabel("今日の注目馬はありません", m_picNothing);
+    m_lblNothing->setObjectName("lblNothing");
+    m_lblNothing->setAlignment(Qt::AlignCenter);
+    (new QVBoxLayout(m_picNothing))->addWidget(m_lblNothing);
+    m_picNothing->hide();
+
+    m_cmdCancel = new QPushButton("キャンセル", m_inner);
+    m_cmdCancel->setObjectName("cmdCancel");
+    m_cmdCancel->resize(px(kCancelWidth), px(kCancelHeight));
+    // Keeps the arrow while the window shows the busy pointer.
+    m_cmdCancel->setCursor(Qt::ArrowCursor);
+    m_cmdCancel->setEnabled(false);
+    m_cmdCancel->hide();
+    connect(m_cmdCancel, &QPushButton::clicked, this, &FrmHXToday::cmdCancel_Click);
+
+    m_picCancel = new QWidget(m_inner);
+    m_picCancel->setObjectName("picCancel");
+    m_picCancel->resize(px(kCancelNoticeWidth), px(kCancelNoticeHeight));
+    auto* notice = new QLabel(QString::fromUtf8(kCancelNotice).replace("\r\n", "\n"), m_picCancel);
+    notice->setObjectName("lblCancel");
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setStyleSheet("color: rgb(255, 0, 0);");
+    (new QVBoxLayout(m_picCancel))->addWidget(notice);
+    m_picCancel->hide();
+}
+
+// ---- Distances -----------------------------------------------------------------------------------
+
+double FrmHXToday::dpi() const
+{
+    const QScreen* s = screen();
+    return s ? s->logicalDotsPerInch() : 96.0;
+}
+
+int FrmHXToday::px(double twips) const
+{
+    return TwipsToPixels(twips, dpi());
+}
+
+double FrmHXToday::tw(int pixels) const
+{
+    return PixelsToTwips(pixels, dpi());
+}
+
+// ---- Layout --------------------------------------------------------------------------------------
+
+double FrmHXToday::gridTopTwips() const
+{
+    const double tabTop = tw(m_tabData->y());
+    if (m_strTab == kFavouritesTab)
+        return tabTop + 300 + tw(m_fraOption->height()) + 120;
+    return tabTop + 300;
+}
+
+// Grid top and height by the tab shown (the view build and the resize use the same rule).
+void FrmHXToday::placeGrid()
+{
+    const double innerWidth = tw(m_inner->width());
+    const double innerHeight = tw(m_inner->height());
+    const double top = gridTopTwips();
+    const double width = innerWidth - 2 * kMargin;
+    const double height = innerHeight - top - tw(m_stbStatus->height()) - 120;
+    m_sprData->setGeometry(px(kMargin), px(top), std::max(0, px(width)), std::max(0, px(height)));
+}
+
+void FrmHXToday::Form_Resize()
+{
+    if (isMinimized())
+        return;
+    const int innerWidthPx = m_inner->width();
+    const int innerHeightPx = m_inner->height();
+    const double innerWidth = tw(innerWidthPx);
+    const double innerHeight = tw(innerHeightPx);
+
+    m_clbMain->setGeometry(0, 0, innerWidthPx, m_clbMain->height());
+    m_stbStatus->setGeometry(0, innerHeightPx - m_stbStatus->height(), innerWidthPx, m_stbStatus->height());
+
+    const double statusHeight = tw(m_stbStatus->height());
+    const double tabTop = tw(m_clbMain->height()) + 90;
+    const double tabWidth = innerWidth - 2 * kMargin;
+    const double tabHeight = innerHeight - tabTop - statusHeight - 120;
+    m_tabData->setGeometry(px(kMargin), px(tabTop), std::max(0, px(tabWidth)), std::max(0, px(tabHeight)));
+
+    m_fraOption->setGeometry(px(kMargin + 90), px(tabTop + 330), std::max(0, px(tabWidth - 180)),
+                             m_fraOption->height());
+
+    m_sprData->setUpdatesEnabled(false);
+    placeGrid();
+    m_sprData->setUpdatesEnabled(true);
+
+    auto centre = [&](QWidget* w, double down) {
+        const double h = tw(w->height());
+        const double wd = tw(w->width());
+        w->move(px(innerWidth / 2 - wd / 2), px(innerHeight / 2 - h / 2 + down));
+    };
+    centre(m_picNothing, 0);
+    centre(m_cmdCancel, 0);
+    centre(m_picCancel, 720);
+}
+
+bool FrmHXToday::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == m_inner) {
+            Form_Resize();
+        } else if (watched == m_clbMain) {
+            auto* resize = static_cast<QResizeEvent*>(event);
+            if (resize->size().height() != resize->oldSize().height())
+                Form_Resize();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void FrmHXToday::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        logService().FormName(kFormName);
+    QMainWindow::changeEvent(event);
+}
+
+// ---- Placement -----------------------------------------------------------------------------------
+
+// Left, top, width and height from the store, twips; false (and the window as it was) when a value
+// is not a number.
+bool FrmHXToday::loadPlacement()
+{
+    auto value = [](const char* key, const char* fallback) {
+        return ReadNumber(GetSetting(kApplicationTitle, kPlacementSection, key, fallback));
+    };
+    const auto left = value("MainLeft", "0");
+    const auto top = value("MainTop", "0");
+    const auto width = value("MainWidth", "9600");
+    const auto height = value("MainHeight", "7200");
+    if (!left || !top || !width || !height)
+        return false;
+    const QScreen* s = screen();
+    const QRect area = s ? s->geometry() : QRect(0, 0, 1920, 1080);
+    double x = *left;
+    double y = *top;
+    if (x < 0 || x > tw(area.width()))
+        x = 0;
+    if (y < 0 || y > tw(area.height()))
+        y = 0;
+    move(px(x), px(y));
+    resize(px(*width), px(*height));
+    return true;
+}
+
+void FrmHXToday::savePlacement()
+{
+    if (isMinimized())
+        return;
+    auto save = [](const char* key, double twips) {
+        SaveSetting(kApplicationTitle, kPlacementSection, key, std::to_string(static_cast<long>(twips)));
+    };
+    const QPoint at = pos();
+    save("MainLeft", tw(at.x()));
+    save("MainTop", tw(at.y()));
+    save("MainWidth", tw(width()));
+    save("MainHeight", tw(height()));
+}
+
+void FrmHXToday::closeEvent(QCloseEvent* event)
+{
+    m_timToday->stop();
+    savePlacement();
+    event->accept();
+}
+
+// ---- Commands ------------------------------------------------------------------------------------
+
+void FrmHXToday::mnuDefault_Click()
+{
+    if (isMaximized() || isMinimized() || isFullScreen())
+        showNormal();
+    move(0, 0);
+    resize(px(kStandardWidth), px(kStandardHeight));
+}
+
+void FrmHXToday::mnuQuit_Click()
+{
+    close();
+}
+
+void FrmHXToday::tlbMain_ButtonClick(QAction* button)
+{
+    if (button && button->data().toString() == QStringLiteral("tlbQuit"))
+        close();
+}
+
+void FrmHXToday::mnuClipCopy_Click()
+{
+    if (m_building || m_grid.RowCount() == 0) {
+        return;
+    }
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard) {
+        logService().WriteLog(QtFailure("no clipboard"), "mnuClipCopy_Click", false, false);
+        return;
+    }
+    clipboard->setText(QString::fromStdString(ClipboardText(m_grid)));
+}
+
+bool FrmHXToday::setStartTab(const std::string& captionOrNumber)
+{
+    const auto& captions = TabCaptions();
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        if (captions[i] == captionOrNumber || std::to_string(i + 1) == captionOrNumber) {
+            m_startTab = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FrmHXToday::saveScreenshot(const QString& path)
+{
+    return grab().save(path, "PNG");
+}
+
+void FrmHXToday::refreshGridView()
+{
+    showBuiltGrid();
+}
+
+// ---- Load ----------------------------------------------------------------------------------------
+
+void FrmHXToday::Load()
+{
+    struct NoRebuild {
+        bool previous = program().flgNoRebuild;
+        NoRebuild() { program().flgNoRebuild = true; }
+        ~NoRebuild() { program().flgNoRebuild = previous; }
+    } noRebuild;
+
+    logService().FormName(kFormName);
+    setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    if (!loadPlacement()) {
+        logService().WriteLog(ErrorRecord{13, "a stored window placement is not a number"}, "Form_Load", false, false);
+        return;
+    }
+    application().Yield();
+
+    bool ok = false;
+    auto db = db::DBOpn(program().strMdbPath, ok);
+
+    {
+        const QSignalBlocker block(m_tabData);
+        while (m_tabData->count() > 0)
+            m_tabData->removeTab(0);
+        for (const auto& caption : TabCaptions())
+            m_tabData->addTab(QString::fromStdString(caption));
+        const int start = m_startTab.value_or(0);
+        m_tabData->setCurrentIndex(start);
+        m_strTab = TabCaptions().at(static_cast<std::size_t>(start));
+    }
+    Form_Resize();
+    loadDays(db.get());
+}
+
+} // namespace hx

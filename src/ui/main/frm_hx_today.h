@@ -1,0 +1,182 @@
+#pragma once
+#include "platform/application.h"
+#include "platform/grid_highlighter.h"
+#include "platform/grid_model.h"
+#include "views/view_builder.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTabBar;
+class QTableView;
+class QTimer;
+class QToolBar;
+
+namespace hx {
+
+namespace db { class Connection; }
+class GridItemModel;
+
+// The program's main window: the date bar, the fifteen tabs, the favourites filters, the grid and
+// the busy state around a view build. Every control carries its name as its objectName.
+//
+// Use: construct, Load(), show(). Load() runs the whole load: placement, tabs, the recorded day,
+// the date list and the first build (synchronously, so the view stands when Load returns), then
+// starts the day timer. Load holds program().flgNoRebuild true while it runs.
+class FrmHXToday final : public QMainWindow {
+    Q_OBJECT
+public:
+    // app: the application the window and the core report to, installed for the window's life;
+    // nullptr installs the window's own (message boxes on this window, the event loop as yield).
+    explicit FrmHXToday(IApplication* app = nullptr, QWidget* parent = nullptr);
+    ~FrmHXToday() override;
+
+    // Before Load: the tab (caption, or its number 1 to 15) the first build shows; false when unknown.
+    bool setStartTab(const std::string& captionOrNumber);
+    // Before Load: the day (yyyymmdd) to open instead of the recorded one.
+    void setStartDate(const std::string& yyyymmdd) { m_startDate = yyyymmdd; }
+
+    void Load();
+    // Builds the selected tab's view for strDate. A request made while a build runs is run once
+    // after it; requests made while a change of day refills the lists are covered by its own build.
+    void ViewData();
+    // The whole window as a PNG file.
+    bool saveScreenshot(const QString& path);
+
+    const std::string& strDate() const { return m_strDate; }
+    const std::string& strTD() const { return m_strTD; }
+    const std::string& strTab() const { return m_strTab; }
+    bool isBuilding() const { return m_building; }
+    int buildsRun() const { return m_buildsRun; }
+
+    // The grid and its companions, for the grid's click, sort, menu and output commands.
+    GridModel& grid() { return m_grid; }
+    GridHighlighter& highlighter() { return m_highlighter; }
+    GridItemModel& gridItemModel() { return *m_gridModel; }
+    QTableView* gridView() const { return m_sprData; }
+    QMenu* mnuUma() const { return m_mnuUma; }
+    QMenu* mnuRace() const { return m_mnuRace; }
+    QAction* mnuCheckUma() const { return m_mnuCheckUma; }
+    QAction* mnuEditCheck() const { return m_mnuEditCheck; }
+    QAction* mnuExcel() const { return m_mnuExcel; }
+    // Shows the grid as it now stands after a change made outside a build (a sort, a mark).
+    void refreshGridView();
+
+    // Event handlers, named after their controls.
+    void cmbDate_Click();
+    void cmbJo_Click();
+    void cmbGroup_Click();
+    void cmbName_Click();
+    void optRace_Click();
+    void tabData_Click();
+    void cmdCancel_Click();
+    void timToday_Timer();
+    void mnuDefault_Click();
+    void mnuQuit_Click();
+    void mnuClipCopy_Click();
+    void tlbMain_ButtonClick(QAction* button);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Construction, one area each.
+    void createMenus();
+    QWidget* createDateBar();
+    void createTabStrip();
+    void createFilterFrame();
+    void createGrid();
+    void createStatusBar();
+    void createBusyWidgets();
+
+    // Distances.
+    double dpi() const;
+    int px(double twips) const;
+    double tw(int pixels) const;
+
+    // Layout.
+    void Form_Resize();
+    void placeGrid();
+    double gridTopTwips() const;
+
+    // Placement.
+    bool loadPlacement();
+    void savePlacement();
+
+    // Date list.
+    void loadDays(db::Connection* db);
+    // Selects the list's entry with that text in code and runs the list's handler as a user's
+    // choice would; false when the list holds no such entry.
+    bool selectListText(QComboBox* list, const QString& text, void (FrmHXToday::*handler)());
+    void fillFilterList(QComboBox* list, const std::vector<std::string>& items, void (FrmHXToday::*handler)());
+
+    // The build.
+    FavouriteFilters currentFilters() const;
+    void runBuild();
+    void lockForBuild();
+    void unlockAfterBuild();
+    void showBuiltGrid();
+
+    std::unique_ptr<IApplication> m_ownApplication;
+
+    GridModel m_grid;
+    GridHighlighter m_highlighter;
+    GridItemModel* m_gridModel = nullptr;
+
+    std::string m_strDate;
+    std::string m_strTD;
+    std::string m_strTab;
+    std::optional<std::string> m_startDate;
+    std::optional<int> m_startTab;
+    std::string m_lastUnreadableDay;   // a recorded day already reported as not a date
+
+    bool m_building = false;
+    bool m_rebuildPending = false;
+    bool m_changingDay = false;
+    int m_buildsRun = 0;
+
+    // Controls.
+    QWidget* m_inner = nullptr;        // the client area below the menu bar
+    QWidget* m_clbMain = nullptr;
+    QComboBox* m_cmbDate = nullptr;
+    QToolBar* m_tlbMain = nullptr;
+    QTabBar* m_tabData = nullptr;
+    QGroupBox* m_fraOption = nullptr;
+    QComboBox* m_cmbJo = nullptr;
+    QComboBox* m_cmbGroup = nullptr;
+    QComboBox* m_cmbName = nullptr;
+    std::array<QRadioButton*, 13> m_optRace{};
+    QButtonGroup* m_raceGroup = nullptr;
+    QTableView* m_sprData = nullptr;
+    QStatusBar* m_stbStatus = nullptr;
+    std::array<QLabel*, 2> m_panels{};
+    QProgressBar* m_prgbWait = nullptr;
+    QWidget* m_picNothing = nullptr;
+    QLabel* m_lblNothing = nullptr;
+    QPushButton* m_cmdCancel = nullptr;
+    QWidget* m_picCancel = nullptr;
+    QTimer* m_timToday = nullptr;
+    QMenu* m_mnuUma = nullptr;
+    QMenu* m_mnuRace = nullptr;
+    QAction* m_mnuCheckUma = nullptr;
+    QAction* m_mnuEditCheck = nullptr;
+    QAction* m_mnuExcel = nullptr;
+};
+
+} // namespace hx

@@ -1,0 +1,172 @@
+// The main window's view build: the busy state around the headless build, then the grid or the
+// no-data panel.
+#include "ui/main/frm_hx_today.h"
+
+#include "app/day_forms.h"
+#include "app/program_state.h"
+#include "ui/grid_item_model.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTableView>
+#include <QWidget>
+
+#include <algorithm>
+#include <climits>
+
+namespace hx {
+
+namespace {
+
+constexpr const char* kBusyText = "検索中です。しばらくお待ちください。";
+constexpr const char* kCaptionPrefix = "今日の分析 - ";
+constexpr const char* kFavouritesTab = "本日のお気に入り";
+// The no-data text of the views that have none of their own.
+constexpr const char* kNoRows = "該当するデータはありません";
+
+int ClampToInt(long value)
+{
+    return static_cast<int>(std::clamp<long>(value, 0, INT_MAX));
+}
+
+} // namespace
+
+void FrmHXToday::ViewData()
+{
+    // The change of day builds once at its end, after its lists are filled.
+    if (m_changingDay)
+        return;
+    // The event loop runs inside a build (yields), so a request can arrive here: it runs after.
+    if (m_building) {
+        m_rebuildPending = true;
+        return;
+    }
+    m_building = true;
+    do {
+        m_rebuildPending = false;
+        runBuild();
+    } while (m_rebuildPending);
+    m_building = false;
+}
+
+void FrmHXToday::runBuild()
+{
+    ++m_buildsRun;
+    // A cancel pressed after the previous fill had looked at it for the last time must not cut
+    // this one.
+    program().flgCancel = false;
+
+    m_panels[0]->setText(kBusyText);
+    const QRect status = m_stbStatus->geometry();
+    m_prgbWait->setGeometry(px(tw(m_panels[0]->width()) + 60), px(tw(status.y()) + 45),
+                            std::max(0, px(tw(m_panels[1]->width()) - 45)),
+                            std::max(0, px(tw(status.height()) - 60)));
+    m_prgbWait->setRange(0, 100);
+    m_prgbWait->setValue(0);
+    m_prgbWait->show();
+    m_prgbWait->raise();
+    // The window's pointer, not the application's: cmdCancel keeps its own arrow.
+    setCursor(Qt::WaitCursor);
+    application().Yield();
+
+    m_fraOption->setVisible(m_strTab == kFavouritesTab);
+    placeGrid();
+    lockForBuild();
+    application().Yield();
+
+    m_picNothing->hide();
+    m_sprData->hide();
+    m_gridModel->beginRebuild();
+    m_grid.PaintEnabled(false);
+    m_grid.RowCount(0);
+
+    RenderHooks hooks;
+    hooks.progressMax = [this](long max) { m_prgbWait->setMaximum(std::max(1, ClampToInt(max))); };
+    hooks.progressValue = [this](long value) { m_prgbWait->setValue(std::min(ClampToInt(value), m_prgbWait->maximum())); };
+    m_cmdCancel->setEnabled(true);
+    const std::string tab = m_tabData->currentIndex() >= 0 ? m_tabData->tabText(m_tabData->currentIndex()).toStdString()
+                                                           : m_strTab;
+    const ViewBuildResult result = BuildView(m_strDate, tab, currentFilters(), m_grid, hooks);
+
+    if (!result.ok) {
+        // Logged under "ViewData" by the build; the window only returns to its normal state.
+        m_gridModel->endRebuild();
+        unlockAfterBuild();
+        return;
+    }
+    m_strTD = result.strTD;
+    m_lblNothing->setText(QString::fromStdString(result.nothingText.empty() ? std::string(kNoRows) : result.nothingText));
+    showBuiltGrid();
+    if (m_grid.RowCount() == 0) {
+        m_sprData->hide();
+        m_picNothing->show();
+        m_picNothing->raise();
+    } else if (!program().flgNoRebuild) {
+        m_sprData->setFocus();
+    }
+    setWindowTitle(QString::fromUtf8(kCaptionPrefix) + QString::fromStdString(ToSlashed(m_strDate)));
+    unlockAfterBuild();
+    application().ForceForeground();
+}
+
+void FrmHXToday::lockForBuild()
+{
+    m_clbMain->setEnabled(false);
+    m_tabData->setEnabled(false);
+    m_cmdCancel->setEnabled(false);
+    m_cmdCancel->show();
+    m_cmdCancel->raise();
+    m_picCancel->show();
+    m_picCancel->raise();
+}
+
+void FrmHXToday::unlockAfterBuild()
+{
+    m_clbMain->setEnabled(true);
+    m_tabData->setEnabled(true);
+    m_prgbWait->hide();
+    unsetCursor();
+    application().Yield();
+    m_panels[0]->clear();
+    m_cmdCancel->setEnabled(false);
+    m_cmdCancel->hide();
+    m_picCancel->hide();
+    application().Yield();
+}
+
+// The grid as the build left it: cells, column widths, hidden columns, scroll position, and
+// whether it shows at all.
+void FrmHXToday::showBuiltGrid()
+{
+    m_gridModel->endRebuild();
+    const QFont font = m_gridModel->gridFont();
+    m_sprData->setFont(font);
+    m_sprData->horizontalHeader()->setFont(font);
+    m_sprData->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
+    for (int column = 1; column <= m_grid.ColumnCount(); ++column) {
+        const bool shown = m_grid.IsColumnShown(column);
+        m_sprData->setColumnHidden(column - 1, !shown);
+        if (shown)
+            m_sprData->setColumnWidth(column - 1, px(m_grid.WidthOfColumn(column)));
+    }
+    // Leading columns kept in view: the view scrolls by whole columns and starts at the first one,
+    // so the first FrozenColumns columns stand at the left after every build.
+    m_sprData->setProperty("frozenColumns", m_grid.FrozenColumns());
+    if (m_grid.RowCount() > 0 && m_grid.ColumnCount() > 0) {
+        const int row = std::clamp(m_grid.FirstVisibleRow(), 1, m_grid.RowCount()) - 1;
+        const int column = std::clamp(m_grid.FirstVisibleColumn(), 1, m_grid.ColumnCount()) - 1;
+        m_sprData->scrollTo(m_gridModel->index(row, column), QAbstractItemView::PositionAtTop);
+        if (column == 0)
+            m_sprData->horizontalScrollBar()->setValue(0);
+    }
+    m_sprData->setVisible(m_grid.Visible() && m_grid.RowCount() > 0);
+}
+
+} // namespace hx

@@ -1,0 +1,55 @@
+#include "ui/main/window_application.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace hx {
+
+namespace {
+
+QMessageBox::Icon ToQtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Exclamation: return QMessageBox::Warning;
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void WindowApplication::MessageBox(const std::string& text, const std::string& title, MessageIcon icon)
+{
+    QMessageBox box(ToQtIcon(icon), QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok,
+                    m_window.data());
+    box.exec();
+}
+
+void WindowApplication::EndProgram(int exitCode)
+{
+    std::fflush(nullptr);
+    std::exit(exitCode);
+}
+
+void WindowApplication::Yield()
+{
+    if (m_sinceYield.isValid() && m_sinceYield.elapsed() < kYieldIntervalMs)
+        return;
+    QCoreApplication::processEvents();
+    m_sinceYield.start();
+}
+
+void WindowApplication::ForceForeground()
+{
+    if (!m_window)
+        return;
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+} // namespace hx

@@ -1,0 +1,78 @@
+#include "ui/main/window_lists.h"
+
+#include "db/schema_names.h"
+
+namespace hx {
+
+namespace {
+
+namespace s = schema;
+
+// What reading a result set that was never opened gives.
+const ErrorRecord kQueryFailed{91, "the list query gave no result set"};
+
+// First column of every row, in query order.
+ListResult FirstColumn(db::Connection* db, const std::string& sql, const db::Params& params)
+{
+    ListResult result;
+    bool ok = false;
+    auto rs = db::TBOpn(db, sql, params, ok);
+    if (!ok || !rs) {
+        result.error = kQueryFailed;
+        return result;
+    }
+    result.items.reserve(static_cast<std::size_t>(rs->RecordCount()));
+    for (const auto& row : rs->Rows())
+        result.items.push_back(row.empty() ? std::string() : row.front().ToText());
+    return result;
+}
+
+} // namespace
+
+std::optional<bool> RaceCardHoldsDay(db::Connection* db, const std::string& prefix, const std::string& strDate,
+                                     ErrorRecord& error)
+{
+    const std::string table = s::DayTable(prefix, s::kRaceCard);
+    const std::string sql = std::string("SELECT * FROM ") + table + " WHERE " + s::kDate + " = ?";
+    bool ok = false;
+    auto rs = db::TBOpn(db, sql, {strDate}, ok);
+    if (!ok || !rs) {
+        error = kQueryFailed;
+        return std::nullopt;
+    }
+    return rs->RecordCount() > 0;
+}
+
+ListResult MeetingDays(db::Connection* db)
+{
+    const std::string current = s::DayTable(s::kCurrentSet, s::kRaceCard);
+    const std::string archive = s::DayTable(s::kArchiveSet, s::kRaceCard);
+    const std::string sql = std::string("SELECT DISTINCT ") + s::kDate + " FROM " + current + " UNION SELECT DISTINCT " +
+                            s::kDate + " FROM " + archive + " ORDER BY " + s::kDate + " DESC";
+    return FirstColumn(db, sql, {});
+}
+
+ListResult FavouriteCourses(db::Connection* db, const std::string& strDate)
+{
+    const std::string card = s::DayTable(s::kCurrentSet, s::kRaceCard);
+    const std::string sql = std::string("SELECT DISTINCT F.") + s::kCourseName + ", B." + s::kMeetingOrder + " FROM " +
+                            s::kFavourites + " AS F INNER JOIN " + card + " AS B ON F." + s::kRaceKey + " = B." +
+                            s::kRaceKey + " WHERE F." + s::kDate + " = ? ORDER BY B." + s::kMeetingOrder;
+    return FirstColumn(db, sql, {strDate});
+}
+
+ListResult FavouriteGroups(db::Connection* db, const std::string& strDate)
+{
+    const std::string sql = std::string("SELECT DISTINCT ") + s::kGroupName + " FROM " + s::kFavourites + " WHERE " +
+                            s::kDate + " = ? ORDER BY " + s::kGroupName;
+    return FirstColumn(db, sql, {strDate});
+}
+
+ListResult FavouriteNames(db::Connection* db, const std::string& strDate, const std::string& group)
+{
+    const std::string sql = std::string("SELECT DISTINCT ") + s::kEntryName + " FROM " + s::kFavourites + " WHERE " +
+                            s::kDate + " = ? AND " + s::kGroupName + " = ? ORDER BY " + s::kEntryName;
+    return FirstColumn(db, sql, {strDate, group});
+}
+
+} // namespace hx

@@ -1,0 +1,37 @@
+#pragma once
+// The main window's list queries: the day tests, the date list and the favourites filter lists.
+// Plain C++ on the access layer; every value is a bound parameter.
+#include "db/access.h"
+#include "platform/error_record.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hx {
+
+// A list query's rows, or the failure the caller reports under its own procedure name (the access
+// layer has already logged what it could not run).
+struct ListResult {
+    std::vector<std::string> items;
+    std::optional<ErrorRecord> error;
+};
+
+// Whether the race card of the set (prefix "T" or "D") holds any race on the day (yyyymmdd).
+// Nothing when the query could not run.
+std::optional<bool> RaceCardHoldsDay(db::Connection* db, const std::string& prefix, const std::string& strDate,
+                                     ErrorRecord& error);
+
+// Every day of both race cards, once each, newest first, as yyyymmdd.
+ListResult MeetingDays(db::Connection* db);
+
+// The day's favourite courses in the order of their meeting (開催区分).
+ListResult FavouriteCourses(db::Connection* db, const std::string& strDate);
+
+// The day's favourite groups, ordered by name.
+ListResult FavouriteGroups(db::Connection* db, const std::string& strDate);
+
+// The names of one group of the day's favourites, ordered.
+ListResult FavouriteNames(db::Connection* db, const std::string& strDate, const std::string& group);
+
+} // namespace hx
