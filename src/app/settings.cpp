@@ -1,0 +1,11 @@
+#include "app/settings.h"
+
+namespace hx {
+
+Settings& settings()
+{
+    static Settings record;
+    return record;
+}
+
+} // namespace hx
