@@ -121,6 +121,18 @@ std::string plainText(DecimalText number)
     return out;
 }
 
+// A tab or line break inside a cell would split it for whatever pastes the text: each becomes a
+// space, a CR LF pair one space.
+void appendClipboardCell(std::string& out, const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        out += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
+    }
+}
+
 bool isNumericKind(CellKind kind)
 {
     return kind == CellKind::Decimal || kind == CellKind::Integer;
@@ -461,7 +473,7 @@ void GridModel::copySelection()
                 continue;
             if (!firstCell)
                 text += '\t';
-            text += DisplayText(c, r);
+            appendClipboardCell(text, DisplayText(c, r));
             firstCell = false;
         }
     }

@@ -156,7 +156,8 @@ public:
     void SortKeyDirection(int key, int direction);
 
     // The text GridCommand 22 produced last: what each cell shows, tab-separated, lines joined by
-    // "\r\n" (no line break after the last). Columns not shown (hidden or width 0) are left out.
+    // "\r\n" (no line break after the last), a tab or line break inside a cell turned into a space.
+    // Columns not shown (hidden or width 0) are left out.
     const std::string& clipboardText() const { return m_clipboardText; }
 
     // Bumped by every structural change (rows, columns, sort); lets a view know when to reset.

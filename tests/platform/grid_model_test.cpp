@@ -230,7 +230,7 @@ TEST(GridModel, CursorMinusOneCoversRowColumnOrGrid)
 
 TEST(GridModel, CopiesSelectedBlockOfShownColumns)
 {
-    GridModel grid = gridOf({{"名", "隠", "金"}, {"馬A", "k1", "1230"}, {"馬B", "k2", ""}});
+    GridModel grid = gridOf({{"名", "隠", "金"}, {"馬A", "k1", "1230"}, {"馬\tB\r\n", "k2", ""}});
     grid.CursorColumn(3);
     grid.CursorRow(-1);
     grid.SetCellKind(CellKind::Decimal);
@@ -248,7 +248,7 @@ TEST(GridModel, CopiesSelectedBlockOfShownColumns)
     grid.GridCommand(22);
     grid.GridCommand(14);
 
-    EXPECT_EQ(grid.clipboardText(), "名\t金\r\n馬A\t\u00A51,230\r\n馬B\t");
+    EXPECT_EQ(grid.clipboardText(), "名\t金\r\n馬A\t\u00A51,230\r\n馬 B \t");
     EXPECT_FALSE(grid.HasSelection());
 }
 
