@@ -1,25 +1,179 @@
 #include "app/startup.h"
 
 #include "app/program_state.h"
+#include "app/settings_loader.h"
+#include "app/version.h"
+#include "platform/application.h"
+#include "platform/instance_lock.h"
 #include "platform/log_service.h"
+#include "ui/main/frm_hx_today.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace hx {
+
+namespace {
+
+// The running executable's file name without its extension (what siblings look for).
+std::string executableBaseName(const char* argv0)
+{
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty())
+        exe = argv0 ? argv0 : "HXToday";
+    return exe.stem().string();
+}
+
+// The current directory, ending in exactly one "/".
+std::string currentFolder()
+{
+    std::error_code ec;
+    std::string folder = std::filesystem::current_path(ec).string();
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+std::string startRecordText()
+{
+    return "Version " + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
+           std::to_string(kVersionRevision) + " 起動しました";
+}
+
+struct ScreenshotRequest {
+    std::string file;
+    std::string tab;
+    std::string date;
+};
+
+// --screenshot FILE.png [--tab TAB] [--date YYYYMMDD]; nothing for the plain desktop start. A
+// malformed command line gives an empty file name.
+std::optional<ScreenshotRequest> parseScreenshot(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        return std::nullopt;
+    ScreenshotRequest request;
+    if (args.front() != "--screenshot" || args.size() < 2)
+        return request;
+    request.file = args[1];
+    for (std::size_t i = 2; i < args.size(); i += 2) {
+        if (i + 1 >= args.size()) {
+            request.file.clear();
+            break;
+        }
+        if (args[i] == "--tab")
+            request.tab = args[i + 1];
+        else if (args[i] == "--date")
+            request.date = args[i + 1];
+        else {
+            request.file.clear();
+            break;
+        }
+    }
+    return request;
+}
+
+// Steps shared by every way of starting: the settings, the program name, the program folder.
+void loadSettingsAndNames(const char* argv0)
+{
+    GetIniFile();   // reports its own failures; start-up goes on with what was read
+    logService().ProgramName(executableBaseName(argv0));
+    program().strAppPath = currentFolder();
+    logService().ProgramFolder(program().strAppPath);
+}
+
+// The picture mode opens no message box: messages go to standard error; the event loop still runs.
+class ScreenshotApplication final : public IApplication {
+public:
+    void MessageBox(const std::string& text, const std::string& title, MessageIcon) override
+    {
+        std::cerr << title << ": " << text << '\n';
+    }
+    void EndProgram(int exitCode) override { std::exit(exitCode); }
+    void Yield() override { QCoreApplication::processEvents(); }
+    void ForceForeground() override {}
+};
+
+int runScreenshot(QApplication& app, const ScreenshotRequest& request)
+{
+    ScreenshotApplication console;
+    FrmHXToday window(&console);
+    if (!request.tab.empty() && !window.setStartTab(request.tab)) {
+        std::cerr << "--screenshot: unknown tab " << request.tab << '\n';
+        return 2;
+    }
+    if (!request.date.empty())
+        window.setStartDate(request.date);
+    window.Load();
+    window.show();
+    program().flgNoRebuild = false;
+    app.processEvents();
+    if (!window.saveScreenshot(QString::fromStdString(request.file))) {
+        std::cerr << "--screenshot: cannot write " << request.file << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 void PrepareHeadless(const char* argv0)
 {
     program().flgNoRebuild = true;
-    (void)argv0;
+    loadSettingsAndNames(argv0);
 }
 
 int Main(int argc, char** argv)
 {
     program().flgNoRebuild = true;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const auto screenshot = parseScreenshot(args);
+    if (screenshot && screenshot->file.empty()) {
+        std::cerr << "usage: hxtoday [--print TAB --date YYYYMMDD ...] [--screenshot FILE.png [--tab TAB] "
+                     "[--date YYYYMMDD]]\n";
+        return 2;
+    }
+
     QApplication app(argc, argv);
-    return 0;
+    try {
+        if (screenshot) {
+            loadSettingsAndNames(argv[0]);
+            return runScreenshot(app, *screenshot);
+        }
+
+        InstanceLock lock;
+        if (lock.state() == InstanceLockState::TakenByAnother) {
+            const QString title = QString::fromUtf8(kApplicationTitle);
+            QMessageBox::information(nullptr, title, QString::fromUtf8("「") + title +
+                                                         QString::fromUtf8("」は、既に起動されています。"));
+            return 0;
+        }
+
+        loadSettingsAndNames(argv[0]);
+        logService().WriteLog({0, startRecordText()}, "Main", false, true);
+        if (lock.state() == InstanceLockState::Unavailable)
+            logService().WriteLog({0, "単一起動の確認ができません: " + lock.reason()}, "Main", false, false);
+
+        FrmHXToday window;
+        window.Load();
+        window.show();
+        program().flgNoRebuild = false;
+        return app.exec();
+    } catch (const std::exception& e) {
+        // Nothing of the sequence is expected to throw; if something does, log it and end at once.
+        logService().WriteLog({-1, e.what()}, "Main", false, false);
+        return 1;
+    }
 }
 
 } // namespace hx
