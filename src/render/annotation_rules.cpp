@@ -1,0 +1,82 @@
+// Rules of the annotation, comment and corner columns.
+#include "annotations/memo_items.h"
+#include "db/schema_names.h"
+#include "render/column_rules.h"
+#include "render/numeric_text.h"
+
+#include <string>
+
+namespace hx::rules {
+
+namespace {
+
+// The lookup that reads the memo of the row's race or horse, by the table the tag column comes
+// from; nothing for a tag of any other table.
+std::optional<std::pair<Lookup, const char*>> MemoLookupFor(const std::string& sourceTable)
+{
+    using namespace schema;
+    if (sourceTable == DayTable(kCurrentSet, kRaceCard))
+        return std::make_pair(Lookup::RaceMemoCurrent, kRaceKey);
+    if (sourceTable == DayTable(kArchiveSet, kRaceCard))
+        return std::make_pair(Lookup::RaceMemoArchive, kRaceKey);
+    if (sourceTable == kHorseMaster)
+        return std::make_pair(Lookup::HorseMemo, kRegistrationNumber);
+    return std::nullopt;
+}
+
+} // namespace
+
+void Tag(RenderPass& pass)
+{
+    if (!IsNonBlank(pass.Text()))
+        return;
+    GridModel& grid = pass.grid();
+    grid.CellBold(true);
+    pass.Width(7);
+    // The tag's colours live in its memo, which the view may not carry: read it from the table.
+    auto lookup = MemoLookupFor(pass.SourceTable());
+    if (!lookup)
+        return;
+    const db::ResultSet* found = pass.Find(lookup->first, pass.RowValue(lookup->second).ToText());
+    if (!found)
+        return;
+    const std::string memo = found->Field(0).ToText();
+    grid.ForeColor(ParseMemoColour(MemoItem(memo, "FC")).value_or(kWhite));
+    grid.BackColor(ParseMemoColour(MemoItem(memo, "BC")).value_or(kRed));
+}
+
+void UserMemo(RenderPass& pass)
+{
+    const std::string memo = pass.Text();
+    if (!IsNonBlank(memo))
+        return;
+    pass.SetText(StripMemoItems(memo));
+    pass.Width(30);
+}
+
+void UserReview(RenderPass& pass)
+{
+    pass.Width(31);
+}
+
+void FreeText(RenderPass& pass)
+{
+    if (IsNonBlank(pass.Text()))
+        pass.Width(15);
+}
+
+void CornerPosition(RenderPass& pass)
+{
+    GridModel& grid = pass.grid();
+    grid.SetCellKind(CellKind::Integer);
+    grid.SetCellAlign(CellAlign::Left);
+    std::optional<double> position = pass.Number(pass.Text());
+    if (position && *position <= 0) {
+        pass.SetText({});
+        return;
+    }
+    // A passing order such as "(1,3)2-4" is no number: it is shown as it stands.
+    pass.Width(30);
+}
+
+} // namespace hx::rules

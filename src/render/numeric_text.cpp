@@ -1,0 +1,88 @@
+#include "render/numeric_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace hx {
+
+std::string_view TrimSpacesView(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+std::optional<double> ReadNumberBlankZero(std::string_view text)
+{
+    std::string_view s = TrimSpacesView(text);
+    if (s.empty())
+        return 0.0;
+    bool negative = false;
+    if (s.front() == '+' || s.front() == '-') {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    // Only digits with one optional decimal point: from_chars alone would also take "inf", "nan"
+    // and exponents.
+    bool digit = false;
+    bool point = false;
+    for (char c : s) {
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digit)
+        return std::nullopt;
+    double value = 0.0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
+    if (ec != std::errc() || end != s.data() + s.size())
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+long long RoundHalfEven(double value)
+{
+    double floor = std::floor(value);
+    double diff = value - floor;
+    if (diff > 0.5)
+        return static_cast<long long>(floor) + 1;
+    if (diff < 0.5)
+        return static_cast<long long>(floor);
+    long long f = static_cast<long long>(floor);
+    return f % 2 == 0 ? f : f + 1;
+}
+
+long long RoundHalfAway(double value)
+{
+    return static_cast<long long>(std::round(value));
+}
+
+std::string FormatOneDecimal(double value)
+{
+    double tenths = std::round(value * 10.0);
+    if (tenths == 0.0)
+        tenths = 0.0;   // no "-0.0"
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.1f", tenths / 10.0);
+    return buffer;
+}
+
+std::string NumberText(double value)
+{
+    if (value == 0.0)
+        return "0";
+    char buffer[400];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (ec != std::errc())
+        return {};
+    return std::string(buffer, end);
+}
+
+} // namespace hx

@@ -1,0 +1,183 @@
+#include "render/render_pass.h"
+
+#include "db/schema_names.h"
+#include "platform/log_service.h"
+#include "render/numeric_text.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace hx {
+
+namespace {
+
+// The family's error numbers for the two faults a rule can run into.
+constexpr long kErrOverflow = 6;
+constexpr long kErrTypeMismatch = 13;
+
+struct LookupQuery {
+    const char* table;
+    const char* column;   // the column shown
+    const char* key;      // the key column
+    bool codeTable;       // stable for the pass: found rows may be kept
+};
+
+LookupQuery QueryOf(Lookup lookup)
+{
+    using namespace schema;
+    static const std::string raceCardCurrent = DayTable(kCurrentSet, kRaceCard);
+    static const std::string raceCardArchive = DayTable(kArchiveSet, kRaceCard);
+    switch (lookup) {
+    case Lookup::HorseMark: return {kCodeHorseSymbol, kHorseSymbolBracket, kHorseSymbolCode, true};
+    case Lookup::Course: return {kCodeCourse, kCourse, kCourseCode, true};
+    case Lookup::RaceMemoCurrent: return {raceCardCurrent.c_str(), kUserMemo, kRaceKey, false};
+    case Lookup::RaceMemoArchive: return {raceCardArchive.c_str(), kUserMemo, kRaceKey, false};
+    case Lookup::HorseMemo: return {kHorseMaster, kUserMemo, kRegistrationNumber, false};
+    case Lookup::JockeyRegion: return {kJockeyMaster, kAffiliationArea, kJockeyCode, false};
+    case Lookup::TrainerRegion: return {kTrainerMaster, kAffiliationArea, kTrainerCode, false};
+    }
+    return {kCodeCourse, kCourse, kCourseCode, true};
+}
+
+std::string SelectOf(const LookupQuery& query)
+{
+    return std::string("SELECT ") + query.column + " FROM " + query.table + " WHERE " + query.key + " = ?";
+}
+
+} // namespace
+
+RenderPass::RenderPass(GridModel& grid, db::ResultSet& data, db::Connection& lookupDb, int widthUnit)
+    : m_grid(grid), m_data(data), m_db(lookupDb), m_unit(widthUnit)
+{
+}
+
+RenderPass::~RenderPass() = default;
+
+void RenderPass::Enter(int column, int row, std::string_view key, const std::string& rawHeader)
+{
+    m_column = column;
+    m_row = row;
+    m_key = key;
+    m_rawHeader = &rawHeader;
+}
+
+void RenderPass::Width(int units)
+{
+    // The width unit and its multiples are 16-bit values.
+    const long product = static_cast<long>(units) * m_unit;
+    if (product > std::numeric_limits<std::int16_t>::max() || product < std::numeric_limits<std::int16_t>::min()) {
+        Fail({kErrOverflow, "Overflow: column width " + std::to_string(units) + " x " + std::to_string(m_unit)});
+        return;
+    }
+    m_grid.WidthOfColumn(m_column, static_cast<int>(product));
+}
+
+const db::Value& RenderPass::FieldValue() const
+{
+    static const db::Value null;
+    if (m_column < 0 || m_column >= static_cast<int>(m_fieldOfColumn.size()) || !m_fieldOfColumn[m_column])
+        return null;
+    return m_data.Field(*m_fieldOfColumn[m_column]);
+}
+
+const db::Value& RenderPass::RowValue(std::string_view name) const
+{
+    static const db::Value null;
+    std::optional<int> index = fieldIndex(name);
+    return index ? m_data.Field(*index) : null;
+}
+
+std::string RenderPass::SourceTable() const
+{
+    if (m_column < 0 || m_column >= static_cast<int>(m_fieldOfColumn.size()) || !m_fieldOfColumn[m_column])
+        return {};
+    return m_data.Column(*m_fieldOfColumn[m_column]).sourceTable;
+}
+
+std::optional<int> RenderPass::fieldIndex(std::string_view name) const
+{
+    auto it = m_fieldIndex.find(name);
+    if (it == m_fieldIndex.end())
+        it = m_fieldIndex.emplace(std::string(name), m_data.FieldIndex(std::string(name))).first;
+    return it->second;
+}
+
+std::optional<double> RenderPass::Number(std::string_view text)
+{
+    std::optional<double> number = ReadNumberBlankZero(text);
+    if (!number)
+        noteUnreadable(text);
+    return number;
+}
+
+void RenderPass::noteUnreadable(std::string_view text)
+{
+    // The data of a column is alike from row to row: one record per column tells enough.
+    if (!m_reportedColumns.insert(m_column).second)
+        return;
+    const std::string header = m_rawHeader ? *m_rawHeader : std::string();
+    logService().WriteLog({kErrTypeMismatch, "Type mismatch: column " + header + " holds \"" + std::string(text) +
+                                                 "\", which is not a number; shown as it is"},
+                          "ViewSpreadData[" + header + "]", false, false);
+}
+
+db::Statement* RenderPass::statement(Lookup lookup)
+{
+    auto it = m_statements.find(lookup);
+    if (it != m_statements.end())
+        return it->second.get();
+    ErrorRecord error;
+    std::unique_ptr<db::Statement> prepared = db::Statement::Prepare(m_db, SelectOf(QueryOf(lookup)), &error);
+    if (!prepared) {
+        Fail(error);
+        return nullptr;
+    }
+    return m_statements.emplace(lookup, std::move(prepared)).first->second.get();
+}
+
+const db::ResultSet* RenderPass::Find(Lookup lookup, const std::string& key)
+{
+    const bool codeTable = QueryOf(lookup).codeTable;
+    db::ResultSet* found = nullptr;
+    auto cached = codeTable ? m_codeRows.find({lookup, key}) : m_codeRows.end();
+    if (cached != m_codeRows.end()) {
+        found = cached->second.get();
+    } else {
+        db::Statement* stmt = statement(lookup);
+        if (!stmt)
+            return nullptr;
+        ErrorRecord error;
+        std::unique_ptr<db::ResultSet> rows = stmt->Run({db::Value(key)}, &error);
+        if (!rows) {
+            Fail(error);
+            return nullptr;
+        }
+        if (codeTable) {
+            found = rows.get();
+            m_codeRows.emplace(std::make_pair(lookup, key), std::move(rows));
+        } else {
+            m_lastFound = std::move(rows);
+            found = m_lastFound.get();
+        }
+    }
+    if (found->RecordCount() == 0)
+        return nullptr;
+    // TBTak reads the current record.
+    found->MoveFirst();
+    db::TBTak(m_record, found);
+    return found;
+}
+
+std::string RenderPass::Held(std::string_view name) const
+{
+    auto it = m_held.find(name);
+    return it == m_held.end() ? std::string() : it->second;
+}
+
+void RenderPass::Fail(ErrorRecord error)
+{
+    if (!m_failure)
+        m_failure = std::move(error);
+}
+
+} // namespace hx

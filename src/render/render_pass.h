@@ -1,0 +1,107 @@
+#pragma once
+// What a column rule works with during one rendering pass: the grid's cursor cell, the current
+// record of the view's result, the pass's RowRecord and lookup connection, and the way a rule
+// reports a failure or a text it cannot read as a number.
+#include "db/access.h"
+#include "platform/error_record.h"
+#include "platform/grid_model.h"
+#include "platform/row_record.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hx {
+
+// The per-row lookups of the rules, each a prepared statement kept for the pass.
+enum class Lookup {
+    HorseMark,       // C馬記号.馬記号括弧 by 馬記号コード
+    Course,          // C場.場 by 場コード
+    RaceMemoCurrent, // T番組データ.ユーザメモ by レースキー
+    RaceMemoArchive, // D番組データ.ユーザメモ by レースキー
+    HorseMemo,       // T馬基本データ.ユーザメモ by 血統登録番号
+    JockeyRegion,    // T騎手マスタ.所属地域名 by 騎手コード
+    TrainerRegion,   // T調教師マスタ.所属地域名 by 調教師コード
+};
+
+class RenderPass {
+public:
+    RenderPass(GridModel& grid, db::ResultSet& data, db::Connection& lookupDb, int widthUnit);
+    ~RenderPass();
+    RenderPass(const RenderPass&) = delete;
+    RenderPass& operator=(const RenderPass&) = delete;
+
+    // Which result field each grid column shows (index = grid column; nothing for inserted columns
+    // and columns the result does not name).
+    void MapColumns(std::vector<std::optional<int>> fieldOfColumn) { m_fieldOfColumn = std::move(fieldOfColumn); }
+
+    // The cell the next rule works on; the grid cursor is expected to stand on it.
+    void Enter(int column, int row, std::string_view key, const std::string& rawHeader);
+    int column() const { return m_column; }
+    int row() const { return m_row; }
+    std::string_view key() const { return m_key; }
+
+    // The cursor cell and its column.
+    GridModel& grid() { return m_grid; }
+    std::string Text() const { return m_grid.Text(); }
+    void SetText(const std::string& text) { m_grid.Text(text); }
+    // Width in width units; a product beyond 16 bits fails the pass.
+    void Width(int units);
+    void Hide() { m_grid.ColumnHidden(true); }
+
+    // The current record of the result.
+    const db::Value& FieldValue() const;                      // this column's field (Null if none)
+    const db::Value& RowValue(std::string_view name) const;    // the field of that output name (Null if none)
+    bool HasField(std::string_view name) const { return fieldIndex(name).has_value(); }
+    // The table this column's field was selected from; empty for computed and inserted columns.
+    std::string SourceTable() const;
+
+    RowRecord& Record() { return m_record; }
+
+    // The text read as a number, a blank text as 0. A non-blank text that is no number gives
+    // nothing: the caller leaves the cell's text as it is, and the column is named in the log once
+    // per pass.
+    std::optional<double> Number(std::string_view text);
+
+    // The row found by a lookup (copied into the RowRecord as well), or nullptr when no row
+    // matches or the lookup failed (the failure is then set and the pass ends after this rule).
+    const db::ResultSet* Find(Lookup lookup, const std::string& key);
+
+    // Keeps a text for a later column of the same row (the index columns' hidden value columns).
+    void Hold(std::string_view name, std::string text) { m_held[std::string(name)] = std::move(text); }
+    std::string Held(std::string_view name) const;
+
+    void Fail(ErrorRecord error);
+    const std::optional<ErrorRecord>& failure() const { return m_failure; }
+
+private:
+    std::optional<int> fieldIndex(std::string_view name) const;
+    db::Statement* statement(Lookup lookup);
+    void noteUnreadable(std::string_view text);
+
+    GridModel& m_grid;
+    db::ResultSet& m_data;
+    db::Connection& m_db;
+    int m_unit;
+    RowRecord m_record;
+    std::vector<std::optional<int>> m_fieldOfColumn;
+    mutable std::map<std::string, std::optional<int>, std::less<>> m_fieldIndex;
+    std::map<Lookup, std::unique_ptr<db::Statement>> m_statements;
+    // Code tables do not change during a pass: their found rows are kept by code.
+    std::map<std::pair<Lookup, std::string>, std::unique_ptr<db::ResultSet>> m_codeRows;
+    std::unique_ptr<db::ResultSet> m_lastFound;
+    std::map<std::string, std::string, std::less<>> m_held;
+    std::set<int> m_reportedColumns;
+    std::optional<ErrorRecord> m_failure;
+
+    int m_column = 0;
+    int m_row = 0;
+    std::string_view m_key;
+    const std::string* m_rawHeader = nullptr;
+};
+
+} // namespace hx

@@ -1,0 +1,212 @@
+#include "render/view_spread_data.h"
+
+#include "app/program_state.h"
+#include "platform/application.h"
+#include "platform/grid_highlighter.h"
+#include "platform/log_service.h"
+#include "platform/profile_file.h"
+#include "render/column_rules.h"
+#include "render/render_pass.h"
+
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace hx {
+
+namespace {
+
+constexpr long kErrOverflow = 6;
+constexpr long kErrObjectNotSet = 91;
+constexpr int kDefaultFontSize = 9;
+constexpr int kTwipsPerPoint = 13;
+// Row and column counters are 16-bit.
+constexpr int kMaxCounter = std::numeric_limits<std::int16_t>::max();
+
+// The header pass's renames and inserted columns, by the header as the result named it.
+struct HeaderAction {
+    std::string_view header;
+    const char* rename;     // new header, or nullptr
+    const char* inserted;   // header of a column inserted right after it, or nullptr
+};
+
+constexpr HeaderAction kHeaderActions[] = {
+    {"ＩＤＭ", nullptr, "ＩＤＭ値"},
+    {"直前オッズ指数", "オ指", "直前オッズ指数値"},
+    {"直前パドック指数", "パ指", "直前パドック指数値"},
+    {"基準オッズ", "基単", nullptr},
+    {"基準複勝オッズ", "基複", nullptr},
+    {"性別コード", "性別", nullptr},
+    {"所属コード", "所属", nullptr},
+};
+
+const HeaderAction* ActionOf(std::string_view header)
+{
+    for (const HeaderAction& action : kHeaderActions) {
+        if (action.header == header)
+            return &action;
+    }
+    return nullptr;
+}
+
+// A header such as "T番組データ.チェック" is ruled by what follows its first "." (a "." in first
+// place is part of the name).
+std::string_view RuleKey(std::string_view header)
+{
+    const std::size_t dot = header.find('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return header;
+    return header.substr(dot + 1);
+}
+
+// The grid's font size, read afresh for every pass, and the width unit it gives.
+std::optional<ErrorRecord> ReadFontSize(int& fontSize, int& unit)
+{
+    fontSize = readProfileInt(program().strAppPath + "HX.INI", "HXView", "FontSize", kDefaultFontSize);
+    const std::int64_t product = static_cast<std::int64_t>(fontSize) * kTwipsPerPoint;
+    if (product > std::numeric_limits<std::int16_t>::max() || product < std::numeric_limits<std::int16_t>::min())
+        return ErrorRecord{kErrOverflow, "Overflow: font size " + std::to_string(fontSize) + " x 13 twips"};
+    unit = static_cast<int>(product);
+    return std::nullopt;
+}
+
+// Renames and inserts columns as their result headers ask, and tells for each grid column which
+// result field it shows (inserted columns share the field of the column that caused them).
+std::vector<std::optional<int>> HeaderPass(GridModel& grid, const db::ResultSet& data)
+{
+    std::vector<std::optional<int>> fieldOf(1);   // column 0, the row headers
+    grid.CursorColumn(1);
+    grid.CursorRow(0);
+    grid.CursorColumn(0);
+    const int columns = grid.ColumnCount();
+    for (int i = 0; i < columns; ++i) {
+        const int column = grid.CursorColumn() + 1;
+        grid.CursorColumn(column);
+        grid.WidthOfColumn(column, 0);
+        grid.ColumnHidden(false);
+        const std::string header = grid.Text();
+        const std::optional<int> field = data.FieldIndex(header);
+        fieldOf.push_back(field);
+        const HeaderAction* action = ActionOf(header);
+        if (!action)
+            continue;
+        if (action->rename)
+            grid.Text(action->rename);
+        if (action->inserted) {
+            grid.ColumnCount(grid.ColumnCount() + 1);
+            grid.CursorColumn(column + 1);
+            grid.GridCommand(6);
+            grid.Text(action->inserted);
+            fieldOf.push_back(field);
+        }
+    }
+    return fieldOf;
+}
+
+// Every column invisible until a rule gives it a width.
+void ResetWidths(GridModel& grid)
+{
+    grid.CursorRow(0);
+    for (int column = 1; column <= grid.ColumnCount(); ++column) {
+        grid.CursorColumn(column);
+        grid.WidthOfColumn(column, 0);
+        grid.ColumnHidden(false);
+    }
+}
+
+void ReportFailure(const ErrorRecord& error, const std::string& rawHeader)
+{
+    logService().WriteLog(error, "ViewSpreadData[" + rawHeader + "]", false, false);
+}
+
+void Finish(GridModel& grid, bool keepHidden)
+{
+    grid.FirstVisibleColumn(1);
+    grid.PaintEnabled(true);
+    grid.Visible(!keepHidden);
+    grid.FirstVisibleRow(1);
+    application().ForceForeground();
+}
+
+} // namespace
+
+std::optional<ErrorRecord> ViewSpreadData(const std::string& /*raceKey*/, GridModel& grid, db::ResultSet& data,
+                                          bool keepHidden, const RenderHooks& hooks)
+{
+    int fontSize = 0;
+    int unit = 0;
+    if (std::optional<ErrorRecord> overflow = ReadFontSize(fontSize, unit))
+        return overflow;
+    grid.CursorColumn(-1);
+    grid.CursorRow(-1);
+    grid.CellFontSize(fontSize);
+
+    GridHighlighter highlighter;
+    highlighter.AttachGrid(grid);
+    highlighter.ResetMarks();
+
+    bool opened = false;
+    std::unique_ptr<db::Connection> lookupDb = db::DBOpn(program().strMdbPath, opened);
+    if (!lookupDb) {
+        ReportFailure({kErrObjectNotSet, "lookup database not open: " + program().strMdbPath}, {});
+        return std::nullopt;
+    }
+
+    RenderPass pass(grid, data, *lookupDb, unit);
+    pass.MapColumns(HeaderPass(grid, data));
+    ResetWidths(grid);
+
+    const int rowCount = grid.RowCount();
+    long progress = 0;
+    if (data.RecordCount() > 0) {
+        data.MoveFirst();
+        if (hooks.progressMax)
+            hooks.progressMax(static_cast<long>(rowCount) * grid.ColumnCount());
+        if (hooks.progressValue)
+            hooks.progressValue(0);
+    }
+
+    std::string rawHeader;
+    for (int row = 1; row <= rowCount; ++row) {
+        if (row > kMaxCounter) {
+            ReportFailure({kErrOverflow, "Overflow: row " + std::to_string(row)}, rawHeader);
+            return std::nullopt;
+        }
+        grid.CursorRow(row);
+        grid.CursorColumn(0);
+        for (int column = 1; column <= grid.ColumnCount(); ++column) {
+            if (column > kMaxCounter) {
+                ReportFailure({kErrOverflow, "Overflow: column " + std::to_string(column)}, rawHeader);
+                return std::nullopt;
+            }
+            grid.CursorColumn(column);
+            if (hooks.progressValue)
+                hooks.progressValue(++progress);
+            application().Yield();
+
+            rawHeader = grid.ReadCell(column, 0);
+            const std::string_view key = RuleKey(rawHeader);
+            pass.Enter(column, row, key, rawHeader);
+            if (ColumnRuleFn rule = FindColumnRule(key))
+                rule(pass);
+            else
+                DefaultColumnRule(pass);
+            if (pass.failure()) {
+                ReportFailure(*pass.failure(), rawHeader);
+                return std::nullopt;
+            }
+        }
+        if (program().flgCancel) {
+            grid.RowCount(row);
+            program().flgCancel = false;
+            break;
+        }
+        data.MoveNext();
+    }
+
+    Finish(grid, keepHidden);
+    return std::nullopt;
+}
+
+} // namespace hx
