@@ -17,6 +17,7 @@ std::optional<int> Connection::Execute(const std::string& sql, const Params& par
     StatementHandle stmt = PrepareOne(m_handle, sql, error);
     if (!stmt || !BindParams(m_handle, stmt.get(), params, error))
         return std::nullopt;
+    const auto totalBefore = sqlite3_total_changes64(m_handle);
     for (;;) {
         const int rc = sqlite3_step(stmt.get());
         if (rc == SQLITE_DONE)
@@ -26,7 +27,11 @@ std::optional<int> Connection::Execute(const std::string& sql, const Params& par
             return std::nullopt;
         }
     }
-    return sqlite3_changes(m_handle);
+    // The engine's count of the last changing statement stays from an earlier one when this one
+    // (a query or a definition) changed no row.
+    if (sqlite3_total_changes64(m_handle) == totalBefore)
+        return 0;
+    return static_cast<int>(sqlite3_changes64(m_handle));
 }
 
 } // namespace hx::db

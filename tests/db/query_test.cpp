@@ -162,6 +162,8 @@ TEST_F(QueryTest, ExecuteCountsChangedRows)
 {
     ErrorRecord error;
     EXPECT_EQ(db->Execute("UPDATE 馬 SET メモ = ? WHERE 年齢 >= ?", {"新", 3}, &error), 2);
+    EXPECT_EQ(db->Execute("CREATE TABLE 新表(a)", {}, &error), 0);
+    EXPECT_EQ(db->Execute("SELECT * FROM 馬", {}, &error), 0);
     EXPECT_EQ(db->Execute("UPDATE 馬 SET メモ = ? WHERE 年齢 >= ?", {"新", 9}, &error), 0);
     EXPECT_EQ(db->Execute("DELETE FROM 成績 WHERE 着順 = ?", {Value(nullptr)}, &error), 0);
 }
