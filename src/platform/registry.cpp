@@ -119,7 +119,6 @@ std::string registryText(std::string_view fileBytes, RegistryRoot root, const st
     std::string_view rest = text;
     bool inKey = false;
     std::optional<std::string> found;
-    bool foundAny = false;
     while (!rest.empty()) {
         const auto nl = rest.find('\n');
         const std::string_view line = trimBlanks(rest.substr(0, nl));
@@ -135,12 +134,10 @@ std::string registryText(std::string_view fileBytes, RegistryRoot root, const st
             continue;   // continuation lines of hex data, comments and malformed lines
         const auto v = valueLine(line);
         // An import applies values in order, so a later line for the same name wins.
-        if (v && asciiLower(v->name) == wantedName) {
+        if (v && asciiLower(v->name) == wantedName)
             found = v->text;
-            foundAny = true;
-        }
     }
-    if (!foundAny || !found)
+    if (!found)
         return {};
     const std::string ansi = utf8ToCp932(*found);
     if (ansi.size() + 1 >= kRegistryTextBuffer)

@@ -1,0 +1,78 @@
+#include "platform/settings_store.h"
+
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace hx {
+namespace {
+
+class SettingsStore : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    test::ScopedEnv config{"XDG_CONFIG_HOME", dir.str()};
+};
+
+TEST_F(SettingsStore, FilePerApplicationInTheConfigFolder)
+{
+    EXPECT_EQ(settingsFilePath("HXToday"), dir.str() + "/HX/settings/HXToday.ini");
+    EXPECT_EQ(settingsFilePath("HX 今日の分析"), dir.str() + "/HX/settings/HX 今日の分析.ini");
+}
+
+TEST_F(SettingsStore, MissingGivesDefault)
+{
+    EXPECT_EQ(GetSetting("HXToday", "Today", "Date", "none"), "none");
+    EXPECT_EQ(GetSetting("HXToday", "Today", "Date"), "");
+}
+
+TEST_F(SettingsStore, RoundTrip)
+{
+    ASSERT_TRUE(SaveSetting("HXToday", "Today", "Date", "20261220"));
+    ASSERT_TRUE(SaveSetting("HX 今日の分析", "frmHXToday_Settings", "MainLeft", "120"));
+    ASSERT_TRUE(SaveSetting("HXHistory", "History", "Name", "ドウデュース"));
+    EXPECT_EQ(GetSetting("HXToday", "Today", "Date"), "20261220");
+    EXPECT_EQ(GetSetting("HX 今日の分析", "frmHXToday_Settings", "MainLeft"), "120");
+    EXPECT_EQ(GetSetting("HXHistory", "History", "Name"), "ドウデュース");
+    // Applications and sections do not share keys.
+    EXPECT_EQ(GetSetting("HXHistory", "Today", "Date", "-"), "-");
+    EXPECT_EQ(GetSetting("HXToday", "History", "Name", "-"), "-");
+    EXPECT_EQ(test::readFile(settingsFilePath("HXToday")), "[Today]\nDate=20261220\n");
+}
+
+TEST_F(SettingsStore, ValuesReadBackExactly)
+{
+    const char* values[] = {"", " leading", "trailing ", "\"quoted\"", "'single'", "a=b", "[x]"};
+    for (const char* v : values) {
+        SCOPED_TRACE(v);
+        ASSERT_TRUE(SaveSetting("HXHistory", "History", "Value", v));
+        EXPECT_EQ(GetSetting("HXHistory", "History", "Value", "-"), v);
+    }
+}
+
+TEST_F(SettingsStore, OverwriteKeepsOtherKeys)
+{
+    ASSERT_TRUE(SaveSetting("HXHistory", "History", "Key", "1"));
+    ASSERT_TRUE(SaveSetting("HXHistory", "History", "Name", "n"));
+    ASSERT_TRUE(SaveSetting("HXHistory", "History", "Key", "2"));
+    EXPECT_EQ(GetSetting("HXHistory", "History", "Key"), "2");
+    EXPECT_EQ(GetSetting("HXHistory", "History", "Name"), "n");
+}
+
+TEST_F(SettingsStore, ChangeBySiblingSeenAtOnce)
+{
+    ASSERT_TRUE(SaveSetting("HXToday", "Today", "Date", "20261219"));
+    EXPECT_EQ(GetSetting("HXToday", "Today", "Date"), "20261219");
+    dir.write("HX/settings/HXToday.ini", "[Today]\nDate=20261220\n");
+    EXPECT_EQ(GetSetting("HXToday", "Today", "Date"), "20261220");
+}
+
+TEST_F(SettingsStore, UnwritableFolderFails)
+{
+    dir.write("blocker", "");
+    test::ScopedEnv blocked("XDG_CONFIG_HOME", dir.file("blocker"));
+    EXPECT_FALSE(SaveSetting("HXToday", "Today", "Date", "20261220"));
+    EXPECT_EQ(GetSetting("HXToday", "Today", "Date", "-"), "-");
+}
+
+} // namespace
+} // namespace hx
