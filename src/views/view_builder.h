@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/error_record.h"
 #include "platform/grid_model.h"
 #include "render/view_spread_data.h"
 
@@ -25,6 +26,7 @@ struct ViewBuildResult {
     std::string strTD;            // "T" or "D": the set that holds the day
     std::string nothingText;      // the text of the no-data panel for this tab
     bool showFilterFrame = false; // favourites tab only
+    ErrorRecord error;            // when !ok: the failure that was logged
 };
 
 // The headless part of the view build, shared by the window and the command-line modes: opens the

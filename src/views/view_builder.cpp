@@ -1,0 +1,110 @@
+#include "views/view_builder.h"
+
+#include "app/program_state.h"
+#include "db/access.h"
+#include "db/schema_names.h"
+#include "platform/application.h"
+#include "platform/log_service.h"
+#include "render/grid_binding.h"
+#include "views/tab_specs.h"
+
+#include <optional>
+
+namespace hx {
+
+namespace {
+
+constexpr const char* kProcedure = "ViewData";
+// The number an unset object gives: the probe or the query had no result to read.
+constexpr long kNoObject = 91;
+
+// "T" when the current set's race card has a race on the day, else "D" (the archive set is not
+// asked: a day in neither set reads the archive set and finds nothing). Nothing when the probe
+// cannot run.
+std::optional<std::string> ProbeTableSet(db::Connection* db, const std::string& strDate)
+{
+    if (!db)
+        return std::nullopt;
+    const std::string sql = "SELECT * FROM " + schema::DayTable(schema::kCurrentSet, schema::kRaceCard) +
+                            " WHERE " + schema::kDate + " = ? LIMIT 1";
+    bool ok = false;
+    auto rs = db::TBOpn(db, sql, {db::Value(strDate)}, ok);
+    if (!ok || !rs)
+        return std::nullopt;
+    return std::string(rs->RecordCount() > 0 ? schema::kCurrentSet : schema::kArchiveSet);
+}
+
+ViewBuildResult Failed(ViewBuildResult result, ErrorRecord error)
+{
+    logService().WriteLog(error, kProcedure, false, false);
+    result.ok = false;
+    result.error = std::move(error);
+    return result;
+}
+
+} // namespace
+
+const std::vector<std::string>& TabCaptions()
+{
+    static const std::vector<std::string> captions = [] {
+        std::vector<std::string> list;
+        for (const auto& tab : TabSpecs())
+            list.emplace_back(tab.caption);
+        return list;
+    }();
+    return captions;
+}
+
+ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, const FavouriteFilters& filters,
+                          GridModel& grid, const RenderHooks& hooks)
+{
+    ViewBuildResult result;
+    // A cancel pressed after the last pass had looked at the flag must not cut this one.
+    program().flgCancel = false;
+
+    // An open failure is not examined here: the probe below fails on it.
+    bool opened = false;
+    auto db = db::DBOpn(program().strMdbPath, opened);
+
+    grid.Visible(false);
+    grid.PaintEnabled(false);
+    grid.RowCount(0);
+
+    auto td = ProbeTableSet(db.get(), strDate);
+    if (!td)
+        return Failed(result, {kNoObject, "the race card of the current set could not be read"});
+    result.strTD = *td;
+
+    const TabSpec* spec = FindTab(tab);
+    if (!spec)
+        return Failed(result, {kNoObject, "no view for the tab \"" + tab + "\""});
+    result.nothingText = NothingText(*spec, strDate);
+    if (spec->favouritesLayout) {
+        grid.FrozenColumns(kFavouritesFrozenColumns);
+        result.showFilterFrame = true;
+    }
+
+    if (spec->query) {
+        ErrorRecord error;
+        const QueryContext context{strDate, result.strTD, filters, *db};
+        auto query = spec->query(context, error);
+        if (!query)
+            return Failed(result, error);
+
+        grid.Visible(false);
+        application().Yield();
+        // A query that cannot run has been logged by TBOpn and shows as an empty view.
+        bool ran = false;
+        auto rs = db::TBOpn(db.get(), query->sql, query->params, ran);
+        if (ran && rs && rs->RecordCount() > 0) {
+            BindResultToGrid(grid, *rs);
+            if (auto renderError = ViewSpreadData("", grid, *rs, false, hooks))
+                return Failed(result, *renderError);
+            grid.FirstVisibleColumn(1);
+        }
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace hx
