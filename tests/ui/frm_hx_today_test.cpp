@@ -1,0 +1,360 @@
+#include "ui/ui_fixture.h"
+
+#include "app/program_state.h"
+#include "platform/settings_store.h"
+#include "ui/main/frm_hx_today.h"
+#include "ui/twips.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTableView>
+#include <QTimer>
+
+namespace hx::test {
+namespace {
+
+int Px(const FrmHXToday& w, double twips)
+{
+    return TwipsToPixels(twips, w.screen()->logicalDotsPerInch());
+}
+
+QStringList Items(const QComboBox* list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    return items;
+}
+
+template <typename T>
+T* Child(const FrmHXToday& w, const char* name)
+{
+    T* child = w.findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+void SelectTab(FrmHXToday& w, const std::string& caption)
+{
+    auto* tabs = Child<QTabBar>(w, "tabData");
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i).toStdString() == caption)
+            tabs->setCurrentIndex(i);
+}
+
+TEST_F(WindowTest, FirstRunOpensAtOriginWithStandardSizeAndFifteenTabs)
+{
+    BuildDatabase(mdbPath);
+    FrmHXToday w(&recorder);
+    w.Load();
+    EXPECT_EQ(w.pos(), QPoint(0, 0));
+    EXPECT_EQ(w.size(), QSize(Px(w, 9600), Px(w, 7200)));
+
+    auto* tabs = Child<QTabBar>(w, "tabData");
+    QStringList captions;
+    for (int i = 0; i < tabs->count(); ++i)
+        captions << tabs->tabText(i);
+    EXPECT_EQ(captions, QStringList({"レース一覧", "注目馬", "本日のお気に入り", "騎手", "調教師", "父", "母", "母父", "馬主",
+                                     "生産者", "BB", "払戻情報", "優勝馬", "ハロンタイム", "コーナー位置"}));
+    EXPECT_EQ(w.windowTitle(), QString("HX 今日の分析"));   // no recorded day: no view
+    EXPECT_EQ(Child<QComboBox>(w, "cmbDate")->count(), 0);
+    EXPECT_FALSE(Child<QTimer>(w, "timToday")->isActive());
+}
+
+TEST_F(WindowTest, PlacementIsRestoredClampedAndSavedOnClose)
+{
+    BuildDatabase(mdbPath);
+    struct Case {
+        const char* name;
+        std::string left, top;
+        int expectedLeft, expectedTop;   // twips
+    };
+    const std::string beyond = std::to_string(PixelsToTwips(QGuiApplication::primaryScreen()->geometry().width() + 10,
+                                                            QGuiApplication::primaryScreen()->logicalDotsPerInch()));
+    const Case cases[] = {
+        {"inside", "1500", "750", 1500, 750},
+        {"left beyond the screen", beyond, "750", 0, 750},
+        {"top below zero", "1500", "-300", 1500, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        storePlacement(c.left, c.top, "12000", "9000");
+        FrmHXToday w(&recorder);
+        w.Load();
+        EXPECT_EQ(w.pos(), QPoint(Px(w, c.expectedLeft), Px(w, c.expectedTop)));
+        EXPECT_EQ(w.size(), QSize(Px(w, 12000), Px(w, 9000)));
+        w.close();
+        EXPECT_EQ(GetSetting("HX 今日の分析", "frmHXToday_Settings", "MainLeft"), std::to_string(c.expectedLeft));
+        EXPECT_EQ(GetSetting("HX 今日の分析", "frmHXToday_Settings", "MainWidth"), "12000");
+        EXPECT_EQ(GetSetting("HX 今日の分析", "frmHXToday_Settings", "MainHeight"), "9000");
+    }
+}
+
+TEST_F(WindowTest, SizeNeverGoesBelowStandardAndDefaultMenuResets)
+{
+    BuildDatabase(mdbPath);
+    storePlacement("1500", "1500", "15000", "12000");
+    FrmHXToday w(&recorder);
+    w.Load();
+    w.resize(100, 100);
+    EXPECT_EQ(w.size(), QSize(Px(w, 9600), Px(w, 7200)));
+    w.resize(Px(w, 15000), Px(w, 12000));
+    w.mnuDefault_Click();
+    EXPECT_EQ(w.pos(), QPoint(0, 0));
+    EXPECT_EQ(w.size(), QSize(Px(w, 9600), Px(w, 7200)));
+}
+
+TEST_F(WindowTest, DateListIsNewestFirstAndSelectsTheRecordedDay)
+{
+    BuildDatabase(mdbPath);
+    struct Case {
+        const char* recorded;
+        const char* strDate;
+        const char* strTD;
+    };
+    for (const Case& c : {Case{"2026/12/20", kNewDay, "T"}, Case{"2026/12/13", kOldDay, "D"}}) {
+        SCOPED_TRACE(c.recorded);
+        recordDay(c.recorded);
+        FrmHXToday w(&recorder);
+        w.Load();
+        auto* dates = Child<QComboBox>(w, "cmbDate");
+        EXPECT_EQ(Items(dates), QStringList({"2026/12/20", "2026/12/13"}));
+        EXPECT_EQ(dates->currentText(), QString(c.recorded));
+        EXPECT_EQ(w.strDate(), c.strDate);
+        EXPECT_EQ(w.strTD(), c.strTD);
+        EXPECT_EQ(w.windowTitle(), QString("今日の分析 - ") + c.recorded);
+        EXPECT_EQ(w.buildsRun(), 1);
+        EXPECT_TRUE(Child<QTimer>(w, "timToday")->isActive());
+        EXPECT_TRUE(Child<QTableView>(w, "sprData")->isVisibleTo(&w));
+        EXPECT_GT(w.grid().RowCount(), 0);
+    }
+}
+
+TEST_F(WindowTest, RecordedDayHeldByNeitherSetIsReported)
+{
+    BuildDatabase(mdbPath);
+    recordDay("2030/01/01");
+    FrmHXToday w(&recorder);
+    w.Load();
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, "データ不整合発生");
+    EXPECT_EQ(recorder.messages[0].title, "HX 今日の分析");
+    EXPECT_EQ(Child<QComboBox>(w, "cmbDate")->count(), 0);
+    EXPECT_EQ(w.grid().RowCount(), 0);
+    EXPECT_FALSE(Child<QTimer>(w, "timToday")->isActive());
+    EXPECT_EQ(w.buildsRun(), 0);
+}
+
+TEST_F(WindowTest, EmptyViewsShowTheirNoDataTextsWithTheDayInItsForm)
+{
+    BuildDatabase(mdbPath);
+    recordDay("2026/12/20");
+    FrmHXToday w(&recorder);
+    w.Load();
+    const struct {
+        const char* tab;
+        const char* text;
+    } cases[] = {
+        {"注目馬", "今日（20261220）の注目馬はありません"},
+        {"BB", "今日（2026/12/20）のBBはありません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        SelectTab(w, c.tab);
+        EXPECT_EQ(w.strTab(), c.tab);
+        EXPECT_EQ(Child<QLabel>(w, "lblNothing")->text(), QString(c.text));
+        EXPECT_TRUE(Child<QWidget>(w, "picNothing")->isVisibleTo(&w));
+        EXPECT_FALSE(Child<QTableView>(w, "sprData")->isVisibleTo(&w));
+        EXPECT_EQ(w.windowTitle(), QString("今日の分析 - 2026/12/20"));
+    }
+}
+
+TEST_F(WindowTest, FilterFrameShowsOnlyOnTheFavouritesTabWithTheGridBelowIt)
+{
+    BuildDatabase(mdbPath);
+    recordDay("2026/12/20");
+    FrmHXToday w(&recorder);
+    w.Load();
+    auto* frame = Child<QGroupBox>(w, "fraOption(0)");
+    auto* grid = Child<QTableView>(w, "sprData");
+    auto* tabs = Child<QTabBar>(w, "tabData");
+    EXPECT_FALSE(frame->isVisibleTo(&w));
+    EXPECT_EQ(grid->y(), tabs->y() + Px(w, 300));
+
+    SelectTab(w, "本日のお気に入り");
+    EXPECT_TRUE(frame->isVisibleTo(&w));
+    EXPECT_GE(grid->y(), frame->geometry().bottom());
+    EXPECT_EQ(w.grid().FrozenColumns(), 8);
+
+    SelectTab(w, "騎手");
+    EXPECT_FALSE(frame->isVisibleTo(&w));
+    EXPECT_EQ(grid->y(), tabs->y() + Px(w, 300));
+}
+
+TEST_F(WindowTest, StartUpBuildLeavesFocusAndLaterBuildsTakeIt)
+{
+    BuildDatabase(mdbPath);
+    recordDay("2026/12/20");
+    FrmHXToday w(&recorder);
+    program().flgNoRebuild = true;
+    w.Load();
+    w.show();
+    program().flgNoRebuild = false;
+    auto* grid = Child<QTableView>(w, "sprData");
+    EXPECT_NE(w.focusWidget(), grid);
+
+    const int before = w.buildsRun();
+    SelectTab(w, "レース一覧");   // the tab already shown
+    EXPECT_EQ(w.buildsRun(), before);
+    SelectTab(w, "騎手");
+    SelectTab(w, "レース一覧");
+    EXPECT_EQ(w.buildsRun(), before + 2);
+    EXPECT_EQ(w.focusWidget(), grid);
+}
+
+TEST_F(WindowTest, DayTimerFollowsTheRecordedDay)
+{
+    BuildDatabase(mdbPath);
+    recordDay("2026/12/20");
+    FrmHXToday w(&recorder);
+    w.Load();
+    recordDay("2026/12/13");
+    EXPECT_TRUE(WaitFor([&] { return w.strTD() == "D"; }, 5000));
+    EXPECT_EQ(Child<QComboBox>(w, "cmbDate")->currentText(), QString("2026/12/13"));
+    EXPECT_EQ(w.strDate(), kOldDay);
+    EXPECT_EQ(w.windowTitle(), QString("今日の分析 - 2026/12/13"));
+}
+
+TEST_F(WindowTest, DayTimerReportsADayOutsideTheListOnce)
+{
+    BuildDatabase(mdbPath);
+    recordDay("2026/12/20");
+    FrmHXToday w(&recorder);
+    w.Load();
+    const int builds = w.buildsRun();
+    recordDay("2027/01/05");
+    for (int tick = 0; tick < 3; ++tick)
+        w.timToday_Timer();
+    EXPECT_EQ(logOf("timToday_Timer").size(), 1u);
+    EXPECT_EQ(Child<QComboBox>(w, "cmbDate")->currentText(), QString("2026/12/20"));
+    EXPECT_EQ(w.buildsRun(), builds);
+}
+
+TEST_F(WindowTest, CancelKeepsTheRowsRenderedSoFarAndDoesNotCutTheNextFill)
+{
+    BuildDatabase(mdbPath, 40);
+    recordDay("2026/12/20");
+    FrmHXToday w(&recorder);
+    w.Load();
+    ASSERT_EQ(w.grid().RowCount(), 40);
+
+    auto* cancel = Child<QPushButton>(w, "cmdCancel");
+    auto* progress = Child<QProgressBar>(w, "prgbWait");
+    recorder.onYield = [&] {
+        if (cancel->isEnabled() && progress->value() >= progress->maximum() / 2)
+            cancel->click();
+    };
+    w.ViewData();
+    EXPECT_GT(w.grid().RowCount(), 0);
+    EXPECT_LT(w.grid().RowCount(), 40);
+    EXPECT_TRUE(Child<QTableView>(w, "sprData")->isVisibleTo(&w));
+    EXPECT_FALSE(cancel->isVisibleTo(&w));
+
+    // A request left pending after a fill does not reach the next one.
+    recorder.onYield = nullptr;
+    program().flgCancel = true;
+    w.ViewData();
+    EXPECT_EQ(w.grid().RowCount(), 40);
+}
+
+TEST_F(WindowTest, BusyStateLocksTheDateBarAndTabsDuringTheBuild)
+{
+    BuildDatabase(mdbPath);
+    recordDay("2026/12/20");
+    FrmHXToday w(&recorder);
+    w.Load();
+    bool sawBusy = false;
+    recorder.onYield = [&] {
+        auto* status = w.findChild<QLabel*>("stbStatus.Panels(1)");
+        if (w.isBuilding() && status->text() == QString("検索中です。しばらくお待ちください。") &&
+            !Child<QWidget>(w, "clbMain")->isEnabled() && !Child<QTabBar>(w, "tabData")->isEnabled() &&
+            Child<QPushButton>(w, "cmdCancel")->isVisibleTo(&w) && Child<QWidget>(w, "picCancel")->isVisibleTo(&w))
+            sawBusy = true;
+    };
+    w.ViewData();
+    EXPECT_TRUE(sawBusy);
+    EXPECT_TRUE(Child<QWidget>(w, "clbMain")->isEnabled());
+    EXPECT_TRUE(Child<QTabBar>(w, "tabData")->isEnabled());
+    EXPECT_FALSE(Child<QProgressBar>(w, "prgbWait")->isVisibleTo(&w));
+    EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(WindowTest, RebuildRequestedDuringABuildRunsOnceAfterIt)
+{
+    BuildDatabase(mdbPath);
+    recordDay("2026/12/20");
+    FrmHXToday w(&recorder);
+    w.Load();
+    const int before = w.buildsRun();
+    int nestedStarts = 0;
+    bool requested = false;
+    recorder.onYield = [&] {
+        if (!requested && w.isBuilding()) {
+            requested = true;
+            const int running = w.buildsRun();
+            w.ViewData();   // a menu or timer asking twice in the middle of the build
+            w.optRace_Click();
+            nestedStarts += w.buildsRun() - running;
+        }
+    };
+    w.ViewData();
+    EXPECT_EQ(nestedStarts, 0);
+    EXPECT_EQ(w.buildsRun(), before + 2);
+    EXPECT_FALSE(w.isBuilding());
+}
+
+TEST_F(WindowTest, FavouriteListsFollowTheDayAndTheGroup)
+{
+    BuildDatabase(mdbPath, 3, 2,
+                  {{"中山", "01", "A組", "太郎", "05261201"},
+                   {"中山", "02", "A組", "花子", "05261202"},
+                   {"中山", "02", "B組", "次郎", "05261202"}});
+    recordDay("2026/12/20");
+    FrmHXToday w(&recorder);
+    w.Load();
+    auto* courses = Child<QComboBox>(w, "cmbJo");
+    auto* groups = Child<QComboBox>(w, "cmbGroup");
+    auto* names = Child<QComboBox>(w, "cmbName");
+    EXPECT_EQ(Items(courses), QStringList({"全て", "中山"}));
+    EXPECT_EQ(Items(groups), QStringList({"全て", "A組", "B組"}));
+    EXPECT_EQ(names->count(), 0);
+
+    const int before = w.buildsRun();
+    groups->setCurrentIndex(1);
+    w.cmbGroup_Click();
+    EXPECT_EQ(Items(names), QStringList({"全て", "太郎", "花子"}));
+    EXPECT_EQ(w.buildsRun(), before + 1);
+    groups->setCurrentIndex(0);
+    w.cmbGroup_Click();
+    EXPECT_EQ(names->count(), 0);
+    EXPECT_EQ(w.buildsRun(), before + 2);
+
+    // A change of day refills the lists and builds once, for the final state.
+    auto* dates = Child<QComboBox>(w, "cmbDate");
+    dates->setCurrentIndex(1);
+    w.cmbDate_Click();
+    EXPECT_EQ(courses->count(), 0);
+    EXPECT_EQ(groups->count(), 0);
+    EXPECT_EQ(w.buildsRun(), before + 3);
+    EXPECT_EQ(GetSetting("HXToday", "Today", "Date"), "2026/12/13");
+}
+
+} // namespace
+} // namespace hx::test

@@ -1,0 +1,126 @@
+#include "ui/ui_fixture.h"
+
+#include "app/program_state.h"
+#include "db/schema_sql.h"
+#include "platform/settings_store.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace hx::test {
+
+namespace {
+
+void Exec(sqlite3* db, const std::string& sql, const std::vector<std::string>& values)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        sqlite3_bind_text(stmt, static_cast<int>(i + 1), values[i].c_str(), -1, SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+std::string TwoDigits(int n)
+{
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+void AddRaces(sqlite3* db, const char* table, const std::string& day, int count)
+{
+    for (int r = 1; r <= count; ++r) {
+        const std::string key = "05" + day.substr(2, 4) + TwoDigits(r);
+        Exec(db,
+             std::string("INSERT INTO ") + table +
+                 " (レースキー, 年月日, 発走時間, 芝ダ障害コード, 距離, レース名, 開催区分) VALUES (?, ?, ?, '1', 1600, ?, '1')",
+             {key, day, std::to_string(1000 + r), "テスト" + std::to_string(r) + "R"});
+    }
+}
+
+} // namespace
+
+void BuildDatabase(const std::string& path, int newDayRaces, int oldDayRaces,
+                   const std::vector<FavouriteRow>& favourites)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    std::string error;
+    if (!db::CreateSchema(db, true, &error))
+        throw std::runtime_error(error);
+    Exec(db, "BEGIN", {});
+    AddRaces(db, "T番組データ", kNewDay, newDayRaces);
+    AddRaces(db, "D番組データ", kOldDay, oldDayRaces);
+    for (const auto& f : favourites)
+        Exec(db, "INSERT INTO T本日のお気に入り (年月日, レースキー, 開催場所, Ｒ, グループ名, 名称) VALUES (?, ?, ?, ?, ?, ?)",
+             {kNewDay, f.raceKey, f.course, f.race, f.group, f.name});
+    Exec(db, "COMMIT", {});
+    sqlite3_close(db);
+}
+
+bool WaitFor(const std::function<bool()>& done, int deadlineMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > deadlineMs)
+            return done();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void WindowTest::SetUp()
+{
+    if (const char* home = std::getenv("XDG_CONFIG_HOME"))
+        m_oldConfigHome = home;
+    setenv("XDG_CONFIG_HOME", folder.file("config").c_str(), 1);
+    m_oldMdbPath = program().strMdbPath;
+    m_oldNoRebuild = program().flgNoRebuild;
+    mdbPath = folder.file("HX.mdb");
+    program().strMdbPath = mdbPath;
+    program().flgNoRebuild = false;
+    program().flgCancel = false;
+}
+
+void WindowTest::TearDown()
+{
+    program().strMdbPath = m_oldMdbPath;
+    program().flgNoRebuild = m_oldNoRebuild;
+    program().flgCancel = false;
+    if (m_oldConfigHome)
+        setenv("XDG_CONFIG_HOME", m_oldConfigHome->c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+void WindowTest::recordDay(const std::string& slashed)
+{
+    ASSERT_TRUE(SaveSetting("HXToday", "Today", "Date", slashed));
+}
+
+void WindowTest::storePlacement(const std::string& left, const std::string& top, const std::string& width,
+                                const std::string& height)
+{
+    const char* app = "HX 今日の分析";
+    const char* section = "frmHXToday_Settings";
+    ASSERT_TRUE(SaveSetting(app, section, "MainLeft", left));
+    ASSERT_TRUE(SaveSetting(app, section, "MainTop", top));
+    ASSERT_TRUE(SaveSetting(app, section, "MainWidth", width));
+    ASSERT_TRUE(SaveSetting(app, section, "MainHeight", height));
+}
+
+std::vector<LogLine> WindowTest::logOf(const std::string& procedure) const
+{
+    std::vector<LogLine> found;
+    for (const auto& line : log.lines())
+        if (line.procedure == procedure)
+            found.push_back(line);
+    return found;
+}
+
+} // namespace hx::test
