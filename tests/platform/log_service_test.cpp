@@ -1,0 +1,113 @@
+#include "platform/log_service.h"
+
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+namespace hx {
+namespace {
+
+class LogServiceTest : public ::testing::Test {
+protected:
+    test::LogCapture capture;
+    void TearDown() override
+    {
+        logService().LogLimit(10000);
+        logService().ProgramName("");
+        logService().FormName("");
+    }
+};
+
+TEST_F(LogServiceTest, RecordFields)
+{
+    logService().ProgramName("HXToday");
+    logService().FormName("frmHXToday");
+    logService().WriteLog({0, "Version 0.1.0 起動しました"}, "Main", false, true);
+    logService().WriteLog({3021, "No current record.\tline\r\nnext"}, "ViewData", true, false);
+    const auto lines = capture.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(std::regex_match(lines[0].timestamp, std::regex(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2})")));
+    EXPECT_EQ(lines[0].program, "HXToday");
+    EXPECT_EQ(lines[0].form, "frmHXToday");
+    EXPECT_EQ(lines[0].number, "0");
+    EXPECT_EQ(lines[0].description, "Version 0.1.0 起動しました");
+    EXPECT_EQ(lines[0].procedure, "Main");
+    EXPECT_EQ(lines[0].flag1, "0");
+    EXPECT_EQ(lines[0].flag2, "1");
+    EXPECT_EQ(lines[1].description, "No current record.\\tline\\r\\nnext");
+    EXPECT_EQ(lines[1].flag1, "1");
+    EXPECT_EQ(lines[1].flag2, "0");
+}
+
+TEST_F(LogServiceTest, RelativeNameResolvesInProgramFolderAbsoluteAsGiven)
+{
+    test::TempDir other;
+    logService().LogFileName("other.log");
+    EXPECT_EQ(logService().resolvedPath(), std::filesystem::path(capture.path()).parent_path().string() + "/other.log");
+    logService().LogFileName(other.file("abs.log"));
+    logService().WriteLog({1, "x"}, "P", false, false);
+    EXPECT_NE(test::readFile(other.file("abs.log")).find("\tP\t"), std::string::npos);
+    logService().LogFileName("HX.log");
+}
+
+TEST_F(LogServiceTest, LimitKeepsTheNewestRecords)
+{
+    const int limits[] = {1, 5, 30};
+    for (int limit : limits) {
+        SCOPED_TRACE(limit);
+        std::filesystem::remove(capture.path());
+        logService().LogLimit(limit);
+        for (int i = 0; i < 100; ++i)
+            logService().WriteLog({i, "record"}, "P", false, false);
+        const auto lines = capture.lines();
+        // The file is trimmed once it holds a tenth more than the limit.
+        EXPECT_GE(static_cast<int>(lines.size()), limit);
+        EXPECT_LE(static_cast<int>(lines.size()), limit + limit / 10);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().number, "99");
+        EXPECT_EQ(std::stoi(lines.front().number), 100 - static_cast<int>(lines.size()));
+    }
+}
+
+TEST_F(LogServiceTest, RecordsWrittenBySiblingsAreCounted)
+{
+    logService().LogLimit(5);
+    logService().WriteLog({1, "mine"}, "P", false, false);
+    std::string others;
+    for (int i = 0; i < 10; ++i)
+        others += "2026/01/01 00:00:00\tHXView\t\t" + std::to_string(100 + i) + "\tx\tQ\t0\t0\n";
+    { std::ofstream(capture.path(), std::ios::app) << others; }
+    logService().WriteLog({2, "mine"}, "P", false, false);
+    const auto lines = capture.lines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines.back().number, "2");
+}
+
+TEST_F(LogServiceTest, NoLimitKeepsEverything)
+{
+    logService().LogLimit(0);
+    for (int i = 0; i < 50; ++i)
+        logService().WriteLog({i, "record"}, "P", false, false);
+    EXPECT_EQ(capture.lines().size(), 50u);
+}
+
+TEST_F(LogServiceTest, UnwritableFolderReportsOnceAndReturns)
+{
+    LogService service;   // a fresh service: the run's one may have reported already
+    test::TempDir dir;
+    dir.write("blocker", "");
+    service.ProgramFolder(dir.file("blocker"));
+    testing::internal::CaptureStderr();
+    service.WriteLog({5, "first"}, "P", false, false);
+    service.WriteLog({6, "second"}, "P", false, false);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("blocker/HX.log"), std::string::npos);
+    EXPECT_NE(err.find("first"), std::string::npos);
+    EXPECT_EQ(err.find("second"), std::string::npos);
+}
+
+} // namespace
+} // namespace hx
