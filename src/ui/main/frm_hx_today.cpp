@@ -216,6 +216,7 @@ void FrmHXToday::createFilterFrame()
     m_fraOption = new QGroupBox("絞り込み表示", m_inner);
     m_fraOption->setObjectName("fraOption(0)");
     auto* grid = new QGridLayout(m_fraOption);
+    grid->setContentsMargins(px(90), px(60), px(90), px(60));
 
     auto addList = [this, grid](int index, const char* caption, const char* name, int column) {
         auto* label = new QLabel(caption, m_fraOption);
@@ -235,10 +236,13 @@ void FrmHXToday::createFilterFrame()
     connect(m_cmbGroup, &QComboBox::activated, this, [this] { cmbGroup_Click(); });
     connect(m_cmbName, &QComboBox::activated, this, [this] { cmbName_Click(); });
 
+    // The race number gets a row of its own under its label: thirteen options fill the frame's
+    // width at the window's smallest size.
     auto* raceLabel = new QLabel("レース番号", m_fraOption);
     raceLabel->setObjectName("lblOption(3)");
+    grid->addWidget(raceLabel, 1, 0, 1, 7);
     auto* races = new QHBoxLayout;
-    races->addWidget(raceLabel);
+    races->setSpacing(px(30));
     m_raceGroup = new QButtonGroup(m_fraOption);
     for (int i = 0; i < static_cast<int>(m_optRace.size()); ++i) {
         auto* option = new QRadioButton(i == 0 ? QString("全て") : QString("%1R").arg(i), m_fraOption);
@@ -253,7 +257,7 @@ void FrmHXToday::createFilterFrame()
         if (checked)
             optRace_Click();
     });
-    grid->addLayout(races, 1, 0, 1, 7);
+    grid->addLayout(races, 2, 0, 1, 7);
     m_fraOption->setFixedHeight(m_fraOption->sizeHint().height());
     m_fraOption->hide();
 }
@@ -270,6 +274,8 @@ void FrmHXToday::createGrid()
     m_sprData->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_sprData->setSelectionMode(QAbstractItemView::NoSelection);
     m_sprData->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    // A narrow column cuts its text, as the spreadsheet does, instead of ending it in "…".
+    m_sprData->setTextElideMode(Qt::ElideNone);
     m_sprData->horizontalHeader()->setHighlightSections(false);
     m_sprData->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_highlighter.AttachGrid(m_grid);
@@ -385,7 +391,10 @@ void FrmHXToday::Form_Resize()
     const double tabTop = tw(m_clbMain->height()) + 90;
     const double tabWidth = innerWidth - 2 * kMargin;
     const double tabHeight = innerHeight - tabTop - statusHeight - 120;
-    m_tabData->setGeometry(px(kMargin), px(tabTop), std::max(0, px(tabWidth)), std::max(0, px(tabHeight)));
+    // The strip itself is one row of tabs high; the rest of its designed height is the page the
+    // grid and the filter frame stand on.
+    const int stripHeight = std::min(std::max(0, px(tabHeight)), m_tabData->sizeHint().height());
+    m_tabData->setGeometry(px(kMargin), px(tabTop), std::max(0, px(tabWidth)), stripHeight);
 
     m_fraOption->setGeometry(px(kMargin + 90), px(tabTop + 330), std::max(0, px(tabWidth - 180)),
                              m_fraOption->height());
