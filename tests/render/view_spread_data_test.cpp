@@ -57,8 +57,13 @@ TEST_F(ViewSpreadDataTest, AFontSizeTooLargeForTheUnitFailsToTheCaller)
     EXPECT_FALSE(grid.Visible());
     EXPECT_EQ(app.foregrounds, 0);
 
-    WriteIni("[HXView]\nFontSize=2520\n");   // 32760 still fits
+    WriteIni("[HXView]\nFontSize=2520\n");   // 32760 fits; 4 units of it do not
     EXPECT_FALSE(Render(data).has_value());
+    std::vector<LogLine> records = PassRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].procedure, "ViewSpreadData[発走時間]");
+    EXPECT_EQ(records[0].number, "6");
+    EXPECT_FALSE(grid.Visible());
 }
 
 TEST_F(ViewSpreadDataTest, HeaderPassRenamesAndInsertsColumns)
