@@ -6,6 +6,7 @@
 #include "platform/log_service.h"
 #include "platform/settings_store.h"
 #include "ui/grid_item_model.h"
+#include "ui/grid_view.h"
 #include "ui/main/window_application.h"
 #include "ui/twips.h"
 
@@ -267,7 +268,7 @@ void FrmHXToday::createGrid()
     m_gridModel = new GridItemModel(m_grid, this);
     m_gridModel->setFontFamily(QString::fromUtf8(kGridFontName));
     m_gridModel->endRebuild();
-    m_sprData = new QTableView(m_inner);
+    m_sprData = new GridView(m_inner);
     m_sprData->setObjectName("sprData");
     m_sprData->setModel(m_gridModel);
     m_sprData->setFont(m_gridModel->gridFont());
@@ -532,6 +533,11 @@ bool FrmHXToday::setStartTab(const std::string& captionOrNumber)
 bool FrmHXToday::saveScreenshot(const QString& path)
 {
     return grab().save(path, "PNG");
+}
+
+QTableView* FrmHXToday::gridView() const
+{
+    return m_sprData;
 }
 
 void FrmHXToday::refreshGridView()

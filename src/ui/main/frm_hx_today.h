@@ -30,6 +30,7 @@ namespace hx {
 
 namespace db { class Connection; }
 class GridItemModel;
+class GridView;
 
 // The program's main window: the date bar, the fifteen tabs, the favourites filters, the grid and
 // the busy state around a view build. Every control carries its name as its objectName.
@@ -67,7 +68,7 @@ public:
     GridModel& grid() { return m_grid; }
     GridHighlighter& highlighter() { return m_highlighter; }
     GridItemModel& gridItemModel() { return *m_gridModel; }
-    QTableView* gridView() const { return m_sprData; }
+    QTableView* gridView() const;
     QMenu* mnuUma() const { return m_mnuUma; }
     QMenu* mnuRace() const { return m_mnuRace; }
     QAction* mnuCheckUma() const { return m_mnuCheckUma; }
@@ -163,7 +164,7 @@ private:
     QComboBox* m_cmbName = nullptr;
     std::array<QRadioButton*, 13> m_optRace{};
     QButtonGroup* m_raceGroup = nullptr;
-    QTableView* m_sprData = nullptr;
+    GridView* m_sprData = nullptr;
     QStatusBar* m_stbStatus = nullptr;
     std::array<QLabel*, 2> m_panels{};
     QProgressBar* m_prgbWait = nullptr;

@@ -10,7 +10,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QTableView>
+#include "ui/grid_view.h"
 
 namespace hx {
 

@@ -5,6 +5,7 @@
 #include "app/day_forms.h"
 #include "app/program_state.h"
 #include "ui/grid_item_model.h"
+#include "ui/grid_view.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -156,9 +157,7 @@ void FrmHXToday::showBuiltGrid()
         if (shown)
             m_sprData->setColumnWidth(column - 1, px(m_grid.WidthOfColumn(column)));
     }
-    // Leading columns kept in view: the view scrolls by whole columns and starts at the first one,
-    // so the first FrozenColumns columns stand at the left after every build.
-    m_sprData->setProperty("frozenColumns", m_grid.FrozenColumns());
+    m_sprData->setFrozenColumns(m_grid.FrozenColumns());
     if (m_grid.RowCount() > 0 && m_grid.ColumnCount() > 0) {
         const int row = std::clamp(m_grid.FirstVisibleRow(), 1, m_grid.RowCount()) - 1;
         const int column = std::clamp(m_grid.FirstVisibleColumn(), 1, m_grid.ColumnCount()) - 1;
