@@ -1,0 +1,128 @@
+// hx-demo-db: writes a realistic, deterministic demo HX.mdb.
+//   hx-demo-db --out HX.mdb [--date YYYYMMDD] [--archive-years N] [--seed S] [--force]
+// Exit codes: 0 written, 1 writing failed, 2 bad arguments or the file exists (without --force).
+
+#include "demo_generator.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr const char* kUsage =
+    "usage: hx-demo-db --out FILE [--date YYYYMMDD] [--archive-years N] [--seed S] [--force]\n";
+
+std::optional<sys_days> ParseDate(const std::string& text) {
+    if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const year_month_day ymd{year{std::stoi(text.substr(0, 4))}, month{static_cast<unsigned>(std::stoi(text.substr(4, 2)))},
+                             day{static_cast<unsigned>(std::stoi(text.substr(6, 2)))}};
+    if (!ymd.ok()) {
+        return std::nullopt;
+    }
+    return sys_days{ymd};
+}
+
+sys_days Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return sys_days{year{local.tm_year + 1900} / month{static_cast<unsigned>(local.tm_mon + 1)} /
+                    day{static_cast<unsigned>(local.tm_mday)}};
+}
+
+std::optional<long long> ParseNumber(const std::string& text, long long lo, long long hi) {
+    try {
+        std::size_t used = 0;
+        const long long v = std::stoll(text, &used);
+        if (used == text.size() && v >= lo && v <= hi) {
+            return v;
+        }
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+int Fail(const std::string& message, int code) {
+    std::cerr << "hx-demo-db: " << message << "\n";
+    if (code == 2) {
+        std::cerr << kUsage;
+    }
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    hx::demo::DemoOptions options;
+    options.date = Today();
+    bool force = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--force") {
+            force = true;
+        } else if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (!hasValue) {
+            return Fail("missing value or unknown option: " + arg, 2);
+        } else if (arg == "--out") {
+            options.path = argv[++i];
+        } else if (arg == "--date") {
+            const auto d = ParseDate(argv[++i]);
+            if (!d) {
+                return Fail("not a date (YYYYMMDD): " + std::string(argv[i]), 2);
+            }
+            options.date = *d;
+        } else if (arg == "--archive-years") {
+            const auto n = ParseNumber(argv[++i], 0, 50);
+            if (!n) {
+                return Fail("--archive-years takes 0 to 50", 2);
+            }
+            options.archiveYears = static_cast<int>(*n);
+        } else if (arg == "--seed") {
+            const auto n = ParseNumber(argv[++i], 0, 9223372036854775807LL);
+            if (!n) {
+                return Fail("--seed takes a non-negative number", 2);
+            }
+            options.seed = static_cast<std::uint64_t>(*n);
+        } else {
+            return Fail("unknown option: " + arg, 2);
+        }
+    }
+    if (options.path.empty()) {
+        return Fail("--out is required", 2);
+    }
+    namespace fs = std::filesystem;
+    const fs::path target = options.path;
+    std::error_code ec;
+    if (fs::exists(target, ec) && !force) {
+        return Fail(options.path + " exists; use --force to overwrite it", 2);
+    }
+    // Written under a temporary name and renamed at the end, so a failed run leaves no half file.
+    const fs::path temp = target.string() + ".tmp";
+    fs::remove(temp, ec);
+    hx::demo::DemoOptions tempOptions = options;
+    tempOptions.path = temp.string();
+    std::string error;
+    if (!hx::demo::WriteDemoDatabase(tempOptions, error)) {
+        fs::remove(temp, ec);
+        return Fail(error, 1);
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return Fail("cannot rename the written file to " + options.path, 1);
+    }
+    return 0;
+}
