@@ -185,7 +185,7 @@ void LogService::WriteLog(const ErrorRecord& error, const std::string& procedure
     const char* reason = std::strerror(errno);
     try {
         std::cerr << (m_programName.empty() ? "HXToday" : m_programName) << ": cannot write the log file " << path << " (" << reason
-                  << "); records are not kept. First lost record: " << line << std::flush;
+                  << "); further failures are not reported. Record: " << line << std::flush;
     } catch (...) {
     }
 }
