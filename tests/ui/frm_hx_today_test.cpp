@@ -97,6 +97,32 @@ TEST_F(WindowTest, PlacementIsRestoredClampedAndSavedOnClose)
     }
 }
 
+TEST_F(WindowTest, ClosingMinimisedKeepsTheStoredPlacement)
+{
+    BuildDatabase(mdbPath);
+    storePlacement("1500", "750", "12000", "9000");
+    FrmHXToday w(&recorder);
+    w.Load();
+    w.show();
+    w.move(Px(w, 3000), Px(w, 3000));
+    w.setWindowState(Qt::WindowMinimized);
+    w.close();
+    EXPECT_EQ(GetSetting("HX 今日の分析", "frmHXToday_Settings", "MainLeft"), "1500");
+}
+
+TEST_F(WindowTest, StoredPlacementThatIsNotANumberStopsTheLoad)
+{
+    BuildDatabase(mdbPath);
+    recordDay("2026/12/20");
+    storePlacement("left", "0", "9600", "7200");
+    FrmHXToday w(&recorder);
+    w.Load();
+    EXPECT_EQ(logOf("Form_Load").size(), 1u);
+    EXPECT_EQ(Child<QTabBar>(w, "tabData")->count(), 0);
+    EXPECT_EQ(Child<QComboBox>(w, "cmbDate")->count(), 0);
+    EXPECT_FALSE(Child<QTimer>(w, "timToday")->isActive());
+}
+
 TEST_F(WindowTest, SizeNeverGoesBelowStandardAndDefaultMenuResets)
 {
     BuildDatabase(mdbPath);
