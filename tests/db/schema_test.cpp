@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -95,7 +96,8 @@ std::vector<TableColumns> ExpectedTables(bool optional) {
     t.push_back({s::kTrainerMaster, {s::kTrainerCode, s::kTrainerName, s::kAffiliationCode, s::kAffiliationArea}});
     Names favourites = FavouriteColumns();
     for (const auto& bare : BareFavouriteNames()) {
-        favourites.push_back(bare);
+        if (std::find(favourites.begin(), favourites.end(), bare) == favourites.end())
+            favourites.push_back(bare);
     }
     t.push_back({s::kFavourites, favourites});
     t.push_back({s::kCodeCourse, {s::kCourseCode, s::kCourse}});
