@@ -1,8 +1,12 @@
 // hx-demo-db: writes a realistic, deterministic demo HX.mdb.
-//   hx-demo-db --out HX.mdb [--date YYYYMMDD] [--archive-years N] [--seed S] [--force]
+//   hx-demo-db --out HX.mdb [--date YYYYMMDD] [--archive-years N] [--seed S] [--force] [--record-day]
+// --record-day records the demo day as the chosen day in the per-user store when no day is recorded
+// yet, as the family's manager program does after it has fetched a day.
 // Exit codes: 0 written, 1 writing failed, 2 bad arguments or the file exists (without --force).
 
 #include "demo_generator.h"
+
+#include "platform/settings_store.h"
 
 #include <chrono>
 #include <cstdio>
@@ -18,7 +22,7 @@ namespace {
 using namespace std::chrono;
 
 constexpr const char* kUsage =
-    "usage: hx-demo-db --out FILE [--date YYYYMMDD] [--archive-years N] [--seed S] [--force]\n";
+    "usage: hx-demo-db --out FILE [--date YYYYMMDD] [--archive-years N] [--seed S] [--force] [--record-day]\n";
 
 std::optional<sys_days> ParseDate(const std::string& text) {
     if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string::npos) {
@@ -66,11 +70,14 @@ int main(int argc, char** argv) {
     hx::demo::DemoOptions options;
     options.date = Today();
     bool force = false;
+    bool recordDay = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--force") {
             force = true;
+        } else if (arg == "--record-day") {
+            recordDay = true;
         } else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
@@ -123,6 +130,14 @@ int main(int argc, char** argv) {
     if (ec) {
         fs::remove(temp, ec);
         return Fail("cannot rename the written file to " + options.path, 1);
+    }
+    if (recordDay && hx::GetSetting("HXToday", "Today", "Date").empty()) {
+        const year_month_day ymd{options.date};
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d/%02u/%02u", static_cast<int>(ymd.year()),
+                      static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+        if (!hx::SaveSetting("HXToday", "Today", "Date", text))
+            return Fail("cannot record the day in " + hx::settingsFilePath("HXToday"), 1);
     }
     return 0;
 }
