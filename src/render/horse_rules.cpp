@@ -28,7 +28,8 @@ void FinishPosition(RenderPass& pass)
         pass.SetText({});
         return;
     }
-    pass.Width(2);
+    if (!pass.Width(2))
+        return;
     grid.CellBold(true);
     // The placed positions stand out in white on their colour; the rest read as ordinary text.
     if (text == "1" || text == "2" || text == "3") {
@@ -43,9 +44,8 @@ void FinishPosition(RenderPass& pass)
 
 void HorseName(RenderPass& pass)
 {
-    pass.Width(17);
     // Only the views that carry the horse's mark code put the mark before the name.
-    if (!pass.HasField(kHorseNameMark))
+    if (!pass.Width(17) || !pass.HasField(kHorseNameMark))
         return;
     const std::string code = pass.RowValue(kHorseNameMark).ToText();
     const db::ResultSet* found = pass.Find(Lookup::HorseMark, code);

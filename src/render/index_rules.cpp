@@ -68,8 +68,7 @@ void IndexText(RenderPass& pass)
     grid.SetCellAlign(CellAlign::Left);
     const std::string text = pass.Text();
     pass.Hold(pass.key(), text);
-    pass.Width(4);
-    if (text.empty())
+    if (!pass.Width(4) || text.empty())
         return;
     std::optional<double> number = pass.Number(text);
     if (!number)

@@ -61,15 +61,16 @@ void RenderPass::Enter(int column, int row, std::string_view key, const std::str
     m_rawHeader = &rawHeader;
 }
 
-void RenderPass::Width(int units)
+bool RenderPass::Width(int units)
 {
     // The width unit and its multiples are 16-bit values.
     const long product = static_cast<long>(units) * m_unit;
     if (product > std::numeric_limits<std::int16_t>::max() || product < std::numeric_limits<std::int16_t>::min()) {
         Fail({kErrOverflow, "Overflow: column width " + std::to_string(units) + " x " + std::to_string(m_unit)});
-        return;
+        return false;
     }
     m_grid.WidthOfColumn(m_column, static_cast<int>(product));
+    return true;
 }
 
 const db::Value& RenderPass::FieldValue() const

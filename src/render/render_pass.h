@@ -49,8 +49,9 @@ public:
     GridModel& grid() { return m_grid; }
     std::string Text() const { return m_grid.Text(); }
     void SetText(const std::string& text) { m_grid.Text(text); }
-    // Width in width units; a product beyond 16 bits fails the pass.
-    void Width(int units);
+    // Width in width units; a product beyond 16 bits fails the pass and gives false (the rule then
+    // stops).
+    bool Width(int units);
     void Hide() { m_grid.ColumnHidden(true); }
 
     // The current record of the result.

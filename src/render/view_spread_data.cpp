@@ -50,29 +50,43 @@ const HeaderAction* ActionOf(std::string_view header)
     return nullptr;
 }
 
-// A header such as "T番組データ.チェック" is ruled by what follows its first "." (a "." in first
-// place is part of the name).
-std::string_view RuleKey(std::string_view header)
+bool Fits16(std::int64_t value)
 {
-    const std::size_t dot = header.find('.');
-    if (dot == std::string_view::npos || dot == 0)
-        return header;
-    return header.substr(dot + 1);
+    return value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max();
 }
 
-// The grid's font size, read afresh for every pass, and the width unit it gives.
-std::optional<ErrorRecord> ReadFontSize(int& fontSize, int& unit)
+// A header such as "T番組データ.チェック" is ruled by what follows its first "." once the header
+// holds a "." at its second character or later (a lone "." in first place is part of the name).
+std::string_view RuleKey(std::string_view header)
+{
+    if (header.find('.', 1) == std::string_view::npos)
+        return header;
+    return header.substr(header.find('.') + 1);
+}
+
+// The grid's font size, read afresh for every pass; both it and the width unit it gives are
+// 16-bit values.
+std::optional<ErrorRecord> ReadFontSize(int& fontSize)
 {
     fontSize = readProfileInt(program().strAppPath + "HX.INI", "HXView", "FontSize", kDefaultFontSize);
+    if (!Fits16(fontSize))
+        return ErrorRecord{kErrOverflow, "Overflow: font size " + std::to_string(fontSize)};
+    return std::nullopt;
+}
+
+std::optional<ErrorRecord> WidthUnitOf(int fontSize, int& unit)
+{
     const std::int64_t product = static_cast<std::int64_t>(fontSize) * kTwipsPerPoint;
-    if (product > std::numeric_limits<std::int16_t>::max() || product < std::numeric_limits<std::int16_t>::min())
+    if (!Fits16(product))
         return ErrorRecord{kErrOverflow, "Overflow: font size " + std::to_string(fontSize) + " x 13 twips"};
     unit = static_cast<int>(product);
     return std::nullopt;
 }
 
 // Renames and inserts columns as their result headers ask, and tells for each grid column which
-// result field it shows (inserted columns share the field of the column that caused them).
+// result field it shows: the bound grid holds the fields in their order, and inserted columns share
+// the field of the column that caused them. Going by position, not by name, keeps two fields of the
+// same output name apart.
 std::vector<std::optional<int>> HeaderPass(GridModel& grid, const db::ResultSet& data)
 {
     std::vector<std::optional<int>> fieldOf(1);   // column 0, the row headers
@@ -86,7 +100,7 @@ std::vector<std::optional<int>> HeaderPass(GridModel& grid, const db::ResultSet&
         grid.WidthOfColumn(column, 0);
         grid.ColumnHidden(false);
         const std::string header = grid.Text();
-        const std::optional<int> field = data.FieldIndex(header);
+        const std::optional<int> field = i < data.FieldCount() ? std::optional<int>(i) : std::nullopt;
         fieldOf.push_back(field);
         const HeaderAction* action = ActionOf(header);
         if (!action)
@@ -135,12 +149,14 @@ std::optional<ErrorRecord> ViewSpreadData(const std::string& /*raceKey*/, GridMo
                                           bool keepHidden, const RenderHooks& hooks)
 {
     int fontSize = 0;
-    int unit = 0;
-    if (std::optional<ErrorRecord> overflow = ReadFontSize(fontSize, unit))
+    if (std::optional<ErrorRecord> overflow = ReadFontSize(fontSize))
         return overflow;
     grid.CursorColumn(-1);
     grid.CursorRow(-1);
     grid.CellFontSize(fontSize);
+    int unit = 0;
+    if (std::optional<ErrorRecord> overflow = WidthUnitOf(fontSize, unit))
+        return overflow;
 
     GridHighlighter highlighter;
     highlighter.AttachGrid(grid);
@@ -166,13 +182,14 @@ std::optional<ErrorRecord> ViewSpreadData(const std::string& /*raceKey*/, GridMo
         if (hooks.progressValue)
             hooks.progressValue(0);
     }
+    // The row counter is 16-bit: a longer grid fails before its first row.
+    if (rowCount > kMaxCounter) {
+        ReportFailure({kErrOverflow, "Overflow: " + std::to_string(rowCount) + " rows"}, {});
+        return std::nullopt;
+    }
 
     std::string rawHeader;
     for (int row = 1; row <= rowCount; ++row) {
-        if (row > kMaxCounter) {
-            ReportFailure({kErrOverflow, "Overflow: row " + std::to_string(row)}, rawHeader);
-            return std::nullopt;
-        }
         grid.CursorRow(row);
         grid.CursorColumn(0);
         for (int column = 1; column <= grid.ColumnCount(); ++column) {

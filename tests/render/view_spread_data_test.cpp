@@ -193,6 +193,75 @@ TEST_F(ViewSpreadDataTest, AnUnreadableNumberIsShownAndLoggedOncePerColumn)
     EXPECT_NE(records[1].description.find("(1,3)2-4"), std::string::npos);
 }
 
+TEST_F(ViewSpreadDataTest, UnreadableNumbersKeepTheirTextAndTheShownWidth)
+{
+    // Two rows each: the column is named once per pass, with the first text it could not read.
+    RenderRows({{"ＩＤＭ", "T成績データ"}, {"直前オッズ指数", ""}, {"馬番", ""}, {"基準人気順位", ""}, {"人気", ""},
+                {"馬齢", ""}},
+               {{"取消", "計測不能", "外", "--", "?", "不明"}, {"除外", "x", "外2", "-", "??", "??"}});
+    struct Case {
+        const char* header;
+        const char* text;
+        int widthU;
+    } cases[] = {
+        {"ＩＤＭ", "取消", 3}, {"オ指", "計測不能", 4}, {"馬番", "外", 2},
+        {"基準人気順位", "--", 2}, {"人気", "?", 2}, {"馬齢", "不明", 2},
+    };
+    std::vector<LogLine> records = PassRecords();
+    ASSERT_EQ(records.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.header);
+        const int column = ColumnOf(c.header);
+        ASSERT_NE(column, 0);
+        EXPECT_EQ(grid.ReadCell(column, 1), c.text);
+        EXPECT_EQ(grid.WidthOfColumn(column), c.widthU * U);
+        EXPECT_EQ(records[i].number, "13");
+        EXPECT_NE(records[i].description.find(c.text), std::string::npos);
+    }
+    EXPECT_EQ(records[1].procedure, "ViewSpreadData[オ指]");   // the header as the pass renamed it
+    EXPECT_EQ(grid.ReadCell(ColumnOf("直前オッズ指数値"), 2), "x");
+    EXPECT_TRUE(grid.Visible());
+}
+
+TEST_F(ViewSpreadDataTest, ColumnsOfTheSameNameEachShowTheirOwnField)
+{
+    RenderRows({{"ＩＤＭ", "T成績データ"}, {"ＩＤＭ", "T成績データ"}}, {{40.4, 60.6}});
+    ASSERT_EQ(grid.ColumnCount(), 4);
+    EXPECT_EQ(grid.ReadCell(1, 1), "40");
+    EXPECT_EQ(grid.ReadCell(2, 1), "40.4");
+    EXPECT_EQ(grid.ReadCell(3, 1), "61");
+    EXPECT_EQ(grid.ReadCell(4, 1), "60.6");
+}
+
+TEST_F(ViewSpreadDataTest, AFailingTimeCellIsLoggedUnderItsHeader)
+{
+    WriteIni("[HXView]\nFontSize=505\n");   // 4 units fit 16 bits, the time's 5 do not
+    db::ResultSet data = Result({{"馬番", ""}, {"タイム", "T成績データ"}}, {{"01", "1234"}, {"02", "1250"}});
+    EXPECT_FALSE(Render(data).has_value());
+    std::vector<LogLine> records = PassRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].procedure, "ViewSpreadData[タイム]");
+    EXPECT_EQ(records[0].number, "6");
+    EXPECT_FALSE(grid.Visible());
+    EXPECT_FALSE(grid.PaintEnabled());
+    EXPECT_EQ(grid.WidthOfColumn(1), 2 * 505 * 13);   // the cell before it kept its form
+    EXPECT_EQ(grid.ReadCell(1, 2), "02");             // the next row was not reached
+}
+
+TEST_F(ViewSpreadDataTest, MoreRowsThanTheRowCounterHoldsFailBeforeTheFirstRow)
+{
+    std::vector<std::vector<Value>> rows(32768, std::vector<Value>{"01"});
+    db::ResultSet data = Result({{"馬番", ""}}, std::move(rows));
+    EXPECT_FALSE(Render(data).has_value());
+    std::vector<LogLine> records = PassRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].procedure, "ViewSpreadData[]");
+    EXPECT_EQ(records[0].number, "6");
+    EXPECT_EQ(app.yields, 0);
+    EXPECT_FALSE(grid.Visible());
+}
+
 TEST_F(ViewSpreadDataTest, AnEmptyResultShowsAnEmptyGrid)
 {
     RenderRows({{"レース名", ""}, {"チェック", "T番組データ"}}, {});
