@@ -1,5 +1,7 @@
 #include "platform/grid_model.h"
 
+#include "platform/grid_text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <numeric>
@@ -119,18 +121,6 @@ std::string plainText(DecimalText number)
     if (!number.fraction.empty())
         out += "." + number.fraction;
     return out;
-}
-
-// A tab or line break inside a cell would split it for whatever pastes the text: each becomes a
-// space, a CR LF pair one space.
-void appendClipboardCell(std::string& out, const std::string& text)
-{
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        out += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
-    }
 }
 
 bool isNumericKind(CellKind kind)
@@ -458,26 +448,9 @@ void GridModel::insertColumnAtCursor()
 
 void GridModel::copySelection()
 {
-    const Span rows = m_selected ? Span{m_selTop, std::min(m_selBottom, RowCount())}
-                                 : Span{m_cursorRow, m_cursorRow};
-    const Span columns = m_selected ? Span{m_selLeft, std::min(m_selRight, ColumnCount())}
-                                    : Span{m_cursorColumn, m_cursorColumn};
-    std::string text;
-    const int firstRow = std::max(rows.first, 0);
-    for (int r = firstRow; r <= rows.last; ++r) {
-        if (r > firstRow)
-            text += "\r\n";
-        bool firstCell = true;
-        for (int c = std::max(columns.first, 0); c <= columns.last; ++c) {
-            if (!IsColumnShown(c))
-                continue;
-            if (!firstCell)
-                text += '\t';
-            appendClipboardCell(text, DisplayText(c, r));
-            firstCell = false;
-        }
-    }
-    m_clipboardText = std::move(text);
+    const Span rows = m_selected ? Span{m_selTop, m_selBottom} : Span{m_cursorRow, m_cursorRow};
+    const Span columns = m_selected ? Span{m_selLeft, m_selRight} : Span{m_cursorColumn, m_cursorColumn};
+    m_clipboardText = GridBlockText(*this, columns.first, rows.first, columns.last, rows.last);
 }
 
 void GridModel::sortBlock()

@@ -155,9 +155,9 @@ public:
     void SortKeyColumn(int key, int column);
     void SortKeyDirection(int key, int direction);
 
-    // The text GridCommand 22 produced last: what each cell shows, tab-separated, lines joined by
-    // "\r\n" (no line break after the last), a tab or line break inside a cell turned into a space.
-    // Columns not shown (hidden or width 0) are left out.
+    // The text GridCommand 22 produced last, in the grid's clipboard text form (GridBlockText of
+    // platform/grid_text.h): one line a row, each ended by "\n", cells of the shown columns separated
+    // by tabs.
     const std::string& clipboardText() const { return m_clipboardText; }
 
     // Bumped by every structural change (rows, columns, sort); lets a view know when to reset.

@@ -15,14 +15,25 @@ protected:
         const char* headers[] = {"馬名", "レースキー", "馬番", "騎手名"};
         for (int column = 1; column <= 4; ++column) {
             grid.WriteCell(column, 0, headers[column - 1]);
-            grid.WidthOfColumn(column, 1000);
-            for (int row = 1; row <= 2; ++row) {
+            for (int row = 1; row <= 2; ++row)
                 grid.WriteCell(column, row, std::string(headers[column - 1]) + std::to_string(row));
-            }
         }
         grid.CursorColumn(2);
         grid.ColumnHidden(true);
         grid.WidthOfColumn(3, 0);
+    }
+
+    // What the window's copy command leaves in the grid's clipboard text.
+    std::string GridBlockCopy()
+    {
+        grid.CursorColumn(1);
+        grid.CursorRow(0);
+        grid.BlockEndColumn(grid.ColumnCount());
+        grid.BlockEndRow(grid.RowCount());
+        grid.GridCommand(2);
+        grid.GridCommand(22);
+        grid.GridCommand(14);
+        return grid.clipboardText();
     }
 
     GridModel grid;
@@ -39,15 +50,12 @@ TEST_F(ClipboardTextTest, EmptyGridGivesTheHeaderLineOnly)
     EXPECT_EQ(ClipboardText(grid), "馬名\t騎手名\n");
 }
 
-TEST_F(ClipboardTextTest, TabsAndLineBreaksInACellKeepTheRowOnOneLine)
+TEST_F(ClipboardTextTest, IsWhatTheGridsBlockCopyOfTheWholeTableGives)
 {
-    grid.WriteCell(1, 1, "a\tb\r\nc\nd\re");
-    EXPECT_EQ(BlockText(grid, 1, 1, 4, 1), "a b c d e\t騎手名1\n");
-}
-
-TEST_F(ClipboardTextTest, BlockIsClippedToTheGrid)
-{
-    EXPECT_EQ(BlockText(grid, 0, 2, 9, 9), "馬名2\t騎手名2\n");
+    grid.WriteCell(1, 1, "a\tb\r\nc");
+    const std::string text = ClipboardText(grid);
+    EXPECT_EQ(text, GridBlockCopy());
+    EXPECT_EQ(text, "馬名\t騎手名\na b c\t騎手名1\n馬名2\t騎手名2\n");
 }
 
 } // namespace

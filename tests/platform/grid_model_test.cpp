@@ -248,8 +248,17 @@ TEST(GridModel, CopiesSelectedBlockOfShownColumns)
     grid.GridCommand(22);
     grid.GridCommand(14);
 
-    EXPECT_EQ(grid.clipboardText(), "名\t金\r\n馬A\t\u00A51,230\r\n馬 B \t");
+    EXPECT_EQ(grid.clipboardText(), "名\t金\n馬A\t\u00A51,230\n馬 B \t\n");
     EXPECT_FALSE(grid.HasSelection());
+}
+
+TEST(GridModel, CopyWithoutSelectionTakesTheCursorCell)
+{
+    GridModel grid = gridOf({{"A", "B"}, {"a1", "b1"}, {"a2", "b2"}});
+    grid.CursorColumn(2);
+    grid.CursorRow(2);
+    grid.GridCommand(22);
+    EXPECT_EQ(grid.clipboardText(), "b2\n");
 }
 
 TEST(GridModel, StructuralChangesBumpGeneration)
