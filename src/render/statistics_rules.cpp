@@ -49,9 +49,11 @@ double Shown(double value)
     return std::round(value * 10.0) / 10.0;
 }
 
-void ShowRate(RenderPass& pass, double value)
+// The cell keeps the full value, so that sorting orders rates that show alike; the rate cell shows
+// it with one decimal.
+void SetRate(RenderPass& pass, double value)
 {
-    pass.SetText(FormatOneDecimal(value));
+    pass.SetText(NumberText(value));
 }
 
 // A count of another column of the row, when it holds one.
@@ -122,7 +124,8 @@ void ReturnRate(RenderPass& pass)
     std::optional<double> total = pass.Number(pass.Text());
     if (!total)
         return;
-    if (*total == 0) {
+    // Nothing to show: a blank cell or one that shows as 0.0.
+    if (Shown(*total) == 0) {
         pass.SetText("0");
         grid.ForeColor(kGrayText);
         return;
@@ -133,7 +136,7 @@ void ReturnRate(RenderPass& pass)
         std::optional<double> runs = pass.RowValue(kRuns).ToNumber();
         if (runs && *runs != 0) {
             rate = *total / *runs;
-            ShowRate(pass, rate);
+            SetRate(pass, rate);
         }
     }
     if (Shown(rate) >= 100)
@@ -170,7 +173,7 @@ void PlacingRate(RenderPass& pass)
     if (hits == 0)
         grid.ForeColor(kGrayText);
     if (total != 0)
-        ShowRate(pass, hits * 100 / total);
+        SetRate(pass, hits * 100 / total);
 }
 
 void WinPayout(RenderPass& pass)

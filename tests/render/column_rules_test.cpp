@@ -1,6 +1,7 @@
 // The column rules, each on one-row results built in the test: texts, kinds, alignments, colours,
 // bold and widths in width units.
 #include "render/column_rules.h"
+#include "render/numeric_text.h"
 #include "render/render_colours.h"
 #include "render_fixture.h"
 
@@ -312,6 +313,7 @@ TEST_F(ColumnRulesTest, StatisticsRates)
     const std::vector<Value> empty{5, Value(), Value(), Value(), Value(), 0, 0, 0, Value(), Value()};
     const std::vector<Value> returns{20, 1, Value(), Value(), 19, 0, 0, 0, 2500, 1900};
     const std::vector<Value> noWins{3, Value(), Value(), Value(), 3, 0, 0, 0, Value(), Value()};
+    const std::vector<Value> thirds{3, 1, Value(), Value(), 2, 0, 0, 0, Value(), Value()};
     Check({
         {.name = "runs", .fields = stats, .row = counted, .header = "度数", .text = "10", .widthU = 6, .bold = true},
         {.name = "firsts", .fields = stats, .row = counted, .header = "１着数", .text = "2", .widthU = 5,
@@ -322,20 +324,23 @@ TEST_F(ColumnRulesTest, StatisticsRates)
         {.name = "empty first count plain", .fields = stats, .row = empty, .header = "１着数", .text = "",
          .widthU = 5, .bold = false},
         {.name = "others", .fields = stats, .row = counted, .header = "着外数", .text = "7", .widthU = 5},
-        {.name = "win rate 2 of 10", .fields = stats, .row = counted, .header = "勝率", .text = "20.0", .widthU = 5,
+        {.name = "win rate 2 of 10", .fields = stats, .row = counted, .header = "勝率", .text = "20", .widthU = 5,
          .shown = "20.0", .kind = CellKind::Decimal, .fore = kBlack},
-        {.name = "top-two rate 3 of 10", .fields = stats, .row = counted, .header = "連対率", .text = "30.0",
+        {.name = "top-two rate 3 of 10", .fields = stats, .row = counted, .header = "連対率", .text = "30",
          .shown = "30.0"},
-        {.name = "top-three rate 3 of 10", .fields = stats, .row = counted, .header = "複勝率", .text = "30.0"},
+        {.name = "top-three rate 3 of 10", .fields = stats, .row = counted, .header = "複勝率", .text = "30",
+         .shown = "30.0"},
+        {.name = "rate keeps its full value", .fields = stats, .row = thirds, .header = "勝率",
+         .text = NumberText(100.0 / 3), .shown = "33.3"},
         {.name = "no counts keep 0 in grey", .fields = stats, .row = empty, .header = "連対率", .text = "0",
          .shown = "0.0", .fore = kGrayText},
-        {.name = "one win in 20", .fields = stats, .row = returns, .header = "連対率", .text = "5.0",
+        {.name = "one win in 20", .fields = stats, .row = returns, .header = "連対率", .text = "5",
          .fore = kBlack},
-        {.name = "no wins: 0.0 in grey", .fields = stats, .row = noWins, .header = "勝率", .text = "0.0",
+        {.name = "no wins: 0.0 in grey", .fields = stats, .row = noWins, .header = "勝率", .text = "0",
          .shown = "0.0", .fore = kGrayText},
-        {.name = "return 2500 over 20", .fields = stats, .row = returns, .header = "単勝回収率", .text = "125.0",
+        {.name = "return 2500 over 20", .fields = stats, .row = returns, .header = "単勝回収率", .text = "125",
          .widthU = 6, .shown = "125.0", .fore = kRed},
-        {.name = "return under 100", .fields = stats, .row = returns, .header = "複勝回収率", .text = "95.0",
+        {.name = "return under 100", .fields = stats, .row = returns, .header = "複勝回収率", .text = "95",
          .fore = kBlack},
         {.name = "empty total 0 in grey", .fields = stats, .row = counted, .header = "単勝回収率", .text = "0",
          .shown = "0.0", .fore = kGrayText},
@@ -350,6 +355,7 @@ TEST_F(ColumnRulesTest, FavouritesRatesAreShownAsStored)
     const std::vector<Field> stats{{"度数", fav},   {"１着数", fav}, {"２着数", fav},     {"３着数", fav},
                                    {"着外数", fav}, {"勝率", fav},   {"単勝回収率", fav}, {"複勝回収率", fav}};
     const std::vector<Value> row{10, 2, 1, 0, 7, 12.5, 85.5, 130};
+    const std::vector<Value> nearZero{10, 0, 0, 0, 10, 0, 0.04, 99.96};
     Check({
         {.name = "win rate stored", .fields = stats, .row = row, .header = "勝率", .text = "12.5", .shown = "12.5",
          .fore = kBlack},
@@ -357,6 +363,10 @@ TEST_F(ColumnRulesTest, FavouritesRatesAreShownAsStored)
          .fore = kBlack},
         {.name = "stored return of 130 in red", .fields = stats, .row = row, .header = "複勝回収率", .text = "130",
          .shown = "130.0", .fore = kRed},
+        {.name = "stored return showing 0.0 is 0 in grey", .fields = stats, .row = nearZero, .header = "単勝回収率",
+         .text = "0", .shown = "0.0", .fore = kGrayText},
+        {.name = "stored return showing 100.0 in red", .fields = stats, .row = nearZero, .header = "複勝回収率",
+         .text = "99.96", .shown = "100.0", .fore = kRed},
     });
 }
 
