@@ -32,7 +32,8 @@ void Tag(RenderPass& pass)
         return;
     GridModel& grid = pass.grid();
     grid.CellBold(true);
-    pass.Width(7);
+    if (!pass.Width(7))
+        return;
     // The tag's colours live in its memo, which the view may not carry: read it from the table.
     auto lookup = MemoLookupFor(pass.SourceTable());
     if (!lookup)

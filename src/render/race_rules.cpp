@@ -36,7 +36,8 @@ void KeyCode(RenderPass& pass)
 
 void Course(RenderPass& pass)
 {
-    pass.Width(5);
+    if (!pass.Width(5))
+        return;
     const std::string code(TrimSpacesView(pass.Text()));
     if (code < "01" || code > "10")
         return;
@@ -57,8 +58,8 @@ void RaceName(RenderPass& pass)
 
 void Distance(RenderPass& pass)
 {
-    pass.Width(4);
-    pass.grid().SetCellAlign(CellAlign::Right);
+    if (pass.Width(4))
+        pass.grid().SetCellAlign(CellAlign::Right);
 }
 
 void Track(RenderPass& pass)
@@ -66,7 +67,8 @@ void Track(RenderPass& pass)
     const std::string code = pass.Text();
     if (!IsNonBlank(code))
         return;
-    pass.Width(2);
+    if (!pass.Width(2))
+        return;
     pass.SetText(code == "1" ? "芝" : code == "2" ? "ダ" : code == "3" ? "障" : "");
 }
 
@@ -87,7 +89,8 @@ void Affiliation(RenderPass& pass)
     const std::string code(TrimSpacesView(pass.Text()));
     if (code.empty())
         return;
-    pass.Width(4);
+    if (!pass.Width(4))
+        return;
     const std::string source = pass.SourceTable();
     GridModel& grid = pass.grid();
     for (const AffiliationWords& words : kAffiliations) {
@@ -114,7 +117,8 @@ void StableArea(RenderPass& pass)
     const std::string area(TrimSpacesView(pass.Text()));
     if (area.empty())
         return;
-    pass.Width(4);
+    if (!pass.Width(4))
+        return;
     pass.grid().ForeColor(area == "美浦" ? kBlue : area == "栗東" ? kGreen : kMagenta);
 }
 
@@ -123,14 +127,15 @@ void GearChange(RenderPass& pass)
     const std::string code = pass.Text();
     if (!IsNonBlank(code))
         return;
-    pass.Width(2);
+    if (!pass.Width(2))
+        return;
     pass.SetText(code == "1" ? "＊" : code == "2" ? "＠" : "");
 }
 
 void BBMark(RenderPass& pass)
 {
-    pass.Width(2);
-    pass.SetText(MarkSymbol(pass.Text()));
+    if (pass.Width(2))
+        pass.SetText(MarkSymbol(pass.Text()));
 }
 
 } // namespace hx::rules

@@ -94,13 +94,14 @@ void Payout(RenderPass& pass, int width)
 
 void Runs(RenderPass& pass)
 {
-    pass.Width(6);
-    pass.grid().CellBold(true);
+    if (pass.Width(6))
+        pass.grid().CellBold(true);
 }
 
 void PlaceCount(RenderPass& pass)
 {
-    pass.Width(5);
+    if (!pass.Width(5))
+        return;
     std::optional<double> count = pass.Number(pass.Text());
     if (!count || *count <= 0)
         return;
@@ -120,7 +121,8 @@ void ReturnRate(RenderPass& pass)
 {
     GridModel& grid = pass.grid();
     RateCell(grid);
-    pass.Width(6);
+    if (!pass.Width(6))
+        return;
     std::optional<double> total = pass.Number(pass.Text());
     if (!total)
         return;
@@ -147,7 +149,8 @@ void PlacingRate(RenderPass& pass)
 {
     GridModel& grid = pass.grid();
     RateCell(grid);
-    pass.Width(5);
+    if (!pass.Width(5))
+        return;
     // The favourites' rates are stored as final values.
     if (pass.SourceTable().find("本日の") != std::string::npos)
         return;
@@ -179,7 +182,8 @@ void PlacingRate(RenderPass& pass)
 void WinPayout(RenderPass& pass)
 {
     MoneyCell(pass.grid());
-    pass.Width(6);
+    if (!pass.Width(6))
+        return;
     std::optional<double> payout = pass.Number(pass.Text());
     // The second winner of a dead heat finds its payout in the second slot.
     if (payout && *payout == 0)
@@ -233,7 +237,8 @@ void FurlongTime(RenderPass& pass)
     grid.NumberMin("0.0");
     grid.NumberMax("99.9");
     grid.DecimalCount(1);
-    pass.Width(4);
+    if (!pass.Width(4))
+        return;
     // Stored in tenths of a second.
     if (std::optional<double> tenths = pass.Number(text))
         pass.SetText(NumberText(*tenths / 10));

@@ -416,6 +416,38 @@ TEST_F(ColumnRulesTest, PayoutsCombinationsAndFurlongTimes)
     });
 }
 
+TEST_F(ColumnRulesTest, ARuleStopsAtAWidthBeyondSixteenBits)
+{
+    WriteIni("[HXView]\nFontSize=2000\n");   // the unit fits 16 bits, two units do not
+    Exec("INSERT INTO T番組データ (レースキー, ユーザメモ) VALUES ('R1', '%FC{16711680}')");
+    struct Case {
+        const char* name;
+        std::vector<Field> fields;
+        std::vector<Value> row;
+        const char* header;
+        const char* text;
+    } cases[] = {
+        {"tag not coloured", {{"レースキー", "T番組データ"}, {"チェック", "T番組データ"}}, {"R1", "買い"}, "チェック", "買い"},
+        {"course not looked up", {{"場", ""}}, {"05"}, "場", "05"},
+        {"track code kept", {{"芝ダ障害コード", ""}}, {"1"}, "芝ダ障害コード", "1"},
+        {"affiliation code kept", {{"騎手コード", "T騎手マスタ"}, {"所属コード", "T騎手マスタ"}}, {"J1", "1"}, "所属", "1"},
+        {"first places not coloured", {{"１着数", ""}}, {2}, "１着数", "2"},
+        {"return total kept", {{"度数", ""}, {"単勝回収率", ""}}, {20, 2500}, "単勝回収率", "2500"},
+        {"win payout not replaced", {{"単勝", ""}, {"単勝２", ""}}, {0, 380}, "単勝", "0"},
+        {"furlong time kept", {{"ハロンタイム01", ""}}, {"123"}, "ハロンタイム01", "123"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderRows(c.fields, {c.row});
+        const int column = ColumnOf(c.header);
+        ASSERT_NE(column, 0);
+        EXPECT_EQ(grid.ReadCell(column, 1), c.text);
+        EXPECT_EQ(grid.Cell(column, 1).fore, kBlack);
+        EXPECT_EQ(grid.Cell(column, 1).back, kWhite);
+        EXPECT_FALSE(grid.Visible());
+    }
+}
+
 TEST_F(ColumnRulesTest, AnAllZeroPayoutColumnIsInvisible)
 {
     RenderRows({{"単勝払戻２", ""}, {"単勝払戻１", ""}}, {{0, 300}, {0, 450}, {0, 120}});
