@@ -4,6 +4,7 @@
 #include "output/clipboard_text.h"
 #include "output/grid_json.h"
 #include "platform/grid_model.h"
+#include "platform/log_service.h"
 #include "views/view_builder.h"
 
 #include <map>
@@ -150,8 +151,17 @@ int RunPrintMode(const std::vector<std::string>& args, std::ostream& out, std::o
         return kExitBuildFailed;
     }
 
+    // The pass shows the grid at its end; rows left hidden mean it stopped on a failure it logged.
+    if (grid.RowCount() > 0 && !grid.Visible()) {
+        err << "the view could not be built: the rendering pass failed (its reason is in "
+            << logService().resolvedPath() << ")\n";
+        return kExitBuildFailed;
+    }
+
     if (request->format == Format::Tsv) {
-        out << ClipboardText(grid);
+        // An empty view shows no grid, and the window copies nothing from it.
+        if (grid.RowCount() > 0)
+            out << ClipboardText(grid);
         return kExitOk;
     }
     GridJsonHeader header;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 namespace hx {
@@ -100,6 +101,22 @@ TEST_F(PrintModeTest, FailedBuildExitsWithOneAndSaysWhy)
     EXPECT_TRUE(logged);
 }
 
+TEST_F(PrintModeTest, FailedRenderingPassExitsWithOneAndPrintsNothing)
+{
+    // The width unit fits 16 bits, the course column's width does not: the pass stops on its first cell.
+    std::ofstream(dir.file("HX.INI")) << "[HXView]\nFontSize=2000\n";
+    for (const char* format : {"json", "tsv"}) {
+        SCOPED_TRACE(format);
+        EXPECT_EQ(Run({"レース一覧", "--date", "20261220", "--format", format}), kExitBuildFailed);
+        EXPECT_NE(err.str().find("rendering pass failed"), std::string::npos) << err.str();
+        EXPECT_TRUE(out.str().empty());
+    }
+    bool logged = false;
+    for (const auto& line : log.lines())
+        logged = logged || line.procedure.rfind("ViewSpreadData[", 0) == 0;
+    EXPECT_TRUE(logged);
+}
+
 TEST_F(PrintModeTest, JsonHeaderAndRows)
 {
     ASSERT_EQ(Run({"1", "--date", "20261220"}), kExitOk);
@@ -140,6 +157,15 @@ TEST_F(PrintModeTest, TsvIsTheClipboardText)
     // A header line and one line per race.
     EXPECT_EQ(std::count(tsv.begin(), tsv.end(), '\n'), 3);
     EXPECT_EQ(tsv.find('{'), std::string::npos);
+    // The hidden race key is not copied; every line ends with a line feed.
+    EXPECT_EQ(tsv.rfind("場\tR\t", 0), 0u) << tsv.substr(0, 80);
+    EXPECT_EQ(tsv.back(), '\n');
+}
+
+TEST_F(PrintModeTest, TsvOfAnEmptyViewIsEmpty)
+{
+    ASSERT_EQ(Run({"レース一覧", "--date", "20250101", "--format", "tsv"}), kExitOk);
+    EXPECT_EQ(out.str(), "");
 }
 
 } // namespace
