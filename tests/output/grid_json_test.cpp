@@ -71,6 +71,34 @@ TEST(WriteGridJsonTest, WritesHeaderColumnsAndRowsOfATwoByTwoGrid)
     EXPECT_EQ(out.str(), expected);
 }
 
+TEST(WriteGridJsonTest, CellTextIsWhatTheCellShows)
+{
+    GridModel grid;
+    grid.ColumnCount(2);
+    grid.RowCount(1);
+    grid.WriteCell(1, 1, "1234567");
+    grid.WriteCell(2, 1, "03");
+    grid.CursorColumn(1);
+    grid.CursorRow(1);
+    grid.SetCellKind(CellKind::Decimal);
+    grid.DecimalCount(0);
+    grid.ShowCurrency(true);
+    grid.ShowThousands(true);
+    grid.SetCellAlign(CellAlign::Right);
+    grid.CursorColumn(2);
+    grid.SetCellKind(CellKind::Integer);
+
+    std::ostringstream out;
+    WriteGridJson(out, grid, {"20261220", "払戻情報", "T", "今日の分析 - 2026/12/20", std::nullopt});
+    const std::string json = out.str();
+    EXPECT_NE(json.find("{\"text\":\"¥1,234,567\",\"fore\":0,\"back\":16777215,\"bold\":false,\"kind\":2,"
+                        "\"align\":1}"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("{\"text\":\"3\",\"fore\":0,\"back\":16777215,\"bold\":false,\"kind\":3,"), std::string::npos)
+        << json;
+}
+
 TEST(WriteGridJsonTest, NoRowsWritesTheNoDataTextAndAnEmptyRowList)
 {
     GridModel grid;
