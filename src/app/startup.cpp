@@ -2,14 +2,15 @@
 
 #include "app/program_state.h"
 #include "app/settings_loader.h"
+#include "app/start_sequence.h"
 #include "app/version.h"
 #include "platform/application.h"
 #include "platform/instance_lock.h"
 #include "platform/log_service.h"
 #include "ui/main/frm_hx_today.h"
+#include "ui/main/window_application.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include <cstdlib>
 #include <exception>
@@ -42,12 +43,6 @@ std::string currentFolder()
     if (folder.empty() || folder.back() != '/')
         folder += '/';
     return folder;
-}
-
-std::string startRecordText()
-{
-    return "Version " + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
-           std::to_string(kVersionRevision) + " 起動しました";
 }
 
 struct ScreenshotRequest {
@@ -104,6 +99,20 @@ public:
     void ForceForeground() override {}
 };
 
+// A box on a platform that shows nothing (offscreen, minimal) could never be closed: there the
+// message goes to standard error and the second instance ends at once.
+bool refusedAsSecondInstance(const InstanceLock& lock)
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == "offscreen" || platform == "minimal")
+        return RefuseSecondInstance(lock.state());   // the console application of the core
+    WindowApplication desktop(nullptr);
+    setApplication(&desktop);
+    const bool refused = RefuseSecondInstance(lock.state());
+    setApplication(nullptr);
+    return refused;
+}
+
 int runScreenshot(QApplication& app, const ScreenshotRequest& request)
 {
     ScreenshotApplication console;
@@ -152,15 +161,12 @@ int Main(int argc, char** argv)
         }
 
         InstanceLock lock;
-        if (lock.state() == InstanceLockState::TakenByAnother) {
-            const QString title = QString::fromUtf8(kApplicationTitle);
-            QMessageBox::information(nullptr, title, QString::fromUtf8("「") + title +
-                                                         QString::fromUtf8("」は、既に起動されています。"));
+        if (refusedAsSecondInstance(lock))
             return 0;
-        }
 
         loadSettingsAndNames(argv[0]);
-        logService().WriteLog({0, startRecordText()}, "Main", false, true);
+        logService().WriteLog({0, StartRecordText(kVersionMajor, kVersionMinor, kVersionRevision)}, "Main", false,
+                              true);
         if (lock.state() == InstanceLockState::Unavailable)
             logService().WriteLog({0, "単一起動の確認ができません: " + lock.reason()}, "Main", false, false);
 
