@@ -139,8 +139,9 @@ std::string registryText(std::string_view fileBytes, RegistryRoot root, const st
     }
     if (!found)
         return {};
+    // The text and its terminating zero must fit the buffer: 255 bytes do, 256 do not.
     const std::string ansi = utf8ToCp932(*found);
-    if (ansi.size() + 1 >= kRegistryTextBuffer)
+    if (ansi.size() + 1 > kRegistryTextBuffer)
         return {};
     return cp932ToUtf8(ansi);
 }

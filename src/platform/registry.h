@@ -16,8 +16,8 @@ inline constexpr std::size_t kRegistryTextBuffer = 256;
 // The plain text value valueName (empty for the key's default value) of the key subkey under
 // root. Empty text when the file, the key or the value is missing, when the value is not a plain
 // text (a number, an expandable or multi-part text, binary data), or when the value with its
-// terminating zero takes kRegistryTextBuffer CP932 bytes or more. A malformed file reads as
-// missing values.
+// terminating zero takes more than kRegistryTextBuffer CP932 bytes (a text of 256 bytes or more).
+// A malformed file reads as missing values.
 std::string GetRegString(RegistryRoot root, const std::string& subkey, const std::string& valueName);
 
 // The same lookup over the contents of a registry file.

@@ -21,9 +21,11 @@ const std::string kExport = R"(Windows Registry Editor Version 5.00
   03,04
 "Quote"="say \"hi\""
 "Long"=")" + std::string(300, 'x') + R"("
-"Max"=")" + std::string(254, 'y') + R"("
-"TooLong"=")" + std::string(255, 'z') + R"("
+"Max"=")" + std::string(255, 'y') + R"("
+"TooLong"=")" + std::string(256, 'z') + R"("
 "Japanese"="東京"
+"Wide"=")" + [] { std::string s; for (int i = 0; i < 127; ++i) s += "東"; return s + "a"; }() + R"("
+"TooWide"=")" + [] { std::string s; for (int i = 0; i < 128; ++i) s += "東"; return s; }() + R"("
 
 [HKEY_LOCAL_MACHINE\SOFTWARE\Other]
 "Path"="D:\\Other"
@@ -47,8 +49,11 @@ const RegCase kCases[] = {
     {"expandable_text_is_no_text", kKey, "Expand", ""},
     {"binary_is_no_text", kKey, "Binary", ""},
     {"300_bytes_do_not_fit", kKey, "Long", ""},
-    {"254_bytes_and_zero_fit", kKey, "Max", std::string(254, 'y')},
-    {"255_bytes_and_zero_do_not_fit", kKey, "TooLong", ""},
+    {"255_bytes_and_zero_fill_the_buffer", kKey, "Max", std::string(255, 'y')},
+    {"256_bytes_and_zero_do_not_fit", kKey, "TooLong", ""},
+    // The size is counted in CP932 bytes: two for each kanji.
+    {"255_cp932_bytes_fit", kKey, "Wide", [] { std::string s; for (int i = 0; i < 127; ++i) s += "東"; return s + "a"; }()},
+    {"256_cp932_bytes_do_not_fit", kKey, "TooWide", ""},
     {"missing_value", kKey, "Nothing", ""},
     {"missing_key", "SOFTWARE\\Missing", "Path", ""},
     {"other_key", "SOFTWARE\\Other", "Path", "D:\\Other"},
