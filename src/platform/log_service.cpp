@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,28 +104,44 @@ std::string LogService::resolvedPath() const
     return m_folder.back() == '/' ? m_folder + name : m_folder + "/" + name;
 }
 
+// Appends line and trims the file while holding an exclusive lock on it, so that another process
+// writing the same log (the command-line modes) never appends to a file that a trim is replacing.
+// A writer that waited for the lock while the file was replaced opens the new file.
 bool LogService::append(const std::string& path, const std::string& line)
 {
-    const Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
-    if (fd.get() < 0)
-        return false;
-    struct stat before {};
-    if (::fstat(fd.get(), &before) != 0)
-        return false;
-    if (path != m_countedPath || static_cast<std::uint64_t>(before.st_ino) != m_knownInode ||
-        static_cast<std::uint64_t>(before.st_size) != m_knownSize) {
-        m_countedPath = path;
-        m_count = countRecords(path);
+    constexpr int kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+        if (fd.get() < 0)
+            return false;
+        int rc;
+        do
+            rc = ::flock(fd.get(), LOCK_EX);
+        while (rc != 0 && errno == EINTR);
+        // Without a lock (a file system that has none) the record is still written.
+        struct stat opened {};
+        if (::fstat(fd.get(), &opened) != 0)
+            return false;
+        struct stat named {};
+        if (rc == 0 && (::stat(path.c_str(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev))
+            continue;
+        if (path != m_countedPath || static_cast<std::uint64_t>(opened.st_ino) != m_knownInode ||
+            static_cast<std::uint64_t>(opened.st_size) != m_knownSize) {
+            m_countedPath = path;
+            m_count = countRecords(path);
+        }
+        if (!writeAll(fd.get(), line))
+            return false;
+        ++m_count;
+        struct stat after {};
+        if (::fstat(fd.get(), &after) == 0) {
+            m_knownInode = static_cast<std::uint64_t>(after.st_ino);
+            m_knownSize = static_cast<std::uint64_t>(after.st_size);
+        }
+        trim(path);
+        return true;
     }
-    if (!writeAll(fd.get(), line))
-        return false;
-    ++m_count;
-    struct stat after {};
-    if (::fstat(fd.get(), &after) == 0) {
-        m_knownInode = static_cast<std::uint64_t>(after.st_ino);
-        m_knownSize = static_cast<std::uint64_t>(after.st_size);
-    }
-    return true;
+    return false;
 }
 
 // Keeps the newest m_limit records. Runs once the file holds a tenth more than the limit, so that
@@ -172,10 +189,8 @@ void LogService::WriteLog(const ErrorRecord& error, const std::string& procedure
                std::to_string(error.number) + '\t' + escapeField(error.description) + '\t' +
                escapeField(procedure) + '\t' + (flag1 ? '1' : '0') + '\t' + (flag2 ? '1' : '0') + '\n';
         path = resolvedPath();
-        if (append(path, line)) {
-            trim(path);
+        if (append(path, line))
             return;
-        }
     } catch (...) {
         // Falls through to the report below.
     }

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <regex>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace hx {
 namespace {
@@ -84,6 +87,46 @@ TEST_F(LogServiceTest, RecordsWrittenBySiblingsAreCounted)
     const auto lines = capture.lines();
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines.back().number, "2");
+}
+
+// Two processes writing the same log while it is trimmed: the records kept of each are its newest,
+// without a gap and up to its last one.
+TEST_F(LogServiceTest, TwoWritersLoseNothingWhileTheFileIsTrimmed)
+{
+    constexpr int kRecords = 400;
+    const auto writeAll = [&](const char* program) {
+        LogService service;
+        service.ProgramFolder(std::filesystem::path(capture.path()).parent_path().string());
+        service.ProgramName(program);
+        service.LogLimit(20);
+        for (int i = 0; i < kRecords; ++i)
+            service.WriteLog({i, "record"}, "P", false, false);
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        writeAll("child");
+        ::_exit(0);
+    }
+    writeAll("parent");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+
+    std::map<std::string, std::vector<int>> numbers;
+    for (const auto& line : capture.lines())
+        numbers[line.program].push_back(std::stoi(line.number));
+    EXPECT_GE(numbers["parent"].size() + numbers["child"].size(), 20u);
+    for (const char* program : {"parent", "child"}) {
+        SCOPED_TRACE(program);
+        // The other writer may have outlived this one by more than the limit.
+        const auto& mine = numbers[program];
+        if (mine.empty())
+            continue;
+        EXPECT_EQ(mine.back(), kRecords - 1);
+        for (std::size_t i = 1; i < mine.size(); ++i)
+            EXPECT_EQ(mine[i], mine[i - 1] + 1);
+    }
 }
 
 TEST_F(LogServiceTest, NoLimitKeepsEverything)
