@@ -1,5 +1,8 @@
 #include "ui/grid_view.h"
 
+#include "ui/grid_cell_delegate.h"
+
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
 
@@ -15,9 +18,14 @@ GridView::GridView(QWidget* parent) : QTableView(parent), m_frozen(new QTableVie
     m_frozen->setFrameShape(QFrame::NoFrame);
     m_frozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_frozen->setSelectionMode(QAbstractItemView::NoSelection);
-    m_frozen->setTextElideMode(Qt::ElideNone);
     m_frozen->setContextMenuPolicy(Qt::CustomContextMenu);
     m_frozen->hide();
+
+    auto* cells = new GridCellDelegate(this);
+    setItemDelegate(cells);
+    m_frozen->setItemDelegate(cells);
+    horizontalHeader()->setMinimumSectionSize(1);
+    m_frozen->horizontalHeader()->setMinimumSectionSize(1);
 
     // Both views scroll their rows together.
     connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
@@ -49,15 +57,27 @@ void GridView::setFrozenColumns(int count)
     syncFrozenColumns();
 }
 
+void GridView::setGridFont(const QFont& font)
+{
+    const int lineHeight = QFontMetrics(font).height() + GridCellDelegate::kRowPadding;
+    setFont(font);
+    horizontalHeader()->setFont(font);
+    verticalHeader()->setFont(font);
+    verticalHeader()->setMinimumSectionSize(lineHeight);
+    verticalHeader()->setDefaultSectionSize(lineHeight);
+    horizontalHeader()->setFixedHeight(lineHeight);
+    syncFrozenColumns();
+}
+
 void GridView::syncFrozenColumns()
 {
     const int columns = model() ? model()->columnCount() : 0;
     const int kept = std::min(m_frozenCount, columns);
     m_frozen->setFont(font());
     m_frozen->horizontalHeader()->setFont(horizontalHeader()->font());
+    m_frozen->verticalHeader()->setMinimumSectionSize(verticalHeader()->minimumSectionSize());
     m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     m_frozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
-    m_frozen->setTextElideMode(textElideMode());
     for (int column = 0; column < columns; ++column) {
         const bool shown = column < kept && !isColumnHidden(column);
         m_frozen->setColumnHidden(column, !shown);

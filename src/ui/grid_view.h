@@ -19,6 +19,10 @@ public:
     // Copies the column widths, hidden columns, row height and font to the kept columns; call
     // after changing them.
     void syncFrozenColumns();
+    // The cells' and headers' font, with rows and the header line as compact as a spreadsheet's:
+    // the font's height plus GridCellDelegate::kRowPadding. Column widths are not limited by the
+    // headers' own minimum, so a narrow rule width stays as narrow as it is.
+    void setGridFont(const QFont& font);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -6,6 +6,7 @@
 #include "ui/twips.h"
 
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -320,6 +321,46 @@ TEST_F(WindowTest, BusyStateLocksTheDateBarAndTabsDuringTheBuild)
     EXPECT_TRUE(Child<QTabBar>(w, "tabData")->isEnabled());
     EXPECT_FALSE(Child<QProgressBar>(w, "prgbWait")->isVisibleTo(&w));
     EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+}
+
+// The bar lies over the status bar's second panel; cancel can be pressed once rows are rendered,
+// never while the query runs.
+TEST_F(WindowTest, ProgressBarCoversTheStatusBarAndCancelWaitsForTheRows)
+{
+    BuildDatabase(mdbPath);
+    recordDay("2026/12/20");
+    FrmHXToday w(&recorder);
+    w.Load();
+    auto* cancel = Child<QPushButton>(w, "cmdCancel");
+    auto* progress = Child<QProgressBar>(w, "prgbWait");
+    auto* status = Child<QWidget>(w, "stbStatus");
+    auto* panel1 = Child<QLabel>(w, "stbStatus.Panels(1)");
+    auto* panel2 = Child<QLabel>(w, "stbStatus.Panels(2)");
+    const double dpi = w.screen()->logicalDotsPerInch();
+    auto tw = [dpi](int pixels) { return PixelsToTwips(pixels, dpi); };
+    const QRect expected(Px(w, tw(panel1->width()) + 60), Px(w, tw(status->y()) + 45),
+                         Px(w, tw(panel2->width()) - 45), Px(w, tw(status->height()) - 60));
+    bool cancelDuringQuery = false;
+    bool cancelDuringRendering = false;
+    recorder.onYield = [&] {
+        if (!w.isBuilding())
+            return;
+        EXPECT_EQ(progress->geometry(), expected);
+        if (cancel->isEnabled())
+            (w.grid().RowCount() == 0 ? cancelDuringQuery : cancelDuringRendering) = true;
+    };
+    w.ViewData();
+    EXPECT_FALSE(cancelDuringQuery);
+    EXPECT_TRUE(cancelDuringRendering);
+}
+
+TEST_F(WindowTest, GridFontIsTheDesignedFaceThroughItsSubstitute)
+{
+    FrmHXToday w(&recorder);
+    const QFont font = w.gridView()->font();
+    EXPECT_EQ(font.family(), QString("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(QFontInfo(font).family(), QString("IPAPGothic"));
+    EXPECT_EQ(font.pointSize(), 9);
 }
 
 TEST_F(WindowTest, RebuildRequestedDuringABuildRunsOnceAfterIt)

@@ -271,12 +271,10 @@ void FrmHXToday::createGrid()
     m_sprData = new GridView(m_inner);
     m_sprData->setObjectName("sprData");
     m_sprData->setModel(m_gridModel);
-    m_sprData->setFont(m_gridModel->gridFont());
+    m_sprData->setGridFont(m_gridModel->gridFont());
     m_sprData->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_sprData->setSelectionMode(QAbstractItemView::NoSelection);
     m_sprData->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
-    // A narrow column cuts its text, as the spreadsheet does, instead of ending it in "…".
-    m_sprData->setTextElideMode(Qt::ElideNone);
     m_sprData->horizontalHeader()->setHighlightSections(false);
     m_sprData->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_highlighter.AttachGrid(m_grid);

@@ -7,9 +7,7 @@
 #include "ui/grid_item_model.h"
 #include "ui/grid_view.h"
 
-#include <QFontMetrics>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -89,9 +87,13 @@ void FrmHXToday::runBuild()
     m_grid.RowCount(0);
 
     RenderHooks hooks;
-    hooks.progressMax = [this](long max) { m_prgbWait->setMaximum(std::max(1, ClampToInt(max))); };
+    // The pass sets the bar's range when it starts on the rows found: only from then on can the
+    // fill be cancelled, so a press during the query cannot cut the fill after its first row.
+    hooks.progressMax = [this](long max) {
+        m_prgbWait->setMaximum(std::max(1, ClampToInt(max)));
+        m_cmdCancel->setEnabled(true);
+    };
     hooks.progressValue = [this](long value) { m_prgbWait->setValue(std::min(ClampToInt(value), m_prgbWait->maximum())); };
-    m_cmdCancel->setEnabled(true);
     const std::string tab = m_tabData->currentIndex() >= 0 ? m_tabData->tabText(m_tabData->currentIndex()).toStdString()
                                                            : m_strTab;
     const ViewBuildResult result = BuildView(m_strDate, tab, currentFilters(), m_grid, hooks);
@@ -147,10 +149,7 @@ void FrmHXToday::unlockAfterBuild()
 void FrmHXToday::showBuiltGrid()
 {
     m_gridModel->endRebuild();
-    const QFont font = m_gridModel->gridFont();
-    m_sprData->setFont(font);
-    m_sprData->horizontalHeader()->setFont(font);
-    m_sprData->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
+    m_sprData->setGridFont(m_gridModel->gridFont());
     for (int column = 1; column <= m_grid.ColumnCount(); ++column) {
         const bool shown = m_grid.IsColumnShown(column);
         m_sprData->setColumnHidden(column - 1, !shown);
