@@ -16,7 +16,8 @@ namespace hx {
 class LogService {
 public:
     void LogFileName(const std::string& name);   // relative names resolve in the program folder
-    // The most records the file keeps; older ones are dropped. 0 or less keeps everything.
+    // The records the file keeps: once a write leaves more than limit + limit / 10 lines in the
+    // file, the oldest lines are removed so that the newest limit remain. 0 or less keeps everything.
     void LogLimit(std::int32_t limit);
     void ProgramName(const std::string& name);
     void FormName(const std::string& name);

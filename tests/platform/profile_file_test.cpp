@@ -37,6 +37,7 @@ const ReadCase kReadCases[] = {
     {"inner_quotes_kept", "[main]\nDBDir=a \"b\" c\n", "main", "DBDir", "a \"b\" c"},
     {"equals_inside_value", "[VELA]\nODDS_SERVER=http://x/?a=b\n", "VELA", "ODDS_SERVER", "http://x/?a=b"},
     {"cp932_value", "[main]\nName=\x93\x8c\x8b\x9e\n", "main", "Name", "東京"},
+    {"bytes_not_cp932_replaced", "[main]\nName=a\x82\x20" "b\n", "main", "Name", "a\xEF\xBF\xBD b"},
     {"utf8_with_bom", "\xEF\xBB\xBF[main]\nName=東京\n", "main", "Name", "東京"},
     {"no_final_newline", "[main]\nDBDir=/data", "main", "DBDir", "/data"},
 };
