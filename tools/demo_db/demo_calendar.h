@@ -14,6 +14,7 @@ struct Course {
     const char* name;
     std::vector<int> turf;  // distances run on turf
     std::vector<int> dirt;
+    std::vector<int> jump;  // jump races' distances; empty where no jump races are run
     int maxRunners;
 };
 

@@ -271,7 +271,7 @@ private:
         const Person& jockey = m_masters.jockeys[r.jockey];
         const Person& trainer = m_masters.trainers[h.trainer];
         const std::string resultKey = h.registrationNumber + ymd;
-        const double baseOdds = std::max(1.1, Round1(r.odds * (0.8 + 0.45 * m_rng.Unit())));
+        const double baseOdds = r.baseOdds;
         const double basePlaceOdds = std::max(1.0, Round1(1.0 + (baseOdds - 1.0) / 3.6));
         auto bbMark = [this] { return std::string(m_rng.Chance(0.04) ? "1" : m_rng.Chance(0.01) ? "2" : ""); };
         const std::string jockeyBB = bbMark();
@@ -339,7 +339,7 @@ private:
             const int group = m_rng.Int(0, 3);
             const std::string name = group == 0   ? m_masters.jockeys[r.jockey].name
                                      : group == 1 ? h.sire
-                                     : group == 2 ? std::string(r.popularity <= 3 ? "上位評価" : "穴評価")
+                                     : group == 2 ? std::string(r.basePopularity <= 3 ? "上位評価" : "穴評価")
                                                   : m_masters.trainers[h.trainer].name;
             const int total = m_rng.Int(8, 320);
             const int first = m_rng.Int(0, total / 4);
@@ -349,6 +349,9 @@ private:
             const double winRate = Round1(100.0 * first / total);
             const double topTwo = Round1(100.0 * (first + second) / total);
             const double topThree = Round1(100.0 * (first + second + third) / total);
+            // Return rates follow the rates: the hits times an average payout per 100 yen.
+            const double winReturn = Round1(winRate * (2.0 + 8.0 * m_rng.Unit()));
+            const double placeReturn = Round1(topThree * (1.4 + 1.6 * m_rng.Unit()));
             Cell finish = Null(), winPay = Null(), placePay = Null();
             if (outcome) {
                 const int pos = outcome->finish[i];
@@ -372,10 +375,10 @@ private:
                 {Text(ymd), Text(key), Text(h.registrationNumber + ymd), Text(course.name), Text(TwoDigits(race)),
                  Text(h.registrationNumber), Text(TwoDigits(r.number)), Text(h.name), Text(groups[group]), Text(name),
                  finish, winPay, placePay, Int(total), Int(first), Int(second), Int(third), Int(out), Real(winRate),
-                 Real(topTwo), Real(topThree), Real(Round1(m_rng.Unit() * 240.0)), Real(Round1(40 + m_rng.Unit() * 120.0)),
+                 Real(topTwo), Real(topThree), Real(winReturn), Real(placeReturn),
                  TextOrNull(m_rng.Pick(comments)), TextOrNull(m_rng.Pick(marks)), TextOrNull(m_rng.Pick(marks)),
                  TextOrNull(m_rng.Pick(marks)), TextOrNull(m_rng.Pick(marks)), TextOrNull(m_rng.Pick(marks)),
-                 Real(std::max(1.1, Round1(r.odds * (0.8 + 0.45 * m_rng.Unit())))), Text(TwoDigits(r.popularity)),
+                 Real(r.baseOdds), Text(TwoDigits(r.basePopularity)),
                  index(), index(), TextOrNull(gear[m_rng.Weighted({90, 6, 4})])});
         }
     }

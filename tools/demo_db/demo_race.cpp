@@ -26,8 +26,6 @@ constexpr const char* kOpen = "OP";
 // Start times of races 1 to 12 at the first course of the day; the others start 10 minutes apart.
 constexpr int kStartMinutes[12] = {590, 620, 650, 680, 730, 760, 790, 820, 855, 890, 925, 965};
 
-const std::vector<int> kJumpDistances = {2860, 2880, 3000, 3110, 3200, 3300, 3390, 3570, 4250};
-
 int Round10(double yen) { return std::max(100, static_cast<int>(std::lround(yen / 10.0)) * 10); }
 
 void SetAges(RacePlan& plan) {
@@ -36,10 +34,50 @@ void SetAges(RacePlan& plan) {
     plan.oldestAge = t == kTwo ? 2 : t == kThree ? 3 : t == kThreeUp ? 7 : 8;
 }
 
-std::string Grade(Rng& rng, bool mainCourse) {
-    const auto i = mainCourse ? rng.Weighted({6, 12, 30, 20, 32}) : rng.Weighted({0, 0, 25, 20, 55});
+// Grade of a main race: G1 only at the day's first course, on the five courses that hold G1 races and
+// outside January and the summer months; other courses run G2 and G3 races at most.
+std::string Grade(Rng& rng, const Course& course, int month, bool mainCourse) {
+    const std::string code = course.code;
+    const bool g1Course = code == "05" || code == "06" || code == "07" || code == "08" || code == "09";
+    const bool g1 = mainCourse && g1Course && month != 1 && month != 7 && month != 8;
+    const auto i = g1 ? rng.Weighted({22, 14, 22, 16, 26})
+                      : mainCourse ? rng.Weighted({0, 16, 30, 20, 34}) : rng.Weighted({0, 6, 22, 18, 54});
     static const char* const grades[] = {"1", "2", "3", "6", "5"};
     return grades[i];
+}
+
+// Seconds per 200 m (in tenths) of a good winning time, by distance: (distance, pace) points between
+// which the pace is interpolated.
+struct PacePoint {
+    int distance;
+    double pace;
+};
+constexpr PacePoint kTurfPace[] = {{1000, 110}, {1200, 115}, {1400, 116.5}, {1600, 118}, {2000, 120},
+                                   {2400, 121.5}, {2600, 122.5}, {3000, 123.5}, {3600, 125.5}};
+constexpr PacePoint kDirtPace[] = {{1000, 118}, {1200, 120}, {1400, 121}, {1600, 120.5}, {1800, 125},
+                                   {2100, 126}, {2400, 127}};
+
+template <std::size_t N>
+double PaceAt(const PacePoint (&points)[N], int distance) {
+    if (distance <= points[0].distance) {
+        return points[0].pace;
+    }
+    for (std::size_t i = 1; i < N; ++i) {
+        if (distance <= points[i].distance) {
+            const PacePoint& a = points[i - 1];
+            const PacePoint& b = points[i];
+            return a.pace + (b.pace - a.pace) * (distance - a.distance) / (b.distance - a.distance);
+        }
+    }
+    return points[N - 1].pace;
+}
+
+// Young horses and the lower classes run a little slower.
+double ClassAllowance(const RacePlan& plan) {
+    const std::string& c = plan.condition;
+    const double byClass = c == kDebut ? 2.0 : c == kMaiden ? 1.2 : c == kClass1 ? 0.8 : c == kClass2 ? 0.4
+                         : c == kClass3 ? 0.2 : 0.0;
+    return byClass + (plan.type == kTwo ? 0.8 : 0.0);
 }
 
 }  // namespace
@@ -73,7 +111,7 @@ RacePlan PlanRace(Rng& rng, const Course& course, int month, int race, int order
     case 2: p.type = month <= 8 ? kThree : kTwo; p.condition = kMaiden; break;
     case 3: p.type = month <= 8 ? kThree : older; p.condition = month <= 8 ? kMaiden : kClass1; break;
     case 4:
-        isJump = rng.Chance(0.4);
+        isJump = !course.jump.empty() && rng.Chance(0.4);
         p.type = isJump ? jump : older;
         p.condition = isJump ? kMaiden : kClass1;
         break;
@@ -81,7 +119,7 @@ RacePlan PlanRace(Rng& rng, const Course& course, int month, int race, int order
     case 6: p.type = month >= 7 ? kTwo : older; p.condition = month >= 7 ? kMaiden : kClass1; break;
     case 7: p.type = older; p.condition = kClass1; break;
     case 8:
-        isJump = rng.Chance(0.25);
+        isJump = !course.jump.empty() && rng.Chance(0.25);
         p.type = isJump ? jump : older;
         p.condition = isJump ? kOpen : kClass2;
         break;
@@ -93,10 +131,10 @@ RacePlan PlanRace(Rng& rng, const Course& course, int month, int race, int order
     SetAges(p);
 
     const bool special = race == 11 || ((race == 9 || race == 10) && rng.Chance(0.6));
-    p.grade = race == 11 ? Grade(rng, order == 1) : special ? "5" : "";
+    p.grade = race == 11 ? Grade(rng, course, month, order == 1) : special ? "5" : "";
     const bool graded = p.grade == "1" || p.grade == "2" || p.grade == "3";
     if (special) {
-        p.name = SpecialRaceName(rng, graded || p.grade == "6");
+        p.name = SpecialRaceName(rng, graded || p.grade == "6" || p.condition == kOpen);
     }
 
     // Symbols: A the eligibility, B the sex restriction, C the weight rule.
@@ -115,6 +153,8 @@ RacePlan PlanRace(Rng& rng, const Course& course, int month, int race, int order
     p.symbolB = p.fillies ? "1" : "0";
     if (youngOnly && !special) {
         p.symbolC = "3";
+    } else if (p.grade == "1") {
+        p.symbolC = p.type == kTwo ? "3" : "4";  // G1 races are run at set weights, never as handicaps
     } else if (special) {
         p.symbolC = std::vector<std::string>{"1", "2", "3", "4"}[rng.Weighted({35, 35, youngOnly ? 20 : 0, 10})];
     } else {
@@ -123,13 +163,13 @@ RacePlan PlanRace(Rng& rng, const Course& course, int month, int race, int order
 
     if (isJump) {
         p.track = "3";
-        p.distance = rng.Pick(kJumpDistances);
+        p.distance = rng.Pick(course.jump);
     } else {
         const double turf = p.condition == kOpen ? 0.8 : special ? 0.6 : 0.45;
         const bool onTurf = rng.Chance(turf);
         p.track = onTurf ? "1" : "2";
-        // Young horses and the lower classes race up to 2000 m and 2400 m; only special races go longer.
-        const int cap = p.type == kTwo ? 2000 : special || p.condition == kOpen ? 3600 : 2400;
+        // Two-year-olds race up to 2000 m, the classes up to 2600 m; only special races go longer.
+        const int cap = p.type == kTwo ? 2000 : special || p.condition == kOpen ? 3600 : 2600;
         std::vector<int> distances;
         for (int d : onTurf ? course.turf : course.dirt) {
             if (d <= cap) {
@@ -167,12 +207,20 @@ void PriceField(Rng& rng, std::vector<Runner>& field) {
         const double odds = 0.8 * total / weight[i];
         field[i].odds = std::clamp(std::round(odds * 10.0) / 10.0, 1.1, 999.9);
     }
-    std::vector<int> byOdds(n);
-    std::iota(byOdds.begin(), byOdds.end(), 0);
-    std::stable_sort(byOdds.begin(), byOdds.end(), [&](int a, int b) { return field[a].odds < field[b].odds; });
-    for (int rank = 0; rank < n; ++rank) {
-        field[byOdds[rank]].popularity = rank + 1;
+    for (int i = 0; i < n; ++i) {
+        const double forecast = std::round(field[i].odds * (0.8 + 0.45 * rng.Unit()) * 10.0) / 10.0;
+        field[i].baseOdds = std::clamp(forecast, 1.1, 999.9);
     }
+    auto rank = [&field, n](auto oddsOf, auto setRank) {
+        std::vector<int> byOdds(n);
+        std::iota(byOdds.begin(), byOdds.end(), 0);
+        std::stable_sort(byOdds.begin(), byOdds.end(), [&](int a, int b) { return oddsOf(field[a]) < oddsOf(field[b]); });
+        for (int r = 0; r < n; ++r) {
+            setRank(field[byOdds[r]], r + 1);
+        }
+    };
+    rank([](const Runner& r) { return r.odds; }, [](Runner& r, int k) { r.popularity = k; });
+    rank([](const Runner& r) { return r.baseOdds; }, [](Runner& r, int k) { r.basePopularity = k; });
 }
 
 namespace {
@@ -180,12 +228,13 @@ namespace {
 std::string Furlongs(Rng& rng, const RacePlan& plan, int& totalTenths) {
     std::string text;
     if (plan.track == "3") {  // no lap times for jump races
-        totalTenths = static_cast<int>(plan.distance / 200.0 * (140 + rng.Int(-4, 6)));
+        totalTenths = static_cast<int>(plan.distance / 200.0 * (135 + rng.Int(-3, 5)));
         return std::string(54, ' ');
     }
     const int laps = (plan.distance + 199) / 200;
     const int partial = plan.distance % 200;
-    const double pace = (plan.track == "1" ? 118 : 124) + (plan.distance - 1600) / 200.0 * 0.6 + rng.Int(-3, 3);
+    const double base = plan.track == "1" ? PaceAt(kTurfPace, plan.distance) : PaceAt(kDirtPace, plan.distance);
+    const double pace = base + ClassAllowance(plan) + rng.Int(-10, 10) / 10.0;
     totalTenths = 0;
     for (int i = 0; i < laps; ++i) {
         double lap = pace + rng.Int(-4, 4);
@@ -274,8 +323,12 @@ Payout Payouts(const std::vector<Runner>& field, const std::vector<int>& order, 
         }
         const int quinella = Round10(100 * odds(a) * odds(b) * 0.6);
         AddUnique(p.quinella, Pair(num(a), num(b)), quinella);
-        const int ba = std::min(field[a].bracket, field[b].bracket), bb = std::max(field[a].bracket, field[b].bracket);
-        AddUnique(p.bracket, std::to_string(ba) + std::to_string(bb), Round10(quinella * 0.85));
+        // Bracket quinellas are sold only when the field is larger than the eight brackets.
+        if (field.size() > 8) {
+            const int ba = std::min(field[a].bracket, field[b].bracket);
+            const int bb = std::max(field[a].bracket, field[b].bracket);
+            AddUnique(p.bracket, std::to_string(ba) + std::to_string(bb), Round10(quinella * 0.85));
+        }
         for (auto [x, y] : {std::pair{a, b}, std::pair{a, c}, std::pair{b, c}}) {
             AddUnique(p.wide, Pair(num(x), num(y)), Round10(100 * odds(x) * odds(y) * 0.2));
         }

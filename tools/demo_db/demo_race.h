@@ -33,9 +33,11 @@ struct Runner {
     double strength = 0.0;
     double odds = 1.0;  // final win odds
     int popularity = 1;
+    double baseOdds = 1.0;  // the odds forecast before the day (基準オッズ)
+    int basePopularity = 1;  // rank of baseOdds in the field
 };
 
-// Gives every runner its number, bracket, strength, odds and popularity.
+// Gives every runner its number, bracket, strength, final and base odds and their ranks.
 void PriceField(Rng& rng, std::vector<Runner>& field);
 
 using Selections = std::vector<std::pair<std::string, int>>;  // selection text, amount in yen
