@@ -162,6 +162,57 @@ TEST_F(DemoDbTest, PayoutsAgreeWithResults) {
     EXPECT_NE(Scalar("SELECT count(*) FROM " + D(s::kPayouts) + " WHERE 単勝馬番２ <> '00'"), "0");  // dead heats
 }
 
+TEST_F(DemoDbTest, RacesKeepToTheirSurfaceAndTimesAgreeWithTheLaps) {
+    for (const std::string set : {"T", "D"}) {
+        SCOPED_TRACE(set);
+        const std::string card = s::DayTable(set, s::kRaceCard);
+        // Distances by surface and age; jump race types only on the jump course.
+        EXPECT_EQ(Scalar("SELECT count(*) FROM " + card +
+                         " WHERE NOT CASE 芝ダ障害コード WHEN '1' THEN 距離 BETWEEN 1000 AND 3600"
+                         " WHEN '2' THEN 距離 BETWEEN 1000 AND 2400 WHEN '3' THEN 距離 BETWEEN 2750 AND 4250 ELSE 0 END"
+                         " OR (種別 = '11' AND 距離 > 2000) OR (芝ダ障害コード = '3') <> (種別 IN ('18', '19'))"),
+                  "0");
+        // Graded and listed races are main races; start times rise through the day.
+        EXPECT_EQ(Scalar("SELECT count(*) FROM " + card +
+                         " WHERE グレード IN ('1', '2', '3', '6') AND substr(レースキー, 7, 2) <> '11'"),
+                  "0");
+        EXPECT_EQ(Scalar("SELECT count(*) FROM " + card + " a JOIN " + card +
+                         " b ON substr(b.レースキー, 1, 6) = substr(a.レースキー, 1, 6) AND b.レースキー > a.レースキー"
+                         " WHERE b.発走時間 <= a.発走時間"),
+                  "0");
+        // A flat race has one lap field per 200 m (a part furlong first) and the laps add up to the winning time.
+        const std::string laps =
+            "WITH RECURSIVE i(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM i WHERE k < 17), "
+            "f AS (SELECT h.レースキー, sum(trim(substr(h.ハロンタイム, 3 * k + 1, 3)) <> '') filled, "
+            "sum(CAST(substr(h.ハロンタイム, 3 * k + 1, 3) AS INTEGER)) total FROM " +
+            s::DayTable(set, s::kRaceResults) + " h, i GROUP BY h.レースキー) "
+            "SELECT count(*) FROM f JOIN " + card + " c ON c.レースキー = f.レースキー JOIN " +
+            s::DayTable(set, s::kResults) + " r ON r.レースキー = f.レースキー AND r.着順 = 1 "
+            "WHERE CASE c.芝ダ障害コード WHEN '3' THEN f.filled <> 0 ELSE f.filled <> (c.距離 + 199) / 200 OR f.total <> "
+            "CAST(substr(r.タイム, 1, 1) AS INTEGER) * 600 + CAST(substr(r.タイム, 2, 3) AS INTEGER) END";
+        EXPECT_EQ(Scalar(laps), "0");
+    }
+    // A mile on turf is run in about a minute and a half.
+    EXPECT_EQ(Scalar("SELECT count(*) FROM " + D(s::kRaceCard) + " c JOIN " + D(s::kResults) +
+                     " r ON r.レースキー = c.レースキー AND r.着順 = 1 WHERE c.芝ダ障害コード = '1' AND c.距離 = 1600 AND "
+                     "r.タイム NOT BETWEEN '1300' AND '1399'"),
+              "0");
+}
+
+TEST_F(DemoDbTest, FavouritesShareTheRunnersBaseOddsAndTheirRanks) {
+    const std::string runners = T(s::kRunners);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM T本日のお気に入り f JOIN " + runners +
+                     " r ON r.競走成績キー = f.競走成績キー AND r.レースキー = f.レースキー WHERE f.基準オッズ <> r.基準オッズ"),
+              "0");
+    // The rank is the place of the base odds within the race.
+    EXPECT_EQ(Scalar("SELECT count(*) FROM T本日のお気に入り f JOIN " + runners +
+                     " r ON r.競走成績キー = f.競走成績キー AND r.レースキー = f.レースキー WHERE CAST(f.基準人気順位 AS INTEGER) <> "
+                     "1 + (SELECT count(*) FROM " + runners + " o WHERE o.レースキー = r.レースキー AND o.基準オッズ < r.基準オッズ)"
+                     " AND NOT EXISTS (SELECT 1 FROM " + runners +
+                     " o WHERE o.レースキー = r.レースキー AND o.馬番 <> r.馬番 AND o.基準オッズ = r.基準オッズ)"),
+              "0");
+}
+
 TEST(DemoDbToolTest, OverwritesOnlyWhenForced) {
     test::TempDir dir;
     const std::string path = dir.write("HX.mdb", "keep");
