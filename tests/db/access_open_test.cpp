@@ -1,6 +1,7 @@
 // Opening HX.mdb: creation of a missing file, locks held by another connection, foreign files.
 #include "db/access.h"
 #include "db/access_test_support.h"
+#include "db/compaction.h"
 #include "platform/log_service.h"
 #include "support/test_support.h"
 
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -193,6 +195,99 @@ INSTANTIATE_TEST_SUITE_P(
                       ForeignFile{"OtherEngineHeader",
                                   std::string("\x00\x01\x00\x00Standard Jet DB\x00", 20) + randomBytes(2028)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Runs a step of the test when the opening announces the compaction, the moment a sibling program
+// could act between the last failed opening and the compaction.
+class CompactionAnnouncedApplication : public test::RecordingApplication {
+public:
+    void MessageBox(const std::string& text, const std::string& title, MessageIcon icon) override
+    {
+        RecordingApplication::MessageBox(text, title, icon);
+        if (text == "データベースが認識できません。最適化を行います" && onAnnounce)
+            onAnnounce();
+    }
+    std::function<void()> onAnnounce;
+};
+
+class DBOpnCompactionTest : public ::testing::Test {
+protected:
+    void SetUp() override { dir.write("HX.mdb", std::string(4096, '\x5a')); }
+    void TearDown() override { setCompactionRename(nullptr); }
+    // The foreign file becomes a database with one table.
+    void repairFile()
+    {
+        std::filesystem::remove(path);
+        test::execOn(path, "CREATE TABLE t(a); INSERT INTO t VALUES (1);");
+    }
+
+    test::TempDir dir;
+    CompactionAnnouncedApplication app;
+    test::LogCapture log;
+    std::string path = dir.file("HX.mdb");
+};
+
+TEST_F(DBOpnCompactionTest, FileThatTheCompactionRepairsOpensAfterTwentyOpeningsAndOneMessage)
+{
+    app.onAnnounce = [this] { repairFile(); };
+    bool ok = false;
+    auto db = DBOpn(path, ok);
+    ASSERT_TRUE(ok);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(app.sleeps, std::vector<int>(19, 100));
+    ASSERT_EQ(app.messages.size(), 1u);
+    EXPECT_EQ(app.messages[0].icon, MessageIcon::None);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(app.endCalls.empty());
+    bool queried = false;
+    auto rs = TBOpr(db.get(), "SELECT a FROM t", {}, queried);
+    ASSERT_TRUE(queried);
+    EXPECT_EQ(rs->Field(0).AsInteger(), 1);
+}
+
+TEST_F(DBOpnCompactionTest, AfterTheCompactionAFurtherRetryErrorGivesUpAtOnce)
+{
+    // In use: the compaction is skipped and counts as done; the next opening finds the lock.
+    std::unique_ptr<test::LockHolder> holder;
+    app.onAnnounce = [this, &holder] {
+        repairFile();
+        holder = std::make_unique<test::LockHolder>(path);
+    };
+    bool ok = true;
+    EXPECT_EQ(DBOpn(path, ok), nullptr);
+    EXPECT_FALSE(ok);
+    ASSERT_TRUE(holder && holder->locked());
+    EXPECT_EQ(app.sleeps, std::vector<int>(19, 100));
+    ASSERT_EQ(app.messages.size(), 2u);
+    EXPECT_EQ(app.messages[1].text,
+              "データベースが使用されているために、最適化が実行できませんでした。\r\n最適化を行わずに処理を続行します。");
+    auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].number, "3050");
+    EXPECT_TRUE(lines[0].description.starts_with("3050[" + path + "]")) << lines[0].description;
+    EXPECT_TRUE(app.endCalls.empty());
+}
+
+TEST_F(DBOpnCompactionTest, FileStillUnrecognisedAfterTheCompactionGivesUpWithoutASecondCompaction)
+{
+    app.onAnnounce = [this] { repairFile(); };
+    // The compacted file is damaged again as it is put in place.
+    setCompactionRename([this](const std::string& from, const std::string& to) {
+        const bool renamed = std::rename(from.c_str(), to.c_str()) == 0;
+        dir.write("HX.mdb", std::string(4096, '\x5a'));
+        return renamed;
+    });
+    bool ok = true;
+    EXPECT_EQ(DBOpn(path, ok), nullptr);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(app.sleeps, std::vector<int>(19, 100));
+    EXPECT_EQ(app.messages.size(), 1u);
+    auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].number, "3343");
+    EXPECT_EQ(lines[0].procedure, "DBOpn");
+    EXPECT_EQ(lines[0].flag2, "0");
+    EXPECT_TRUE(app.endCalls.empty());
+}
 
 TEST_F(DBOpnTest, DBOpcRefusesAnExistingFile)
 {
