@@ -6,6 +6,10 @@ namespace hx {
 
 namespace {
 
+// The column widths are made for the designed grid font, whose half-width glyphs are narrower than
+// those of its Linux substitute: the substitute is drawn condensed to the designed font's widths.
+constexpr int kSubstituteStretch = 80;
+
 QColor ToQColor(Colour c)
 {
     return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
@@ -45,6 +49,7 @@ void GridItemModel::endRebuild()
     m_rows = m_grid.RowCount();
     m_columns = m_grid.ColumnCount();
     m_font = QFont(m_family);
+    m_font.setStretch(kSubstituteStretch);
     m_font.setPointSize(m_grid.FontSize() > 0 ? m_grid.FontSize() : 9);
     endResetModel();
 }
