@@ -5,6 +5,7 @@
 #include "ui/main/frm_hx_today.h"
 #include "ui/twips.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -201,6 +202,28 @@ TEST_F(WindowTest, EmptyViewsShowTheirNoDataTextsWithTheDayInItsForm)
         EXPECT_FALSE(Child<QTableView>(w, "sprData")->isVisibleTo(&w));
         EXPECT_EQ(w.windowTitle(), QString("今日の分析 - 2026/12/20"));
     }
+}
+
+TEST_F(WindowTest, ClipboardCopyTakesTheShownTableAndNothingFromAnEmptyView)
+{
+    BuildDatabase(mdbPath);
+    recordDay("2026/12/20");
+    FrmHXToday w(&recorder);
+    w.Load();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    ASSERT_GT(w.grid().RowCount(), 0);
+    w.mnuClipCopy_Click();
+    const QString copied = clipboard->text();
+    const QStringList lines = copied.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), w.grid().RowCount() + 1);        // header line, then one line a row
+    EXPECT_TRUE(lines.front().startsWith(QString("場\tR\t")));   // the hidden race key is left out
+    EXPECT_EQ(w.grid().CursorColumn(), 1);
+    EXPECT_EQ(w.grid().CursorRow(), 0);
+
+    clipboard->setText("before");
+    SelectTab(w, "注目馬");   // no rows: the no-data panel
+    w.mnuClipCopy_Click();
+    EXPECT_EQ(clipboard->text(), QString("before"));
 }
 
 TEST_F(WindowTest, FilterFrameShowsOnlyOnTheFavouritesTabWithTheGridBelowIt)

@@ -2,7 +2,6 @@
 #include "ui/main/frm_hx_today.h"
 
 #include "app/program_state.h"
-#include "output/clipboard_text.h"
 #include "platform/log_service.h"
 #include "platform/settings_store.h"
 #include "ui/grid_item_model.h"
@@ -505,15 +504,23 @@ void FrmHXToday::tlbMain_ButtonClick(QAction* button)
 
 void FrmHXToday::mnuClipCopy_Click()
 {
-    if (m_building || m_grid.RowCount() == 0) {
+    // A hidden grid (no view, no rows, a build running or a failed rendering) copies nothing.
+    if (!m_grid.Visible())
         return;
-    }
     QClipboard* clipboard = QApplication::clipboard();
     if (!clipboard) {
         logService().WriteLog(QtFailure("no clipboard"), "mnuClipCopy_Click", false, false);
         return;
     }
-    clipboard->setText(QString::fromStdString(ClipboardText(m_grid)));
+    // The whole table, header row included, as the grid's own clipboard text.
+    m_grid.CursorColumn(1);
+    m_grid.CursorRow(0);
+    m_grid.BlockEndColumn(m_grid.ColumnCount());
+    m_grid.BlockEndRow(m_grid.RowCount());
+    m_grid.GridCommand(2);
+    m_grid.GridCommand(22);
+    m_grid.GridCommand(14);
+    clipboard->setText(QString::fromStdString(m_grid.clipboardText()));
 }
 
 bool FrmHXToday::setStartTab(const std::string& captionOrNumber)
