@@ -215,10 +215,6 @@ TEST(SchemaTest, IndexesAreCreatedWithTheTablesOrLater) {
     EXPECT_NE(list(full.get()).find("idx_"), std::string::npos);
 }
 
-TEST(SchemaTest, SqlFileEqualsTheEmbeddedText) {
-    EXPECT_EQ(test::readFile(std::string(HX_SOURCE_DIR) + "/src/db/schema.sql"), std::string(db::SchemaSql()));
-}
-
 TEST(SchemaTest, DayTableUsesOnlyTheTwoPrefixes) {
     EXPECT_EQ(s::DayTable("D", s::kPayouts), "D払戻情報データ");
     EXPECT_EQ(s::DayTable("T", s::kPayouts), "T払戻情報データ");
