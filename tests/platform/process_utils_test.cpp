@@ -180,7 +180,8 @@ TEST_F(RunningProgram, EndedChildIsStartedAgain)
     auto first = ExecIfNotRunning("hxagain.exe", kNormalFocusWindow);
     ASSERT_TRUE(first.ok && first.taskId > 0);
     waitUntilRunning(static_cast<pid_t>(first.taskId));
-    ::kill(static_cast<pid_t>(first.taskId), SIGKILL);
+    // The whole group, so the script's own child does not outlive the test holding its output open.
+    ::kill(-static_cast<pid_t>(first.taskId), SIGKILL);
     // Not reaped by the test: the program itself must not take its ended child for a running one.
     for (int i = 0; i < 200 && test::readFile("/proc/" + std::to_string(first.taskId) + "/stat").find(") Z") ==
                                    std::string::npos; ++i)
