@@ -29,7 +29,8 @@ build: configure
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$$(nproc)
 
-run: build
+run: configure
+	cmake --build $(BUILD_DIR) --target HXToday hx-demo-db
 	@bash tools/run.sh $(BUILD_DIR) $(RUN_DIR)
 
 clean:
