@@ -3,15 +3,11 @@
 #include "render/column_rules.h"
 #include "render/numeric_text.h"
 #include "render/render_colours.h"
+#include "render/view_column_names.h"
 
 #include <string>
 
 namespace hx::rules {
-
-namespace {
-// The views' output name of the horse's mark code (T馬基本データ.馬記号コード).
-constexpr const char* kHorseNameMark = "馬名用馬記号";
-} // namespace
 
 void FinishPosition(RenderPass& pass)
 {
@@ -45,9 +41,9 @@ void FinishPosition(RenderPass& pass)
 void HorseName(RenderPass& pass)
 {
     // Only the views that carry the horse's mark code put the mark before the name.
-    if (!pass.Width(17) || !pass.HasField(kHorseNameMark))
+    if (!pass.Width(17) || !pass.HasField(view_columns::kHorseNameMark))
         return;
-    const std::string code = pass.RowValue(kHorseNameMark).ToText();
+    const std::string code = pass.RowValue(view_columns::kHorseNameMark).ToText();
     const db::ResultSet* found = pass.Find(Lookup::HorseMark, code);
     if (!found)
         return;

@@ -2,6 +2,7 @@
 #include "render/column_rules.h"
 #include "render/numeric_text.h"
 #include "render/render_colours.h"
+#include "render/view_column_names.h"
 
 #include <string>
 
@@ -80,13 +81,13 @@ void IndexText(RenderPass& pass)
 
 void OddsIndexValue(RenderPass& pass)
 {
-    IndexValueColumn(pass, "9.9", pass.Held("オ指"));
+    IndexValueColumn(pass, "9.9", pass.Held(view_columns::kOddsIndex));
     pass.Width(4);
 }
 
 void PaddockIndexValue(RenderPass& pass)
 {
-    IndexValueColumn(pass, "9.9", pass.Held("パ指"));
+    IndexValueColumn(pass, "9.9", pass.Held(view_columns::kPaddockIndex));
     pass.Width(4);
 }
 

@@ -4,6 +4,7 @@
 #include "render/column_rules.h"
 #include "render/numeric_text.h"
 #include "render/render_colours.h"
+#include "render/view_column_names.h"
 
 #include <cmath>
 #include <string>
@@ -13,12 +14,12 @@ namespace hx::rules {
 namespace {
 
 // The statistics views' output names that other columns' rules read.
-constexpr const char* kRuns = "度数";
-constexpr const char* kFirsts = "１着数";
-constexpr const char* kSeconds = "２着数";
-constexpr const char* kThirds = "３着数";
-constexpr const char* kOthers = "着外数";
-constexpr const char* kSecondWinPayout = "単勝２";
+using view_columns::kFirsts;
+using view_columns::kOthers;
+using view_columns::kRuns;
+using view_columns::kSecondWinPayout;
+using view_columns::kSeconds;
+using view_columns::kThirds;
 
 void RateCell(GridModel& grid)
 {
@@ -163,12 +164,12 @@ void PlacingRate(RenderPass& pass)
     }
     if (auto seconds = RowCount(pass, kSeconds)) {
         total += *seconds;
-        if (key != "勝率")
+        if (key != schema::kFavWinRate)
             hits += *seconds;
     }
     if (auto thirds = RowCount(pass, kThirds)) {
         total += *thirds;
-        if (key == "複勝率")
+        if (key == schema::kFavTopThreeRate)
             hits += *thirds;
     }
     if (auto others = RowCount(pass, kOthers))

@@ -1,12 +1,14 @@
 #include "render/view_spread_data.h"
 
 #include "app/program_state.h"
+#include "db/schema_names.h"
 #include "platform/application.h"
 #include "platform/grid_highlighter.h"
 #include "platform/log_service.h"
 #include "platform/profile_file.h"
 #include "render/column_rules.h"
 #include "render/render_pass.h"
+#include "render/view_column_names.h"
 
 #include <cstdint>
 #include <limits>
@@ -32,13 +34,13 @@ struct HeaderAction {
 };
 
 constexpr HeaderAction kHeaderActions[] = {
-    {"ＩＤＭ", nullptr, "ＩＤＭ値"},
-    {"直前オッズ指数", "オ指", "直前オッズ指数値"},
-    {"直前パドック指数", "パ指", "直前パドック指数値"},
-    {"基準オッズ", "基単", nullptr},
-    {"基準複勝オッズ", "基複", nullptr},
-    {"性別コード", "性別", nullptr},
-    {"所属コード", "所属", nullptr},
+    {schema::kIdm, nullptr, view_columns::kIdmValue},
+    {schema::kFavOddsIndex, view_columns::kOddsIndex, view_columns::kOddsIndexValue},
+    {schema::kFavPaddockIndex, view_columns::kPaddockIndex, view_columns::kPaddockIndexValue},
+    {schema::kBaseOdds, view_columns::kBaseWinOdds, nullptr},
+    {schema::kBasePlaceOdds, view_columns::kBasePlaceOdds, nullptr},
+    {schema::kSexCode, view_columns::kSex, nullptr},
+    {schema::kAffiliationCode, view_columns::kAffiliation, nullptr},
 };
 
 const HeaderAction* ActionOf(std::string_view header)
