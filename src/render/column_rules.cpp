@@ -3,7 +3,6 @@
 #include "db/schema_names.h"
 #include "render/numeric_text.h"
 #include "render/view_column_names.h"
-#include "views/query_fragments.h"
 
 #include <unordered_map>
 
@@ -72,13 +71,13 @@ constexpr ColumnRule kColumnRules[] = {
     {schema::kJockeyCode, KeyCode},
     {schema::kTrainerCode, KeyCode},
     {schema::kCourse, Course},
-    {kRaceNumberColumn, RaceNumber},
+    {view_columns::kRaceNumber, RaceNumber},
     {schema::kRaceName, RaceName},
     {schema::kDistance, Distance},
     {schema::kTrackCode, Track},
     {schema::kRaceCondition, RaceClass},
     {schema::kRaceType, RaceClass},
-    {kRaceSymbolColumn, RaceClass},
+    {view_columns::kRaceSymbol, RaceClass},
     {schema::kMeetingNumber, MeetingNumber},
     {view_columns::kAffiliation, Affiliation},
     {schema::kTrainerArea, StableArea},

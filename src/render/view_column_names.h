@@ -1,8 +1,7 @@
 #pragma once
 // Column names the views give their output and the header pass gives its renamed and inserted
 // columns, as the column rules know them. They are not names of HX.mdb (those are in
-// db/schema_names.h); each is spelled here once. The computed R and 競走記号 are named with the
-// views' query fragments (views/query_fragments.h).
+// db/schema_names.h); each is spelled here once, and the views' queries name their output with them.
 
 namespace hx::view_columns {
 
@@ -18,6 +17,8 @@ inline constexpr const char* kSex = "性別";                           // 性�
 inline constexpr const char* kAffiliation = "所属";                   // 所属コード, renamed
 
 // Output names of the views.
+inline constexpr const char* kRaceNumber = "R";          // half-width, unlike the favourites' Ｒ
+inline constexpr const char* kRaceSymbol = "競走記号";
 inline constexpr const char* kPopularity = "人気";
 inline constexpr const char* kHorseNameMark = "馬名用馬記号";   // T馬基本データ.馬記号コード
 inline constexpr const char* kAge = "馬齢";

@@ -1,13 +1,15 @@
 #pragma once
 // The query fragments the views share. Each takes the name (or alias) of the table whose columns it
 // reads; those names come from the program's fixed table names, never from outside input.
+#include "render/view_column_names.h"
+
 #include <string>
 
 namespace hx {
 
 // Output names of the computed columns.
-inline constexpr const char* kRaceNumberColumn = "R";         // half-width, unlike the favourites' Ｒ
-inline constexpr const char* kRaceSymbolColumn = "競走記号";
+inline constexpr const char* kRaceNumberColumn = view_columns::kRaceNumber;
+inline constexpr const char* kRaceSymbolColumn = view_columns::kRaceSymbol;
 
 // "<table>.<column>"
 std::string Qualified(const std::string& table, const std::string& column);
