@@ -1,0 +1,69 @@
+#include "views/noteworthy_query.h"
+
+#include "db/schema_names.h"
+#include "views/query_fragments.h"
+
+#include <ctime>
+
+namespace hx {
+
+namespace sc = schema;
+
+namespace {
+
+int ClockYear()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_year + 1900;
+}
+
+} // namespace
+
+Query NoteworthyQuery(const std::string& strTD, const std::string& strDate, int currentYear)
+{
+    const std::string horse = "hm";
+    const std::string runner = "ru";
+    const std::string card = "rc";
+    const std::string result = "rs";
+    const auto col = [](const std::string& table, const char* column, const char* as) {
+        return Qualified(table, column) + " AS " + as;
+    };
+    const std::string key = Qualified(runner, sc::kRaceKey);
+
+    std::string sql = "SELECT " + col(runner, sc::kRaceKey, sc::kRaceKey) + ", " +
+                      col(runner, sc::kRegistrationNumber, sc::kRegistrationNumber) + ", " +
+                      col(runner, sc::kHorseName, sc::kHorseName) + ", " +
+                      col(horse, sc::kHorseSymbolCode, view_columns::kHorseNameMark) + ", " +
+                      col(horse, sc::kSexCode, sc::kSexCode) + ", ? - CAST(substr(" +
+                      Qualified(horse, sc::kBirthDate) + ", 1, 4) AS INTEGER) AS " + view_columns::kAge + ", " +
+                      CourseColumn(key) + ", " + RaceNumberColumn(key) + ", " +
+                      col(sc::kCodeRaceType, sc::kRaceType, sc::kRaceType) + ", " +
+                      col(sc::kCodeRaceCondition, sc::kRaceCondition, sc::kRaceCondition) + ", " +
+                      RaceSymbolColumn() + ", " + col(sc::kCodeGrade, sc::kGrade, sc::kGrade) + ", " +
+                      col(card, sc::kMeetingNumber, sc::kMeetingNumber) + ", " +
+                      col(card, sc::kRaceName, sc::kRaceName) + ", " +
+                      col(result, sc::kFinishPosition, sc::kFinishPosition) + ", " +
+                      col(horse, sc::kCheck, sc::kCheck) + ", " + col(horse, sc::kUserReview, sc::kUserReview) +
+                      ", " + col(horse, sc::kUserMemo, sc::kUserMemo);
+    sql += std::string(" FROM ") + sc::kHorseMaster + " AS " + horse;
+    sql += " LEFT JOIN " + sc::DayTable(strTD, sc::kRunners) + " AS " + runner + " ON " +
+           Qualified(runner, sc::kRegistrationNumber) + " = " + Qualified(horse, sc::kRegistrationNumber);
+    sql += " LEFT JOIN " + sc::DayTable(strTD, sc::kRaceCard) + " AS " + card + " ON " +
+           Qualified(card, sc::kRaceKey) + " = " + key;
+    sql += " LEFT JOIN " + sc::DayTable(strTD, sc::kResults) + " AS " + result + " ON " +
+           Qualified(result, sc::kHorseNumber) + " = " + Qualified(runner, sc::kHorseNumber) + " AND " +
+           Qualified(result, sc::kRaceKey) + " = " + key;
+    sql += RaceCardCodeJoins(card);
+    sql += " WHERE " + Qualified(horse, sc::kCheck) + " IS NOT NULL AND " + Qualified(card, sc::kDate) +
+           " = ? ORDER BY " + key;
+    return {sql, {db::Value(currentYear), db::Value(strDate)}};
+}
+
+std::optional<Query> BuildNoteworthyQuery(const QueryContext& context, ErrorRecord&)
+{
+    return NoteworthyQuery(context.strTD, context.strDate, ClockYear());
+}
+
+} // namespace hx
