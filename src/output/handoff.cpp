@@ -1,0 +1,119 @@
+#include "output/handoff.h"
+
+#include "platform/log_service.h"
+#include "platform/process_utils.h"
+#include "platform/profile_file.h"
+#include "platform/row_record.h"
+#include "platform/settings_store.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace hx {
+
+namespace {
+
+constexpr long kErrPathFileAccess = 75;
+
+// A history subject: the column's header, the field named as "Key" and the row's field whose text
+// is the "Value". An empty field means the subject has no code: the cell itself is the value.
+struct HistoryRule {
+    std::string_view header;
+    std::string_view keyName;
+    std::string_view valueField;
+};
+
+constexpr std::array<HistoryRule, 8> kHistoryRules{{
+    {"馬名", "血統登録番号", "血統登録番号"},
+    {"騎手名", "騎手コード", "騎手コード"},
+    {"調教師名", "調教師コード", "調教師コード"},
+    {"馬主名", "馬主名", ""},
+    {"生産者名", "生産者名", ""},
+    {"父馬名", "父馬名", ""},
+    {"母馬名", "母馬名", ""},
+    {"母父馬名", "母父馬名", ""},
+}};
+
+constexpr std::string_view kRaceNameHeader = "レース名";
+constexpr std::string_view kRaceKeyField = "レースキー";
+
+std::optional<HistoryRule> historyRuleFor(const std::string& header)
+{
+    for (const auto& rule : kHistoryRules)
+        if (rule.header == header)
+            return rule;
+    return std::nullopt;
+}
+
+bool isBlank(const std::string& text)
+{
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+HandoffResult failed(HandoffViewer viewer, ErrorRecord error)
+{
+    logService().WriteLog(error, kHandoffProcedure, false, false);
+    return {viewer, HandoffOutcome::Failed, 0, std::move(error)};
+}
+
+HandoffResult startViewer(HandoffViewer viewer, const char* program)
+{
+    ExecResult exec = ExecIfNotRunning(program, kNormalFocusWindow);
+    if (!exec.ok)
+        return failed(viewer, std::move(exec.error));
+    if (exec.taskId == 0)
+        return {viewer, HandoffOutcome::AlreadyRunning, 0, {}};
+    return {viewer, HandoffOutcome::Started, exec.taskId, {}};
+}
+
+HandoffResult handOffRace(const GridHighlighter& highlighter, int row)
+{
+    RowRecord record;
+    highlighter.ReadRow(row, record);
+    const std::string key = record.Get(std::string(kRaceKeyField));
+    if (isBlank(key))
+        return {HandoffViewer::Race, HandoffOutcome::NoRaceKey, 0, {}};
+    if (!writeProfileText(kRaceViewerIni, kRaceViewerSection, kRaceViewerKey, key))
+        return failed(HandoffViewer::Race,
+                      {kErrPathFileAccess, std::string("Path/File access error: ") + kRaceViewerIni});
+    return startViewer(HandoffViewer::Race, kRaceViewerProgram);
+}
+
+HandoffResult handOffHistory(const GridHighlighter& highlighter, const HistoryRule& rule, int row,
+                             const std::string& cell)
+{
+    std::string value = cell;
+    if (!rule.valueField.empty()) {
+        RowRecord record;
+        highlighter.ReadRow(row, record);
+        value = record.Get(std::string(rule.valueField));
+    }
+    const std::pair<const char*, std::string> writes[] = {
+        {"Key", std::string(rule.keyName)},
+        {"Value", value},
+        {"Name", cell},
+    };
+    for (const auto& [name, text] : writes) {
+        if (!SaveSetting(kHistoryViewerApp, kHistoryViewerSection, name, text))
+            return failed(HandoffViewer::History,
+                          {kErrPathFileAccess, "Path/File access error: " + settingsFilePath(kHistoryViewerApp)});
+    }
+    return startViewer(HandoffViewer::History, kHistoryViewerProgram);
+}
+
+} // namespace
+
+HandoffResult HandOffToViewer(const GridModel& grid, const GridHighlighter& highlighter, int column, int row)
+{
+    if (row < 1)   // the header row (the grid has no rows above it)
+        return {};
+    const std::string header = grid.ReadCell(column, 0);
+    if (header == kRaceNameHeader)
+        return handOffRace(highlighter, row);
+    if (const auto rule = historyRuleFor(header))
+        return handOffHistory(highlighter, *rule, row, grid.ReadCell(column, row));
+    return {};
+}
+
+} // namespace hx

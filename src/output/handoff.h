@@ -1,0 +1,58 @@
+#pragma once
+// The double click on a race or a name in the grid: the key goes to the sibling viewer's hand-off
+// store (the race viewer's profile file, the history viewer's settings), then the viewer is started
+// unless it runs. A running viewer picks the new value up itself; it is neither signalled nor
+// brought to the front.
+#include "platform/error_record.h"
+#include "platform/grid_highlighter.h"
+#include "platform/grid_model.h"
+
+#include <string>
+
+namespace hx {
+
+// The procedure name under which the double-click handling reports its failures.
+inline constexpr const char* kHandoffProcedure = "sprData_DblClick";
+
+// Race viewer: profile file in the current directory (the program folder), section, key, program.
+inline constexpr const char* kRaceViewerIni = "./HXView.ini";
+inline constexpr const char* kRaceViewerSection = "HXView";
+inline constexpr const char* kRaceViewerKey = "RACE_KEY";
+inline constexpr const char* kRaceViewerProgram = "HXView.exe";
+// History viewer: per-user settings application and section, program.
+inline constexpr const char* kHistoryViewerApp = "HXHistory";
+inline constexpr const char* kHistoryViewerSection = "History";
+inline constexpr const char* kHistoryViewerProgram = "HXHistory.exe";
+
+enum class HandoffViewer { None, Race, History };
+
+enum class HandoffOutcome {
+    Ignored,          // header row, or a column that hands nothing over
+    NoRaceKey,        // "レース名" of a row without a race key: nothing written, nothing started
+    Started,          // values written, viewer started (taskId)
+    AlreadyRunning,   // values written, the viewer runs already and was not started again
+    Failed,           // reported to the log under kHandoffProcedure; values written before stay
+};
+
+struct HandoffResult {
+    HandoffViewer viewer = HandoffViewer::None;
+    HandoffOutcome outcome = HandoffOutcome::Ignored;
+    long taskId = 0;      // the started viewer's process id when outcome is Started
+    ErrorRecord error;    // what was logged when outcome is Failed
+};
+
+// The grid's double click at (column, row), rows and columns counted as the grid counts them (row 0
+// the header row). highlighter is the one attached to grid; it reads the row, hidden key columns
+// included. By the column's header:
+//   "レース名"  race key (row's "レースキー", skipped when blank) as RACE_KEY in ./HXView.ini
+//               section HXView, then HXView.exe;
+//   "馬名", "騎手名", "調教師名"  settings HXHistory/History: Key = "血統登録番号" / "騎手コード" /
+//               "調教師コード", Value = the row's code, Name = the cell, then HXHistory.exe;
+//   "馬主名", "生産者名", "父馬名", "母馬名", "母父馬名"  Key = the header, Value = Name = the cell,
+//               then HXHistory.exe;
+//   any other column: nothing.
+// Written in the order Key, Value, Name, then the viewer is started. Never throws; a failure is
+// logged and ends the handling.
+HandoffResult HandOffToViewer(const GridModel& grid, const GridHighlighter& highlighter, int column, int row);
+
+} // namespace hx
