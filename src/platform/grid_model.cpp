@@ -303,6 +303,11 @@ std::string GridModel::CellValue() const
     return value ? *value : cell.text;
 }
 
+std::optional<std::string> GridModel::NumericValue(int column, int row) const
+{
+    return numericValue(Cell(column, row));
+}
+
 int GridModel::WidthOfColumn(int column) const
 {
     if (column < 0 || column > ColumnCount())

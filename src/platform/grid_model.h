@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,9 @@ public:
     // number its plain decimal form ("1234.5", "-3"; integer cells rounded half away from zero),
     // otherwise the text. Text() and ReadCell() give the text as written.
     std::string CellValue() const;
+    // CellValue of any cell without moving the cursor, but only for a decimal or integer cell that
+    // holds a number; none otherwise.
+    std::optional<std::string> NumericValue(int column, int row) const;
 
     // Columns.
     int WidthOfColumn(int column) const;
