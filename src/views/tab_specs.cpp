@@ -1,6 +1,7 @@
 #include "views/tab_specs.h"
 
 #include "app/day_forms.h"
+#include "views/noteworthy_query.h"
 #include "views/race_list_query.h"
 
 namespace hx {
@@ -29,7 +30,7 @@ const std::vector<TabSpec>& TabSpecs()
 {
     static const std::vector<TabSpec> tabs = {
         {"レース一覧", BuildRaceList, nullptr, nullptr, false},
-        {"注目馬", nullptr, nullptr, NoteworthyNothing, false},
+        {"注目馬", BuildNoteworthyQuery, nullptr, NoteworthyNothing, false},
         {"本日のお気に入り", nullptr, "本日のお気に入りの該当馬はありません", nullptr, true},
         {"騎手", nullptr, nullptr, nullptr, false},
         {"調教師", nullptr, nullptr, nullptr, false},
