@@ -1,0 +1,29 @@
+#pragma once
+#include "views/query.h"
+
+#include <string>
+
+namespace hx {
+
+// The seven statistics tabs: the day's record of the people and bloodlines behind the runners.
+enum class StatisticsMember { Jockey, Trainer, Sire, Dam, DamSire, Owner, Breeder };
+
+// One statistics view of the day strDate from the day tables of the set strTD: one row per jockey and
+// course (騎手), per trainer (調教師) or per name of the horse master (父, 母, 母父, 馬主, 生産者), with
+// its leading columns (騎手コード, 騎手名, 所属コード, 場 / 調教師コード, 調教師名, 所属コード / the
+// name), then 度数 (runners of the day), １着数, ２着数, ３着数, 着外数 (the day's placings of the
+// jockey, trainer or name; NULL when none), 勝率, 連対率, 複勝率 (0, completed by the rendering pass)
+// and 単勝回収率, 複勝回収率 (the day's win and place payout totals; NULL when none won or placed),
+// ordered by 度数 descending and, for the names, the name. 馬主 and 生産者 leave out empty names.
+Query StatisticsQuery(StatisticsMember member, const std::string& strTD, const std::string& strDate);
+
+// The tabs' query builders.
+std::optional<Query> JockeyStatisticsQuery(const QueryContext& context, ErrorRecord& error);    // 騎手
+std::optional<Query> TrainerStatisticsQuery(const QueryContext& context, ErrorRecord& error);   // 調教師
+std::optional<Query> SireStatisticsQuery(const QueryContext& context, ErrorRecord& error);      // 父
+std::optional<Query> DamStatisticsQuery(const QueryContext& context, ErrorRecord& error);       // 母
+std::optional<Query> DamSireStatisticsQuery(const QueryContext& context, ErrorRecord& error);   // 母父
+std::optional<Query> OwnerStatisticsQuery(const QueryContext& context, ErrorRecord& error);     // 馬主
+std::optional<Query> BreederStatisticsQuery(const QueryContext& context, ErrorRecord& error);   // 生産者
+
+} // namespace hx
