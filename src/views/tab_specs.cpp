@@ -3,6 +3,7 @@
 #include "app/day_forms.h"
 #include "views/noteworthy_query.h"
 #include "views/race_list_query.h"
+#include "views/results_query.h"
 
 namespace hx {
 
@@ -11,6 +12,21 @@ namespace {
 std::optional<Query> BuildRaceList(const QueryContext& context, ErrorRecord&)
 {
     return RaceListQuery(context.strTD, context.strDate);
+}
+
+std::optional<Query> BuildWinners(const QueryContext& context, ErrorRecord&)
+{
+    return WinnersQuery(context.strTD, context.strDate);
+}
+
+std::optional<Query> BuildFurlongTimes(const QueryContext& context, ErrorRecord&)
+{
+    return FurlongTimeQuery(context.strTD, context.strDate);
+}
+
+std::optional<Query> BuildCornerPositions(const QueryContext& context, ErrorRecord&)
+{
+    return CornerPositionQuery(context.strTD, context.strDate);
 }
 
 // The noteworthy-horse text shows the day as stored, the BB text as yyyy/mm/dd.
@@ -41,9 +57,9 @@ const std::vector<TabSpec>& TabSpecs()
         {"生産者", nullptr, "生産者情報が整備されていません", nullptr, false},
         {"BB", nullptr, nullptr, BbNothing, false},
         {"払戻情報", nullptr, nullptr, nullptr, false},
-        {"優勝馬", nullptr, "成績データ（速報版可）を取り込むまで表示されません", nullptr, false},
-        {"ハロンタイム", nullptr, "成績データを取り込むまで表示されません", nullptr, false},
-        {"コーナー位置", nullptr, "成績データを取り込むまで表示されません", nullptr, false},
+        {"優勝馬", BuildWinners, "成績データ（速報版可）を取り込むまで表示されません", nullptr, false},
+        {"ハロンタイム", BuildFurlongTimes, "成績データを取り込むまで表示されません", nullptr, false},
+        {"コーナー位置", BuildCornerPositions, "成績データを取り込むまで表示されません", nullptr, false},
     };
     return tabs;
 }
