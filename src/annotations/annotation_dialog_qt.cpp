@@ -1,0 +1,329 @@
+#include "annotations/annotation_dialog_qt.h"
+
+#include "app/program_state.h"
+#include "platform/application.h"
+#include "platform/grid_highlighter.h"
+#include "platform/log_service.h"
+#include "ui/twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include <exception>
+#include <memory>
+
+namespace hx {
+
+namespace {
+
+constexpr const char* kFontName = "ＭＳ Ｐゴシック";
+constexpr const char* kSaveKey = "tlbSave";
+constexpr const char* kQuitKey = "tlbQuit";
+constexpr long kErrUnexpected = 5;
+
+// The designed client size, twips.
+constexpr double kClientWidth = 4080;
+constexpr double kClientHeight = 6825;
+
+QColor ToQColor(Colour c)
+{
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+}
+
+Colour FromQColor(const QColor& c)
+{
+    return Rgb(c.red(), c.green(), c.blue());
+}
+
+// The program's texts write a line break as "\r\n"; a Qt control wants "\n".
+QString Lines(const std::string& text)
+{
+    return QString::fromStdString(text).replace("\r\n", "\n");
+}
+
+void Report(const std::exception& e, const char* procedure)
+{
+    logService().WriteLog({kErrUnexpected, e.what()}, procedure, false, false);
+}
+
+} // namespace
+
+Colour ChooseColourWithDialog(Colour initial, QWidget* parent)
+{
+    const QColor chosen = QColorDialog::getColor(ToQColor(initial), parent);
+    return chosen.isValid() ? FromQColor(chosen) : initial;
+}
+
+AnnotationDialog::AnnotationDialog(const AnnotationDialogTexts& texts, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      m_texts(texts), m_chooser(ChooseColourWithDialog)
+{
+    m_target.kind = texts.kind;
+    setObjectName(texts.formName);
+    QFont::insertSubstitutions(QString::fromUtf8(kFontName), {"IPAPGothic", "IPAGothic"});
+    QFont face(QString::fromUtf8(kFontName));
+    face.setPointSize(9);
+    setFont(face);
+    setFixedSize(px(kClientWidth), px(kClientHeight));
+
+    createToolBar();
+    createGuide();
+    createTagRow();
+    createTexts();
+
+    m_stbStatus = new QStatusBar(this);
+    m_stbStatus->setObjectName("stbStatus");
+    m_stbStatus->setSizeGripEnabled(false);
+    place(m_stbStatus, 0, 6510, 4080, 315);
+
+    // The pointer may still be the window's busy one; let pending messages run.
+    unsetCursor();
+    application().Yield();
+    std::uint32_t& fore = *m_texts.lastFore;
+    std::uint32_t& back = *m_texts.lastBack;
+    if (fore == 0 && back == 0) {
+        fore = kWhite;
+        back = kRed;
+    }
+    m_fore = fore;
+    m_back = back;
+    applyTagColours();
+}
+
+int AnnotationDialog::px(double twips) const
+{
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return TwipsToPixels(twips, s ? s->logicalDotsPerInch() : 96.0);
+}
+
+void AnnotationDialog::place(QWidget* widget, double left, double top, double width, double height)
+{
+    widget->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+QLabel* AnnotationDialog::addLabel(const char* name, const char* text, double left, double top, double width,
+                                   double height)
+{
+    auto* label = new QLabel(Lines(text), this);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(label, left, top, width, height);
+    return label;
+}
+
+void AnnotationDialog::createToolBar()
+{
+    auto* clbMain = new QWidget(this);
+    clbMain->setObjectName("clbMain");
+    place(clbMain, 0, 0, 4080, 750);
+    m_tlbMain = new QToolBar(clbMain);
+    m_tlbMain->setObjectName("tlbMain");
+    m_tlbMain->setMovable(false);
+    m_tlbMain->setFloatable(false);
+    m_tlbMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_tlbMain->setIconSize(QSize(px(360), px(360)));
+    place(m_tlbMain, 30, 30, 3960, 690);
+    QAction* save = m_tlbMain->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), "保存");
+    save->setObjectName(kSaveKey);
+    save->setData(QString(kSaveKey));
+    save->setToolTip("入力したデータを保存して閉じます");
+    QAction* quit = m_tlbMain->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), "閉じる");
+    quit->setObjectName(kQuitKey);
+    quit->setData(QString(kQuitKey));
+    quit->setToolTip("保存せずに閉じます");
+    connect(m_tlbMain, &QToolBar::actionTriggered, this, &AnnotationDialog::tlbMain_ButtonClick);
+}
+
+void AnnotationDialog::createGuide()
+{
+    QLabel* guide = addLabel("Label4", m_texts.guide, 120, 840, 3855, 1335);
+    guide->setWordWrap(true);
+    guide->setAutoFillBackground(true);
+    QPalette colours = guide->palette();
+    colours.setColor(QPalette::Window, QColor(255, 255, 0));
+    colours.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    guide->setPalette(colours);
+
+    addLabel("lblAD", "■登録日", 120, 2280, 855, 255);
+    m_lblAddDate = addLabel("lblAddDate", "", 1080, 2280, 1815, 255);
+    addLabel("lblED", "■変更日", 120, 2520, 855, 255);
+    m_lblEditDate = addLabel("lblEditDate", "", 1080, 2520, 1815, 255);
+}
+
+void AnnotationDialog::createTagRow()
+{
+    addLabel("Label2", m_texts.tagPrompt, 120, 2760, 3855, 495)->setWordWrap(true);
+    QLabel* limit = addLabel("Label1", "（４文字以内）", 120, 3300, 1215, 255);
+    limit->setStyleSheet("color: rgb(255, 0, 0);");
+
+    m_cmbCheck = new QComboBox(this);
+    m_cmbCheck->setObjectName("cmbCheck");
+    m_cmbCheck->setEditable(true);
+    m_cmbCheck->setInsertPolicy(QComboBox::NoInsert);
+    QFont tagFont(QString::fromUtf8(kFontName));
+    tagFont.setPointSize(9);
+    tagFont.setBold(true);
+    m_cmbCheck->setFont(tagFont);
+    place(m_cmbCheck, 1200, 3240, 1215, 300);
+
+    m_cmdForeColor = new QPushButton("文字色", this);
+    m_cmdForeColor->setObjectName("cmdForeColor");
+    place(m_cmdForeColor, 2520, 3240, 735, 300);
+    connect(m_cmdForeColor, &QPushButton::clicked, this, &AnnotationDialog::cmdForeColor_Click);
+    m_cmdBackColor = new QPushButton("背景色", this);
+    m_cmdBackColor->setObjectName("cmdBackColor");
+    place(m_cmdBackColor, 3240, 3240, 735, 300);
+    connect(m_cmdBackColor, &QPushButton::clicked, this, &AnnotationDialog::cmdBackColor_Click);
+}
+
+void AnnotationDialog::createTexts()
+{
+    addLabel("Label3", "■ユーザ短評", 120, 3720, 1215, 255);
+    addLabel("Label5", "（４０文字以内）", 1320, 3720, 2655, 255)->setStyleSheet("color: rgb(255, 0, 0);");
+    m_txtUser = new QLineEdit(this);
+    m_txtUser->setObjectName("txtUser");
+    m_txtUser->setMaxLength(kReviewMaxCharacters);
+    place(m_txtUser, 120, 3960, 3855, 270);
+
+    addLabel("Label7", "■ユーザメモ", 120, 4320, 1095, 255);
+    addLabel("Label6", "（文字数に制限はありません）", 1200, 4320, 2775, 255)->setStyleSheet("color: rgb(255, 0, 0);");
+    m_txtUserMemo = new QPlainTextEdit(this);
+    m_txtUserMemo->setObjectName("txtUserMemo");
+    m_txtUserMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    place(m_txtUserMemo, 120, 4560, 3855, 1095);
+
+    m_lblKey = addLabel(m_texts.keyLabelName, "", 0, 5760, 1215, 255);
+    m_lblKey->hide();
+}
+
+void AnnotationDialog::applyTagColours()
+{
+    QPalette colours = m_cmbCheck->palette();
+    colours.setColor(QPalette::Base, ToQColor(m_back));
+    colours.setColor(QPalette::Text, ToQColor(m_fore));
+    m_cmbCheck->setPalette(colours);
+    if (QLineEdit* edit = m_cmbCheck->lineEdit())
+        edit->setPalette(colours);
+}
+
+void AnnotationDialog::prefill(const AnnotationForm& form)
+{
+    m_target = form.target;
+    m_cmbCheck->clear();
+    for (const auto& tag : form.usedTags)
+        m_cmbCheck->addItem(QString::fromStdString(tag));
+    if (m_target.kind == AnnotationKind::Horse)
+        setWindowTitle(QString::fromStdString(form.horseName + " - " + kHorseCaptionSuffix));
+    else
+        setWindowTitle(QString::fromUtf8(kRaceCaption));
+    m_lblKey->setText(QString::fromStdString(m_target.key));
+    m_cmbCheck->setEditText(QString::fromStdString(form.tag));
+    m_txtUser->setText(QString::fromStdString(form.review));
+    m_txtUserMemo->setPlainText(Lines(form.memo));
+    m_fore = form.look.fore;
+    m_back = form.look.back;
+    applyTagColours();
+    m_lblAddDate->setText(QString::fromStdString(form.look.addedDate));
+    m_lblEditDate->setText(QString::fromStdString(form.look.changedDate));
+}
+
+void AnnotationDialog::pickColour(bool fore)
+{
+    Colour& current = fore ? m_fore : m_back;
+    const Colour chosen = m_chooser(current, this);
+    current = chosen;
+    *(fore ? m_texts.lastFore : m_texts.lastBack) = chosen;
+    applyTagColours();
+}
+
+void AnnotationDialog::cmdForeColor_Click()
+{
+    try {
+        pickColour(true);
+    } catch (const std::exception& e) {
+        Report(e, "cmdForeColor_Click");
+    }
+}
+
+void AnnotationDialog::cmdBackColor_Click()
+{
+    try {
+        pickColour(false);
+    } catch (const std::exception& e) {
+        Report(e, "cmdBackColor_Click");
+    }
+}
+
+void AnnotationDialog::tlbMain_ButtonClick(QAction* button)
+{
+    try {
+        const QString key = button ? button->data().toString() : QString();
+        if (key == kQuitKey) {
+            reject();
+            return;
+        }
+        if (key != kSaveKey)
+            return;
+        AnnotationInput input;
+        input.tag = m_cmbCheck->currentText().toStdString();
+        input.review = m_txtUser->text().toStdString();
+        input.memo = m_txtUserMemo->toPlainText().toStdString();
+        input.fore = m_fore;
+        input.back = m_back;
+        input.addedDateLabel = m_lblAddDate->text().toStdString();
+        AnnotationTarget target = m_target;
+        target.key = m_lblKey->text().toStdString();
+        const SaveResult result = SaveAnnotation(program().strMdbPath, target, input, TodayDigits());
+        if (result.outcome == SaveOutcome::Saved)
+            accept();
+    } catch (const std::exception& e) {
+        Report(e, kSaveProcedure);
+    }
+}
+
+void AnnotationDialog::Open(const AnnotationDialogTexts& texts, Create create, QWidget* owner,
+                            const GridHighlighter& highlighter, int cursorRow, const std::string& strTD,
+                            const AnnotationDialogRunner& run)
+{
+    const char* procedure = texts.kind == AnnotationKind::Horse ? kOpenHorseProcedure : kOpenRaceProcedure;
+    // Cleared first, so that an opening that shows nothing leaves nothing to rebuild.
+    program().flgDataChanged = false;
+    try {
+        std::unique_ptr<AnnotationDialog> dialog;
+        try {
+            dialog = create(owner);
+        } catch (const std::exception& e) {
+            Report(e, texts.loadProcedure);
+            return;
+        }
+        RowRecord gridRow;
+        highlighter.ReadRow(cursorRow, gridRow);
+        AnnotationTarget target;
+        target.kind = texts.kind;
+        target.key = AnnotationKeyOf(texts.kind, gridRow);
+        target.strTD = strTD;
+        const auto form = ReadAnnotationForm(program().strMdbPath, target, *texts.lastFore, *texts.lastBack);
+        if (!form)
+            return;
+        dialog->prefill(*form);
+        if (run)
+            run(*dialog);
+        else
+            dialog->exec();
+    } catch (const std::exception& e) {
+        Report(e, procedure);
+    }
+}
+
+} // namespace hx

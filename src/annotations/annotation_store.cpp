@@ -1,0 +1,170 @@
+#include "annotations/annotation_store.h"
+
+#include "app/program_state.h"
+#include "db/access.h"
+#include "db/schema_names.h"
+#include "platform/application.h"
+#include "platform/log_service.h"
+
+#include <ctime>
+
+namespace hx {
+
+namespace sc = schema;
+
+namespace {
+
+constexpr long kErrNoDatabase = 91;
+
+const char* OpeningProcedure(AnnotationKind kind)
+{
+    return kind == AnnotationKind::Horse ? kOpenHorseProcedure : kOpenRaceProcedure;
+}
+
+// The table that holds the annotated record: the horse master, or the race card of the set.
+std::string AnnotationTable(const AnnotationTarget& target)
+{
+    return target.kind == AnnotationKind::Horse ? std::string(sc::kHorseMaster)
+                                                : sc::DayTable(target.strTD, sc::kRaceCard);
+}
+
+std::string KeyColumn(AnnotationKind kind)
+{
+    return kind == AnnotationKind::Horse ? sc::kRegistrationNumber : sc::kRaceKey;
+}
+
+// The non-empty tags of one table, grouped.
+std::string UsedTagsOf(const std::string& table)
+{
+    const std::string check = sc::kCheck;
+    return "SELECT " + check + " FROM " + table + " GROUP BY " + check + " HAVING " + check + " <> '' AND " +
+           check + " IS NOT NULL";
+}
+
+std::string UsedTagsQuery(AnnotationKind kind)
+{
+    const std::string order = std::string(" ORDER BY ") + sc::kCheck;
+    if (kind == AnnotationKind::Horse)
+        return UsedTagsOf(sc::kHorseMaster) + order;
+    // Both sets: a tag used only on archive races is offered too; UNION lists a tag once.
+    return UsedTagsOf(sc::DayTable(sc::kCurrentSet, sc::kRaceCard)) + " UNION " +
+           UsedTagsOf(sc::DayTable(sc::kArchiveSet, sc::kRaceCard)) + order;
+}
+
+std::string RecordQuery(const AnnotationTarget& target)
+{
+    std::string columns;
+    if (target.kind == AnnotationKind::Horse)
+        columns = std::string(sc::kHorseName) + ", ";
+    columns += std::string(sc::kCheck) + ", " + sc::kUserReview + ", " + sc::kUserMemo;
+    return "SELECT " + columns + " FROM " + AnnotationTable(target) + " WHERE " + KeyColumn(target.kind) + " = ?";
+}
+
+db::Value TextOrNull(const std::string& text)
+{
+    return text.empty() ? db::Value() : db::Value(text);
+}
+
+} // namespace
+
+std::string AnnotationKeyOf(AnnotationKind kind, const RowRecord& gridRow)
+{
+    return gridRow.Get(KeyColumn(kind));
+}
+
+std::optional<AnnotationForm> ReadAnnotationForm(const std::string& mdbPath, const AnnotationTarget& target,
+                                                 Colour lastFore, Colour lastBack)
+{
+    const char* procedure = OpeningProcedure(target.kind);
+    bool ok = false;
+    auto db = db::DBOpn(mdbPath, ok);
+    if (!ok || !db) {
+        logService().WriteLog({kErrNoDatabase, "the database could not be opened: " + mdbPath}, procedure, false,
+                              false);
+        return std::nullopt;
+    }
+
+    AnnotationForm form;
+    form.target = target;
+    auto tags = db::TBOpn(db.get(), UsedTagsQuery(target.kind), {}, ok);
+    if (!ok || !tags) {
+        logService().WriteLog({kErrNoDatabase, "the used tags could not be read"}, procedure, false, false);
+        return std::nullopt;
+    }
+    for (const auto& row : tags->Rows())
+        form.usedTags.push_back(row.at(0).ToText());
+
+    if (target.kind == AnnotationKind::Race && target.key.empty())
+        return std::nullopt;
+    auto found = db::TBOpn(db.get(), RecordQuery(target), {db::Value(target.key)}, ok);
+    if (!ok || !found) {
+        logService().WriteLog({kErrNoDatabase, "the annotation could not be read"}, procedure, false, false);
+        return std::nullopt;
+    }
+    if (found->RecordCount() == 0)
+        return std::nullopt;
+    RowRecord record;
+    if (!db::TBTak(record, found.get())) {
+        logService().WriteLog({kErrNoDatabase, "the annotation could not be copied"}, procedure, false, false);
+        return std::nullopt;
+    }
+    form.horseName = record.Get(sc::kHorseName);
+    form.tag = record.Get(sc::kCheck);
+    form.review = record.Get(sc::kUserReview);
+    const std::string storedMemo = record.Get(sc::kUserMemo);
+    form.memo = StripMemoItems(storedMemo);
+    form.look = ReadAnnotationLook(form.tag, storedMemo, lastFore, lastBack);
+    return form;
+}
+
+int CharacterCount(const std::string& utf8)
+{
+    int count = 0;
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u)
+            ++count;
+    return count;
+}
+
+SaveResult SaveAnnotation(const std::string& mdbPath, const AnnotationTarget& target,
+                          const AnnotationInput& input, const std::string& today)
+{
+    if (CharacterCount(input.tag) > kTagMaxCharacters) {
+        application().MessageBox(kTagTooLongMessage, kApplicationTitle, MessageIcon::Critical);
+        return {SaveOutcome::TagTooLong, 0};
+    }
+    bool ok = false;
+    auto db = db::DBOpn(mdbPath, ok);
+    if (!ok || !db) {
+        logService().WriteLog({kErrNoDatabase, "the database could not be opened: " + mdbPath}, kSaveProcedure,
+                              false, false);
+        return {SaveOutcome::Failed, 0};
+    }
+    const std::string sql = "UPDATE " + AnnotationTable(target) + " SET " + sc::kCheck + " = ?, " +
+                            sc::kUserReview + " = ?, " + sc::kUserMemo + " = ? WHERE " + KeyColumn(target.kind) +
+                            " = ?";
+    const std::string memo = ComposeMemo(input.fore, input.back, input.addedDateLabel, input.memo, today);
+    const db::Params params{TextOrNull(TrimSpaces(input.tag)), TextOrNull(TrimSpaces(input.review)),
+                            TextOrNull(memo), db::Value(target.key)};
+    ErrorRecord error;
+    const std::optional<int> changed = db->Execute(sql, params, &error);
+    if (!changed) {
+        logService().WriteLog(error, kSaveProcedure, false, false);
+        return {SaveOutcome::Failed, 0};
+    }
+    if (*changed > 0)
+        program().flgDataChanged = true;
+    return {SaveOutcome::Saved, *changed};
+}
+
+std::string TodayDigits()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[9] = {};
+    std::strftime(text, sizeof text, "%Y%m%d", &local);
+    return text;
+}
+
+} // namespace hx

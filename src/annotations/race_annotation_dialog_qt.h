@@ -1,0 +1,25 @@
+#pragma once
+// frmHXCheckRace: the annotation of a noteworthy race ("注目レース"), kept in the race card of the
+// table set that holds the race (T番組データ or D番組データ).
+#include "annotations/annotation_dialog_qt.h"
+
+namespace hx {
+
+class FrmHXCheckRace final : public AnnotationDialog {
+    Q_OBJECT
+public:
+    explicit FrmHXCheckRace(QWidget* parent = nullptr);
+
+    // The table set of the race being edited ("T" or "D").
+    const std::string& flgTD() const { return target().strTD; }
+
+    // The opening from the race-name menu: the race of the grid row at cursorRow (its レースキー) in
+    // the set strTD; no dialog for an empty key or a race that set does not hold.
+    // program().flgDataChanged tells the caller afterwards whether a save changed the race.
+    static void Open(QWidget* owner, const GridHighlighter& highlighter, int cursorRow, const std::string& strTD,
+                     const AnnotationDialogRunner& run = {});
+
+    static const AnnotationDialogTexts& Texts();
+};
+
+} // namespace hx
