@@ -59,13 +59,16 @@ std::string SchemaIndexSql() {
 }
 
 bool CreateSchema(sqlite3* db, bool exactaTrio, bool trifecta, bool withIndexes, std::string* errorText) {
-    const std::string sql = SchemaSqlVariant(exactaTrio, trifecta, withIndexes);
+    // One transaction: the DDL is some eighty statements, each its own commit otherwise.
+    const std::string sql = "BEGIN;\n" + SchemaSqlVariant(exactaTrio, trifecta, withIndexes) + "COMMIT;\n";
     char* message = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK && errorText) {
         *errorText = message ? message : sqlite3_errstr(rc);
     }
     sqlite3_free(message);
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return rc == SQLITE_OK;
 }
 

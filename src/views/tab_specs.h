@@ -7,10 +7,10 @@
 namespace hx {
 
 // What the view builder does for one tab: the query it runs and the settings it makes while it
-// builds it. A tab whose query builder is not written yet has none and shows its no-data text.
+// builds it.
 struct TabSpec {
     const char* caption;
-    QueryBuilder query;                                 // nullptr: no query yet
+    QueryBuilder query;
     const char* nothingText;                            // nullptr: kNoDataText or nothingTextOfDay
     std::string (*nothingTextOfDay)(const std::string& strDate);  // texts that name the day
     bool favouritesLayout;                              // FrozenColumns 8 and the filter frame

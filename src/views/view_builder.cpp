@@ -84,24 +84,22 @@ ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, co
         result.showFilterFrame = true;
     }
 
-    if (spec->query) {
-        ErrorRecord error;
-        const QueryContext context{strDate, result.strTD, filters, *db};
-        auto query = spec->query(context, error);
-        if (!query)
-            return Failed(result, error);
+    ErrorRecord error;
+    const QueryContext context{strDate, result.strTD, filters, *db};
+    auto query = spec->query(context, error);
+    if (!query)
+        return Failed(result, error);
 
-        grid.Visible(false);
-        application().Yield();
-        // A query that cannot run has been logged by TBOpn and shows as an empty view.
-        bool ran = false;
-        auto rs = db::TBOpn(db.get(), query->sql, query->params, ran);
-        if (ran && rs && rs->RecordCount() > 0) {
-            BindResultToGrid(grid, *rs);
-            if (auto renderError = ViewSpreadData("", grid, *rs, false, hooks))
-                return Failed(result, *renderError);
-            grid.FirstVisibleColumn(1);
-        }
+    grid.Visible(false);
+    application().Yield();
+    // A query that cannot run has been logged by TBOpn and shows as an empty view.
+    bool ran = false;
+    auto rs = db::TBOpn(db.get(), query->sql, query->params, ran);
+    if (ran && rs && rs->RecordCount() > 0) {
+        BindResultToGrid(grid, *rs);
+        if (auto renderError = ViewSpreadData("", grid, *rs, false, hooks))
+            return Failed(result, *renderError);
+        grid.FirstVisibleColumn(1);
     }
     result.ok = true;
     return result;
