@@ -46,7 +46,7 @@ std::optional<int> Digits(const std::string& text, std::size_t from, std::size_t
 std::optional<std::string> DayDigits(const std::string& text)
 {
     std::optional<int> year, month, day;
-    if (text.size() == 8) {
+    if (text.size() == 8 && text.find('/') == std::string::npos) {
         year = Digits(text, 0, 4);
         month = Digits(text, 4, 6);
         day = Digits(text, 6, 8);

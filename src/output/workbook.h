@@ -85,6 +85,7 @@ public:
     // Sheet names compare as a spreadsheet compares them: ASCII letters without regard to case.
     Worksheet* findSheet(const std::string& name);
     const Worksheet* findSheet(const std::string& name) const;
+    // References to sheets stay valid until the next addSheet or removeSheet.
     Worksheet& addSheet(const std::string& name);   // after the last sheet
     void removeSheet(const std::string& name);
     // The sheet shown when the file is opened (index into sheets()).
