@@ -274,11 +274,14 @@ bool WriteZip(const std::map<std::string, std::string>& parts, const std::string
     }
     for (const auto& [name, text] : parts) {
         zip_source_t* source = zip_source_buffer(archive.get(), text.data(), text.size(), 0);
-        if (!source || zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t index = source ? zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
             error = ZipError(archive.get(), path);
             zip_source_free(source);
             return false;
         }
+        // The sheets' XML repeats itself so much that the fastest level packs it nearly as well.
+        zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
     }
     if (zip_close(archive.get()) != 0) {
         error = ZipError(archive.get(), path);
