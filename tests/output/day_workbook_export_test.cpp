@@ -382,5 +382,37 @@ print("\n".join(out))
               "27 27-1 medium\n");
 }
 
+// A workbook another program wrote keeps its sheet when a tab is exported into it.
+TEST_F(DayWorkbookExportTest, AWorkbookAnotherProgramWroteKeepsItsSheet)
+{
+    if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    const std::string write = dir.write("write.py", R"(
+import sys, openpyxl
+from openpyxl.styles import Font, PatternFill
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "メモ"
+ws["A1"] = "自分のメモ"
+ws["A1"].font = Font(bold=True, color="FF0000FF")
+ws["B3"] = 12.5
+ws["C2"].fill = PatternFill("solid", fgColor="FFFFFF00")
+ws.column_dimensions["A"].width = 20
+wb.save(sys.argv[1])
+)");
+    const std::string check = dir.write("check.py", R"(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb["メモ"]
+print(",".join(wb.sheetnames), ws["A1"].value, ws["A1"].font.b, ws["A1"].font.color.rgb, ws["B3"].value,
+      ws["C2"].fill.fgColor.rgb, ws.column_dimensions["A"].width, wb["騎手"]["A2"].value)
+)");
+    const std::string output = dir.file("out.txt");
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + write + " " + path() + " > " + output + " 2>&1").c_str()), 0) << test::readFile(output);
+    ASSERT_EQ(exportGrid(Grid(2, 1), "騎手").status, ExportStatus::Written);
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + check + " " + path() + " > " + output + " 2>&1").c_str()), 0) << test::readFile(output);
+    EXPECT_EQ(test::readFile(output), "メモ,騎手 自分のメモ True FF0000FF 12.5 FFFFFF00 20.0 1-1\n");
+}
+
 } // namespace
 } // namespace hx
