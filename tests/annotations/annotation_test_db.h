@@ -23,11 +23,14 @@ struct StoredAnnotation {
 
 class AnnotationDb {
 public:
-    explicit AnnotationDb(std::string path) : m_path(std::move(path))
+    // createSchema false: the file already holds the tables.
+    explicit AnnotationDb(std::string path, bool createSchema = true) : m_path(std::move(path))
     {
         open();
         // The file is the test's own: no need to wait for the disk on every statement.
         sqlite3_exec(m_db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+        if (!createSchema)
+            return;
         std::string error;
         if (!db::CreateSchema(m_db, true, &error))
             throw std::runtime_error(error);

@@ -108,6 +108,7 @@ FrmHXToday::FrmHXToday(IApplication* app, QWidget* parent) : QMainWindow(parent)
     createGrid();
     createStatusBar();
     createBusyWidgets();
+    connectGridEvents();
 
     m_timToday = new QTimer(this);
     m_timToday->setObjectName("timToday");

@@ -1,4 +1,6 @@
 #pragma once
+#include "annotations/annotation_dialog_qt.h"
+#include "annotations/grid_events.h"
 #include "platform/application.h"
 #include "platform/grid_highlighter.h"
 #include "platform/grid_model.h"
@@ -90,6 +92,17 @@ public:
     void mnuQuit_Click();
     void mnuClipCopy_Click();
     void tlbMain_ButtonClick(QAction* button);
+    // The grid's mouse actions, in grid coordinates (row 0 the header row), and the context menus'
+    // items. A click marks the row (and a name cell) or, on a header, sorts; a right click on 馬名
+    // or レース名 marks and pops up mnuUma or mnuRace at globalPos; the menu items open the
+    // annotation dialogs and rebuild the view when a save changed a row.
+    void sprData_Click(int column, int row);
+    void sprData_RightClick(int column, int row, const QPoint& globalPos);
+    void mnuCheckUma_Click();
+    void mnuEditCheck_Click();
+    const SortState& sortState() const { return m_sort; }
+    // How the annotation dialogs are shown (tests drive them; the default runs them modally).
+    void setAnnotationDialogRunner(AnnotationDialogRunner run) { m_runDialog = std::move(run); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -105,6 +118,9 @@ private:
     void createGrid();
     void createStatusBar();
     void createBusyWidgets();
+    void connectGridEvents();
+    // Repaints the cells after a change of marks (no rebuild: the scroll position stays).
+    void showMarks();
 
     // Distances.
     double dpi() const;
@@ -151,6 +167,8 @@ private:
     bool m_rebuildPending = false;
     bool m_changingDay = false;
     int m_buildsRun = 0;
+    SortState m_sort;
+    AnnotationDialogRunner m_runDialog;
 
     // Controls.
     QWidget* m_inner = nullptr;        // the client area below the menu bar

@@ -1,0 +1,78 @@
+// The main window's grid events: clicks mark the current row, header clicks sort, right clicks on
+// a horse or race name pop up the menu that opens the annotation dialogs.
+#include "ui/main/frm_hx_today.h"
+
+#include "annotations/horse_annotation_dialog_qt.h"
+#include "annotations/race_annotation_dialog_qt.h"
+#include "app/program_state.h"
+#include "ui/grid_item_model.h"
+#include "ui/grid_view.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+
+namespace hx {
+
+void FrmHXToday::connectGridEvents()
+{
+    // Model row r and column c are grid row r + 1 and column c + 1.
+    connect(m_sprData, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { sprData_Click(index.column() + 1, index.row() + 1); });
+    connect(m_sprData->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { sprData_Click(section + 1, 0); });
+    m_sprData->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_sprData, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = m_sprData->indexAt(at);
+        if (index.isValid())
+            sprData_RightClick(index.column() + 1, index.row() + 1, m_sprData->viewport()->mapToGlobal(at));
+    });
+    connect(m_mnuCheckUma, &QAction::triggered, this, &FrmHXToday::mnuCheckUma_Click);
+    connect(m_mnuEditCheck, &QAction::triggered, this, &FrmHXToday::mnuEditCheck_Click);
+}
+
+void FrmHXToday::sprData_Click(int column, int row)
+{
+    if (GridClick(m_grid, m_highlighter, m_sort, column, row))
+        refreshGridView();
+    else
+        showMarks();
+}
+
+void FrmHXToday::sprData_RightClick(int column, int row, const QPoint& globalPos)
+{
+    const GridContextMenu menu = GridRightClick(m_grid, m_highlighter, column, row);
+    if (row == 0)
+        return;
+    showMarks();
+    if (menu == GridContextMenu::Horse)
+        m_mnuUma->popup(globalPos);
+    else if (menu == GridContextMenu::Race)
+        m_mnuRace->popup(globalPos);
+}
+
+void FrmHXToday::mnuCheckUma_Click()
+{
+    FrmHXCheckUma::Open(this, m_highlighter, m_grid.CursorRow(), m_runDialog);
+    if (program().flgDataChanged)
+        ViewData();
+}
+
+void FrmHXToday::mnuEditCheck_Click()
+{
+    FrmHXCheckRace::Open(this, m_highlighter, m_grid.CursorRow(), m_strTD, m_runDialog);
+    if (program().flgDataChanged)
+        ViewData();
+}
+
+void FrmHXToday::showMarks()
+{
+    const int rows = m_gridModel->rowCount();
+    const int columns = m_gridModel->columnCount();
+    if (rows == 0 || columns == 0)
+        return;
+    emit m_gridModel->dataChanged(m_gridModel->index(0, 0), m_gridModel->index(rows - 1, columns - 1),
+                                  {Qt::BackgroundRole, Qt::ForegroundRole});
+}
+
+} // namespace hx

@@ -1,0 +1,363 @@
+#include "ui/ui_fixture.h"
+
+#include "annotations/annotation_test_db.h"
+#include "annotations/horse_annotation_dialog_qt.h"
+#include "annotations/race_annotation_dialog_qt.h"
+#include "app/program_state.h"
+#include "ui/grid_item_model.h"
+#include "ui/main/frm_hx_today.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest/QTest>
+
+#include <filesystem>
+
+namespace hx::test {
+namespace {
+
+constexpr Colour kBlue = 16711680;
+constexpr Colour kYellow = 65535;
+constexpr const char* kHorseKey = "2019100001";
+
+template <typename T>
+T* Child(const QWidget& parent, const char* name)
+{
+    T* child = parent.findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+Colour ToColour(const QColor& c)
+{
+    return Rgb(c.red(), c.green(), c.blue());
+}
+
+void Press(AnnotationDialog& dialog, const char* key)
+{
+    Child<QAction>(dialog, key)->trigger();
+}
+
+std::string TagText(AnnotationDialog& d) { return Child<QComboBox>(d, "cmbCheck")->currentText().toStdString(); }
+Colour TagFore(AnnotationDialog& d) { return ToColour(Child<QComboBox>(d, "cmbCheck")->lineEdit()->palette().color(QPalette::Text)); }
+Colour TagBack(AnnotationDialog& d) { return ToColour(Child<QComboBox>(d, "cmbCheck")->lineEdit()->palette().color(QPalette::Base)); }
+std::string LabelText(AnnotationDialog& d, const char* name) { return Child<QLabel>(d, name)->text().toStdString(); }
+
+class AnnotationDialogTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        saved = program();
+        resetColours();
+        db.emplace(mdbPath);
+        highlighter.AttachGrid(grid);
+        grid.ColumnCount(2);
+        grid.RowCount(1);
+        grid.WriteCell(1, 0, "血統登録番号");
+        grid.WriteCell(2, 0, "馬名");
+        grid.WriteCell(1, 1, kHorseKey);
+        grid.WriteCell(2, 1, "テストホース");
+    }
+    void TearDown() override
+    {
+        program().lngUmaForeColor = saved.lngUmaForeColor;
+        program().lngUmaBackColor = saved.lngUmaBackColor;
+        program().lngRaceForeColor = saved.lngRaceForeColor;
+        program().lngRaceBackColor = saved.lngRaceBackColor;
+        program().flgDataChanged = saved.flgDataChanged;
+        db.reset();
+        WindowTest::TearDown();
+    }
+    static void resetColours()
+    {
+        program().lngUmaForeColor = program().lngUmaBackColor = 0;
+        program().lngRaceForeColor = program().lngRaceBackColor = 0;
+    }
+    // Opens the horse dialog for grid row 1 and hands it to act while it is shown; false when no
+    // dialog was shown.
+    bool openHorse(const std::function<void(AnnotationDialog&)>& act)
+    {
+        bool shown = false;
+        FrmHXCheckUma::Open(nullptr, highlighter, 1, [&](AnnotationDialog& dialog) {
+            shown = true;
+            dialog.show();
+            act(dialog);
+        });
+        return shown;
+    }
+
+    ProgramState saved;
+    std::optional<AnnotationDb> db;
+    GridModel grid;
+    GridHighlighter highlighter;
+};
+
+TEST_F(AnnotationDialogTest, PrefillsFromTheStoredAnnotationAndItsMemoItems)
+{
+    db->addHorse(kHorseKey, "テストホース", "本命", "先行力あり", "%FC{16711680}%BC{65535}%AD{20240105}%ED{20240301}長距離向き");
+    db->addHorse("2019100002", "ベツノウマ", "穴");
+    ASSERT_TRUE(openHorse([](AnnotationDialog& d) {
+        EXPECT_EQ(d.objectName(), QString("frmHXCheckUma"));
+        EXPECT_EQ(d.windowTitle(), QString("テストホース - 【注目馬】データ入力"));
+        EXPECT_EQ(TagText(d), "本命");
+        auto* tags = Child<QComboBox>(d, "cmbCheck");
+        ASSERT_EQ(tags->count(), 2);
+        EXPECT_EQ(tags->itemText(0), QString("本命"));
+        EXPECT_EQ(tags->itemText(1), QString("穴"));
+        EXPECT_EQ(Child<QLineEdit>(d, "txtUser")->text(), QString("先行力あり"));
+        EXPECT_EQ(Child<QPlainTextEdit>(d, "txtUserMemo")->toPlainText(), QString("長距離向き"));
+        EXPECT_EQ(TagFore(d), kBlue);
+        EXPECT_EQ(TagBack(d), kYellow);
+        EXPECT_EQ(LabelText(d, "lblAddDate"), "2024/01/05");
+        EXPECT_EQ(LabelText(d, "lblEditDate"), "2024/03/01");
+        auto* key = Child<QLabel>(d, "lblKetto");
+        EXPECT_EQ(key->text(), QString(kHorseKey));
+        EXPECT_FALSE(key->isVisible());
+        EXPECT_EQ(Child<QLineEdit>(d, "txtUser")->maxLength(), 40);
+    }));
+}
+
+TEST_F(AnnotationDialogTest, SaveKeepsTheAddedDateMovesTheChangedDateAndRaisesTheFlag)
+{
+    db->addHorse(kHorseKey, "テストホース", "本命", {}, "%FC{16711680}%AD{20240105}%ED{20240301}メモ");
+    ASSERT_TRUE(openHorse([](AnnotationDialog& d) {
+        Child<QLineEdit>(d, "txtUser")->setText("  先行 ");
+        Press(d, "tlbSave");
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }));
+    EXPECT_TRUE(program().flgDataChanged);
+    const auto stored = db->horse(kHorseKey);
+    EXPECT_EQ(stored.review, Stored("先行"));
+    EXPECT_EQ(stored.memo, Stored("%FC{16711680}%AD{20240105}%ED{" + TodayDigits() + "}メモ"));
+}
+
+TEST_F(AnnotationDialogTest, EmptyTextsAreStoredAsNullAndQuotesVerbatim)
+{
+    db->addHorse(kHorseKey, "テストホース", "本命", "旧", "旧メモ");
+    ASSERT_TRUE(openHorse([](AnnotationDialog& d) {
+        Child<QComboBox>(d, "cmbCheck")->setEditText("");
+        Child<QLineEdit>(d, "txtUser")->setText("   ");
+        Child<QPlainTextEdit>(d, "txtUserMemo")->setPlainText("it's \"5'10\"");
+        Press(d, "tlbSave");
+    }));
+    const auto stored = db->horse(kHorseKey);
+    EXPECT_EQ(stored.tag, std::nullopt);
+    EXPECT_EQ(stored.review, std::nullopt);
+    const std::string today = TodayDigits();
+    EXPECT_EQ(stored.memo, Stored("%AD{" + today + "}%ED{" + today + "}it's \"5'10\""));
+}
+
+TEST_F(AnnotationDialogTest, ClearingTheTagDropsTheDatesOnTheNextOpening)
+{
+    db->addHorse(kHorseKey, "テストホース", "本命", {}, "%AD{20240105}%ED{20240301}");
+    ASSERT_TRUE(openHorse([](AnnotationDialog& d) {
+        Child<QComboBox>(d, "cmbCheck")->setEditText("");
+        Press(d, "tlbSave");
+    }));
+    ASSERT_TRUE(openHorse([](AnnotationDialog& d) {
+        EXPECT_EQ(LabelText(d, "lblAddDate"), "");
+        EXPECT_EQ(LabelText(d, "lblEditDate"), "");
+    }));
+}
+
+TEST_F(AnnotationDialogTest, PickedColoursColourTheTagAndStartTheNextUntaggedHorse)
+{
+    db->addHorse(kHorseKey, "テストホース");
+    db->addHorse("2019100002", "ベツノウマ");
+    std::vector<Colour> offered;
+    ASSERT_TRUE(openHorse([&](AnnotationDialog& d) {
+        EXPECT_EQ(TagFore(d), kWhite);   // before any pick: white on red
+        EXPECT_EQ(TagBack(d), kRed);
+        d.setColourChooser([&](Colour initial, QWidget*) {
+            offered.push_back(initial);
+            return offered.size() == 1 ? kBlue : kYellow;
+        });
+        QTest::mouseClick(Child<QPushButton>(d, "cmdForeColor"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(d, "cmdBackColor"), Qt::LeftButton);
+        EXPECT_EQ(TagFore(d), kBlue);
+        EXPECT_EQ(TagBack(d), kYellow);
+        Child<QComboBox>(d, "cmbCheck")->setEditText("注");
+        Press(d, "tlbSave");
+    }));
+    EXPECT_EQ(offered, (std::vector<Colour>{kWhite, kRed}));
+    EXPECT_EQ(program().lngUmaForeColor, kBlue);
+    EXPECT_EQ(program().lngUmaBackColor, kYellow);
+    EXPECT_EQ(program().lngRaceForeColor, 0u);   // the race dialog keeps its own pair
+    EXPECT_EQ(db->horse(kHorseKey).memo, Stored("%FC{16711680}%BC{65535}%AD{" + TodayDigits() + "}%ED{" + TodayDigits() + "}"));
+
+    grid.WriteCell(1, 1, "2019100002");
+    ASSERT_TRUE(openHorse([](AnnotationDialog& d) {
+        EXPECT_EQ(TagFore(d), kBlue);
+        EXPECT_EQ(TagBack(d), kYellow);
+    }));
+}
+
+TEST_F(AnnotationDialogTest, ATooLongTagIsRefusedAndTheDialogStays)
+{
+    db->addHorse(kHorseKey, "テストホース", "本命");
+    ASSERT_TRUE(openHorse([&](AnnotationDialog& d) {
+        Child<QComboBox>(d, "cmbCheck")->setEditText("勝負気配濃");
+        Press(d, "tlbSave");
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        d.reject();
+    }));
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, "一言コメントは４文字以下にして下さい ");
+    EXPECT_EQ(db->horse(kHorseKey).tag, Stored("本命"));
+    EXPECT_FALSE(program().flgDataChanged);
+}
+
+TEST_F(AnnotationDialogTest, QuitWritesNothingAndAnUnknownHorseOpensNothing)
+{
+    db->addHorse(kHorseKey, "テストホース", "本命");
+    ASSERT_TRUE(openHorse([](AnnotationDialog& d) {
+        Child<QComboBox>(d, "cmbCheck")->setEditText("穴");
+        Press(d, "tlbQuit");
+    }));
+    EXPECT_EQ(db->horse(kHorseKey).tag, Stored("本命"));
+    EXPECT_FALSE(program().flgDataChanged);
+
+    grid.WriteCell(1, 1, "2019999999");
+    EXPECT_FALSE(openHorse([](AnnotationDialog&) {}));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+// ---- Through the main window --------------------------------------------------------------------
+
+// Shows the window and hides it again before it is destroyed: a visible window's destruction would
+// lay out its grid after the grid model is gone.
+struct Shown {
+    explicit Shown(FrmHXToday& window) : w(window) { w.show(); }
+    ~Shown() { w.hide(); }
+    FrmHXToday& w;
+};
+
+class AnnotationWindowTest : public AnnotationDialogTest {
+protected:
+    void SetUp() override
+    {
+        AnnotationDialogTest::SetUp();
+        db.reset();
+        std::filesystem::remove(mdbPath);
+        BuildDatabase(mdbPath, 3, 2);
+        db.emplace(mdbPath, false);
+    }
+    static int ColumnOf(FrmHXToday& w, const std::string& header)
+    {
+        for (int c = 1; c <= w.grid().ColumnCount(); ++c)
+            if (w.grid().ReadCell(c, 0) == header)
+                return c;
+        ADD_FAILURE() << header;
+        return 0;
+    }
+    // A right click on grid cell (column, row) as the user makes it.
+    static void RightClick(FrmHXToday& w, int column, int row)
+    {
+        QTableView* view = w.gridView();
+        view->scrollTo(w.gridItemModel().index(row - 1, column - 1));
+        const QRect cell = view->visualRect(w.gridItemModel().index(row - 1, column - 1));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(), view->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    }
+};
+
+TEST_F(AnnotationWindowTest, RightClickOnARaceNameOpensTheRaceDialogAndASaveRebuildsTheView)
+{
+    FrmHXToday w(&recorder);
+    w.setStartDate(kOldDay);   // held in the archive set
+    w.Load();
+    const Shown shown(w);
+    ASSERT_TRUE(WaitFor([&] { return w.grid().RowCount() == 2; }));
+    ASSERT_EQ(w.strTD(), "D");
+    const int raceName = ColumnOf(w, "レース名");
+    const std::string key = w.grid().ReadCell(ColumnOf(w, "レースキー"), 2);
+
+    RightClick(w, raceName, 2);
+    EXPECT_TRUE(w.mnuRace()->isVisible());
+    w.mnuRace()->hide();
+    EXPECT_EQ(w.grid().CursorRow(), 2);
+
+    int builds = w.buildsRun();
+    w.setAnnotationDialogRunner([](AnnotationDialog& d) {
+        EXPECT_EQ(d.objectName(), QString("frmHXCheckRace"));
+        EXPECT_EQ(d.windowTitle(), QString("【注目レース】データ入力"));
+        Press(d, "tlbQuit");
+    });
+    w.mnuEditCheck()->trigger();
+    EXPECT_EQ(w.buildsRun(), builds);   // cancelled: no rebuild
+
+    w.setAnnotationDialogRunner([&](AnnotationDialog& d) {
+        EXPECT_EQ(Child<QLabel>(d, "lblRaceKey")->text().toStdString(), key);
+        EXPECT_EQ(static_cast<FrmHXCheckRace&>(d).flgTD(), "D");
+        Child<QComboBox>(d, "cmbCheck")->setEditText("勝負");
+        Press(d, "tlbSave");
+    });
+    w.mnuEditCheck()->trigger();
+    EXPECT_EQ(w.buildsRun(), builds + 1);
+    EXPECT_EQ(db->race("D番組データ", key).tag, Stored("勝負"));
+    EXPECT_EQ(w.grid().ReadCell(ColumnOf(w, "チェック"), 2), "勝負");
+}
+
+TEST_F(AnnotationWindowTest, RightClickOnAnotherColumnMarksTheRowWithoutAMenu)
+{
+    FrmHXToday w(&recorder);
+    recordDay("2026/12/20");
+    w.Load();
+    const Shown shown(w);
+    ASSERT_TRUE(WaitFor([&] { return w.grid().RowCount() == 3; }));
+    RightClick(w, ColumnOf(w, "距離"), 3);
+    EXPECT_FALSE(w.mnuRace()->isVisible());
+    EXPECT_FALSE(w.mnuUma()->isVisible());
+    EXPECT_EQ(w.grid().CursorRow(), 3);
+    EXPECT_EQ(w.grid().Cell(ColumnOf(w, "距離"), 3).back, kMarkColour);
+}
+
+TEST_F(AnnotationWindowTest, HeaderClicksSortAscendingThenDescendingAndCellClicksMark)
+{
+    FrmHXToday w(&recorder);
+    recordDay("2026/12/20");
+    w.Load();
+    const Shown shown(w);
+    ASSERT_TRUE(WaitFor([&] { return w.grid().RowCount() == 3; }));
+    QTableView* view = w.gridView();
+    const int raceName = ColumnOf(w, "レース名");
+    auto names = [&] {
+        std::vector<std::string> texts;
+        for (int r = 1; r <= w.grid().RowCount(); ++r)
+            texts.push_back(w.grid().ReadCell(raceName, r));
+        return texts;
+    };
+    view->scrollTo(w.gridItemModel().index(0, raceName - 1));
+    QHeaderView* header = view->horizontalHeader();
+    ASSERT_LT(header->sectionViewportPosition(raceName - 1), header->viewport()->width());
+    const QPoint at(header->sectionViewportPosition(raceName - 1) + header->sectionSize(raceName - 1) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(names(), (std::vector<std::string>{"テスト1R", "テスト2R", "テスト3R"}));
+    EXPECT_EQ(w.sortState().intSortOrder, 1);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(names(), (std::vector<std::string>{"テスト3R", "テスト2R", "テスト1R"}));
+    EXPECT_EQ(w.sortState().intSortOrder, 2);
+    EXPECT_EQ(w.sortState().intSortColumn, raceName);
+
+    view->scrollTo(w.gridItemModel().index(1, raceName - 1));
+    const QRect cell = view->visualRect(w.gridItemModel().index(1, raceName - 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(w.grid().CursorRow(), 2);
+    EXPECT_EQ(w.grid().CursorColumn(), raceName);
+    EXPECT_EQ(w.gridItemModel().data(w.gridItemModel().index(1, 0), Qt::BackgroundRole).value<QColor>(),
+              QColor(255, 255, 200));
+}
+
+} // namespace
+} // namespace hx::test
