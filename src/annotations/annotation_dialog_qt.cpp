@@ -27,6 +27,9 @@ namespace hx {
 namespace {
 
 constexpr const char* kFontName = "ＭＳ Ｐゴシック";
+// The dialog's texts are laid out for the designed font, whose glyphs are narrower than those of
+// its Linux substitute: the substitute is drawn condensed so that the texts fit their labels.
+constexpr int kSubstituteStretch = 90;
 constexpr const char* kSaveKey = "tlbSave";
 constexpr const char* kQuitKey = "tlbQuit";
 constexpr long kErrUnexpected = 5;
@@ -74,6 +77,7 @@ AnnotationDialog::AnnotationDialog(const AnnotationDialogTexts& texts, QWidget* 
     QFont::insertSubstitutions(QString::fromUtf8(kFontName), {"IPAPGothic", "IPAGothic"});
     QFont face(QString::fromUtf8(kFontName));
     face.setPointSize(9);
+    face.setStretch(kSubstituteStretch);
     setFont(face);
     setFixedSize(px(kClientWidth), px(kClientHeight));
 
@@ -171,8 +175,7 @@ void AnnotationDialog::createTagRow()
     m_cmbCheck->setObjectName("cmbCheck");
     m_cmbCheck->setEditable(true);
     m_cmbCheck->setInsertPolicy(QComboBox::NoInsert);
-    QFont tagFont(QString::fromUtf8(kFontName));
-    tagFont.setPointSize(9);
+    QFont tagFont = font();
     tagFont.setBold(true);
     m_cmbCheck->setFont(tagFont);
     place(m_cmbCheck, 1200, 3240, 1215, 300);
