@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest/QTest>
 
@@ -320,6 +321,31 @@ TEST_F(AnnotationWindowTest, RightClickOnAnotherColumnMarksTheRowWithoutAMenu)
     EXPECT_FALSE(w.mnuUma()->isVisible());
     EXPECT_EQ(w.grid().CursorRow(), 3);
     EXPECT_EQ(w.grid().Cell(ColumnOf(w, "距離"), 3).back, kMarkColour);
+}
+
+TEST_F(AnnotationWindowTest, ARightClickOnAKeptColumnNamesThatColumnWhenScrolledSideways)
+{
+    std::filesystem::remove(mdbPath);
+    BuildDatabase(mdbPath, 3, 2, {{"中山", "01", "G1", "名1", "0526122001"}, {"中山", "02", "G1", "名2", "0526122002"}});
+    FrmHXToday w(&recorder);
+    recordDay("2026/12/20");
+    ASSERT_TRUE(w.setStartTab("本日のお気に入り"));
+    w.Load();
+    const Shown shown(w);
+    ASSERT_TRUE(WaitFor([&] { return w.grid().RowCount() == 2; }));
+    const int horseName = ColumnOf(w, "馬名");
+    ASSERT_LE(horseName, w.grid().FrozenColumns());
+    QTableView* view = w.gridView();
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    auto* kept = view->findChild<QTableView*>("frozenColumns");
+    ASSERT_TRUE(kept && kept->isVisible());
+    const QPoint at = kept->visualRect(w.gridItemModel().index(1, horseName - 1)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, kept->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(kept->viewport(), &event);
+    EXPECT_TRUE(w.mnuUma()->isVisible());
+    w.mnuUma()->hide();
+    EXPECT_EQ(w.grid().CursorColumn(), horseName);
+    EXPECT_EQ(w.grid().CursorRow(), 2);
 }
 
 TEST_F(AnnotationWindowTest, HeaderClicksSortAscendingThenDescendingAndCellClicksMark)

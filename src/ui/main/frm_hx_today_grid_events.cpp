@@ -14,6 +14,23 @@
 
 namespace hx {
 
+namespace {
+
+// The cell under a point of the grid's viewport. The kept leading columns are painted by an
+// overlay view: a point on it names the overlay's cell, not the scrolled-away one beneath it.
+QModelIndex CellAt(const QTableView& grid, const QPoint& at)
+{
+    const auto* kept = grid.findChild<const QTableView*>("frozenColumns");
+    if (kept && kept->isVisible()) {
+        const QPoint onKept = kept->viewport()->mapFromGlobal(grid.viewport()->mapToGlobal(at));
+        if (kept->viewport()->rect().contains(onKept))
+            return kept->indexAt(onKept);
+    }
+    return grid.indexAt(at);
+}
+
+} // namespace
+
 void FrmHXToday::connectGridEvents()
 {
     // Model row r and column c are grid row r + 1 and column c + 1.
@@ -23,7 +40,7 @@ void FrmHXToday::connectGridEvents()
             [this](int section) { sprData_Click(section + 1, 0); });
     m_sprData->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_sprData, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const QModelIndex index = m_sprData->indexAt(at);
+        const QModelIndex index = CellAt(*m_sprData, at);
         if (index.isValid())
             sprData_RightClick(index.column() + 1, index.row() + 1, m_sprData->viewport()->mapToGlobal(at));
     });
