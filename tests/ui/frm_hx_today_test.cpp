@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <filesystem>
+
 namespace hx::test {
 namespace {
 
@@ -224,6 +226,27 @@ TEST_F(WindowTest, ClipboardCopyTakesTheShownTableAndNothingFromAnEmptyView)
     SelectTab(w, "注目馬");   // no rows: the no-data panel
     w.mnuClipCopy_Click();
     EXPECT_EQ(clipboard->text(), QString("before"));
+}
+
+TEST_F(WindowTest, ExcelMenuWritesTheDayWorkbookUnlessItIsOpenElsewhere)
+{
+    BuildDatabase(mdbPath);
+    recordDay("2026/12/20");
+    FrmHXToday w(&recorder);
+    w.Load();
+    ASSERT_TRUE(w.mnuExcel()->isEnabled());
+
+    folder.write(".~lock.20261220.xlsx#", "");   // the workbook is open in a spreadsheet program
+    w.mnuExcel()->trigger();
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].title, "起動確認");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("20261220.xlsx")));
+
+    std::filesystem::remove(folder.file(".~lock.20261220.xlsx#"));
+    w.mnuExcel()->trigger();
+    EXPECT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(folder.file("20261220.xlsx")));
+    EXPECT_TRUE(w.isEnabled());
 }
 
 TEST_F(WindowTest, FilterFrameShowsOnlyOnTheFavouritesTabWithTheGridBelowIt)

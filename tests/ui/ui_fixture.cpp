@@ -80,6 +80,8 @@ void WindowTest::SetUp()
         m_oldConfigHome = home;
     setenv("XDG_CONFIG_HOME", folder.file("config").c_str(), 1);
     m_oldMdbPath = program().strMdbPath;
+    m_oldAppPath = program().strAppPath;
+    program().strAppPath = folder.str() + "/";
     m_oldNoRebuild = program().flgNoRebuild;
     mdbPath = folder.file("HX.mdb");
     program().strMdbPath = mdbPath;
@@ -90,6 +92,7 @@ void WindowTest::SetUp()
 void WindowTest::TearDown()
 {
     program().strMdbPath = m_oldMdbPath;
+    program().strAppPath = m_oldAppPath;
     program().flgNoRebuild = m_oldNoRebuild;
     program().flgCancel = false;
     if (m_oldConfigHome)

@@ -51,6 +51,7 @@ protected:
 private:
     std::optional<std::string> m_oldConfigHome;
     std::string m_oldMdbPath;
+    std::string m_oldAppPath;
     bool m_oldNoRebuild = false;
 };
 

@@ -109,6 +109,7 @@ FrmHXToday::FrmHXToday(IApplication* app, QWidget* parent) : QMainWindow(parent)
     createStatusBar();
     createBusyWidgets();
     connectGridEvents();
+    connectOutputCommands();
 
     m_timToday = new QTimer(this);
     m_timToday->setObjectName("timToday");
@@ -121,6 +122,8 @@ FrmHXToday::FrmHXToday(IApplication* app, QWidget* parent) : QMainWindow(parent)
 
 FrmHXToday::~FrmHXToday()
 {
+    // Hidden first: while the widgets go, the views must not ask the grid, which goes before them.
+    hide();
     m_timToday->stop();
     setApplication(nullptr);
 }
@@ -131,11 +134,9 @@ void FrmHXToday::createMenus()
 {
     QMenu* file = menuBar()->addMenu("ファイル(&F)");
     file->setObjectName("mnuFile");
-    // The workbook export is another command's; until it is wired in, the item is shown disabled.
     m_mnuExcel = file->addAction("Excelへ出力(&E)");
     m_mnuExcel->setObjectName("mnuExcel");
     m_mnuExcel->setShortcut(QKeySequence("Ctrl+E"));
-    m_mnuExcel->setEnabled(false);
     QAction* quit = file->addAction("閉じる(&Q)");
     quit->setObjectName("mnuQuit");
     connect(quit, &QAction::triggered, this, &FrmHXToday::mnuQuit_Click);

@@ -91,6 +91,8 @@ public:
     void mnuDefault_Click();
     void mnuQuit_Click();
     void mnuClipCopy_Click();
+    void mnuExcel_Click();
+    void sprData_DblClick(int column, int row);
     void tlbMain_ButtonClick(QAction* button);
     // The grid's mouse actions, in grid coordinates (row 0 the header row), and the context menus'
     // items. A click marks the row (and a name cell) or, on a header, sorts; a right click on 馬名
@@ -119,6 +121,7 @@ private:
     void createStatusBar();
     void createBusyWidgets();
     void connectGridEvents();
+    void connectOutputCommands();
     // Repaints the cells after a change of marks (no rebuild: the scroll position stays).
     void showMarks();
 

@@ -1,0 +1,78 @@
+// The main window's output commands: the day workbook and the hand-off to the sibling viewers.
+#include "ui/main/frm_hx_today.h"
+
+#include "app/program_state.h"
+#include "output/day_workbook_export.h"
+#include "output/handoff.h"
+#include "ui/grid_view.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <algorithm>
+#include <memory>
+
+namespace hx {
+
+namespace {
+
+// The export reports every cell; the bar is repainted only every few milliseconds.
+constexpr int kProgressRepaintMs = 50;
+
+} // namespace
+
+void FrmHXToday::connectOutputCommands()
+{
+    m_mnuExcel->setEnabled(true);
+    connect(m_mnuExcel, &QAction::triggered, this, &FrmHXToday::mnuExcel_Click);
+    connect(m_sprData, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { sprData_DblClick(index.column() + 1, index.row() + 1); });
+}
+
+void FrmHXToday::mnuExcel_Click()
+{
+    auto sinceRepaint = std::make_shared<QElapsedTimer>();
+    ExportCallbacks callbacks;
+    callbacks.begin = [this] {
+        m_panels[0]->setText(QString::fromUtf8(kExportStatusText));
+        setCursor(Qt::WaitCursor);
+        application().Yield();
+        setEnabled(false);
+    };
+    callbacks.end = [this] {
+        setEnabled(true);
+        m_panels[0]->clear();
+        unsetCursor();
+        application().Yield();
+    };
+    callbacks.progressStart = [this, sinceRepaint](int maximum) {
+        m_prgbWait->setRange(0, std::max(1, maximum));
+        m_prgbWait->setValue(0);
+        m_prgbWait->show();
+        m_prgbWait->raise();
+        sinceRepaint->start();
+    };
+    callbacks.progressValue = [this, sinceRepaint](int value) {
+        if (sinceRepaint->elapsed() < kProgressRepaintMs)
+            return;
+        m_prgbWait->setValue(std::min(value, m_prgbWait->maximum()));
+        application().Yield();
+        sinceRepaint->restart();
+    };
+    callbacks.progressHide = [this] { m_prgbWait->hide(); };
+
+    const ExportResult result = ExportGridToWorkbook(m_grid, m_strTab, m_cmbDate->currentText().toStdString(),
+                                                     program().strAppPath, callbacks);
+    if (result.message)
+        application().MessageBox(result.message->text, result.message->title, result.message->icon);
+}
+
+void FrmHXToday::sprData_DblClick(int column, int row)
+{
+    // Handled and logged by the hand-off itself; the window has nothing more to do.
+    HandOffToViewer(m_grid, m_highlighter, column, row);
+}
+
+} // namespace hx
