@@ -123,6 +123,8 @@ int runScreenshot(QApplication& app, const ScreenshotRequest& request)
     }
     if (!request.date.empty())
         window.setStartDate(request.date);
+    // A picture leaves the day that the user and the sibling programs see alone.
+    window.setKeepRecordedDay(true);
     window.Load();
     window.show();
     program().flgNoRebuild = false;

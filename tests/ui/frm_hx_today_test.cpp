@@ -167,6 +167,21 @@ TEST_F(WindowTest, DateListIsNewestFirstAndSelectsTheRecordedDay)
     }
 }
 
+TEST_F(WindowTest, AStartDayIsShownAndRecordedUnlessTheWindowKeepsTheRecordedDay)
+{
+    BuildDatabase(mdbPath);
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept" : "recorded");
+        recordDay("2026/12/20");
+        FrmHXToday w(&recorder);
+        w.setStartDate(kOldDay);
+        w.setKeepRecordedDay(keep);
+        w.Load();
+        EXPECT_EQ(w.strDate(), kOldDay);
+        EXPECT_EQ(GetSetting("HXToday", "Today", "Date"), keep ? "2026/12/20" : "2026/12/13");
+    }
+}
+
 TEST_F(WindowTest, RecordedDayHeldByNeitherSetIsReported)
 {
     BuildDatabase(mdbPath);

@@ -52,6 +52,8 @@ public:
     bool setStartTab(const std::string& captionOrNumber);
     // Before Load: the day (yyyymmdd) to open instead of the recorded one.
     void setStartDate(const std::string& yyyymmdd) { m_startDate = yyyymmdd; }
+    // A day chosen in this window is not recorded for the sibling programs (the picture mode).
+    void setKeepRecordedDay(bool keep) { m_keepRecordedDay = keep; }
 
     void Load();
     // Builds the selected tab's view for strDate. A request made while a build runs is run once
@@ -163,6 +165,7 @@ private:
     std::string m_strTD;
     std::string m_strTab;
     std::optional<std::string> m_startDate;
+    bool m_keepRecordedDay = false;
     std::optional<int> m_startTab;
     std::string m_lastUnreadableDay;   // a recorded day already reported as not a date
 

@@ -137,7 +137,8 @@ void FrmHXToday::cmbDate_Click()
         return;
     }
     m_strDate = *digits;
-    SaveSetting(kDayApp, kDaySection, kDayKey, text);
+    if (!m_keepRecordedDay)
+        SaveSetting(kDayApp, kDaySection, kDayKey, text);
 
     bool ok = false;
     auto db = db::DBOpn(program().strMdbPath, ok);
