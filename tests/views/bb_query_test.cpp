@@ -1,11 +1,10 @@
 #include "views/bb_query.h"
 
 #include "app/program_state.h"
-#include "render/grid_binding.h"
-#include "render/view_spread_data.h"
 #include "support/test_support.h"
 #include "views/view_builder.h"
 #include "views/view_test_db.h"
+#include "views/view_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -53,25 +52,8 @@ protected:
         const QueryContext context{day, strTD, filters, db.connection()};
         auto query = BuildBBQuery(context, error);
         EXPECT_TRUE(query.has_value());
-        bool ok = false;
-        auto rs = db::TBOpn(&db.connection(), query->sql, query->params, ok);
-        EXPECT_TRUE(ok);
-        return rs;
+        return query ? test::OpenQuery(db.connection(), *query) : nullptr;
     }
-    static std::string Text(const db::ResultSet& rs, int row, const std::string& column)
-    {
-        auto index = rs.FieldIndex(column);
-        EXPECT_TRUE(index.has_value()) << column;
-        return index ? rs.Field(row, *index).ToText() : std::string();
-    }
-    static std::vector<std::string> Column(const db::ResultSet& rs, const std::string& column)
-    {
-        std::vector<std::string> values;
-        for (int row = 0; row < rs.RecordCount(); ++row)
-            values.push_back(Text(rs, row, column));
-        return values;
-    }
-
     test::TempDir dir;
     test::LogCapture log;
     test::ViewTestDb db{dir.file("HX.mdb")};
@@ -89,10 +71,7 @@ TEST_F(BBQueryTest, ColumnsInOrderWithTheirOutputNames)
         "レースキー", "血統登録番号", "馬名用馬記号", "場", "R", "レース名", "馬番", "馬名", "着順", "性別コード",
         "馬齢", "騎手名", "基準オッズ", "基準複勝オッズ", "騎手ＢＢ印", "騎手ＢＢ◎単勝回収率", "騎手ＢＢ◎連対率",
         "調教師名", "調教師所属", "厩舎ＢＢ印", "厩舎ＢＢ◎単勝回収率", "厩舎ＢＢ◎連対率", "ユーザ短評", "ユーザメモ"};
-    std::vector<std::string> names;
-    for (const auto& column : rs->Columns())
-        names.push_back(column.name);
-    EXPECT_EQ(names, expected);
+    EXPECT_EQ(test::ColumnNames(*rs), expected);
 }
 
 TEST_F(BBQueryTest, ValuesOfOneMarkedRunner)
@@ -126,7 +105,7 @@ TEST_F(BBQueryTest, ValuesOfOneMarkedRunner)
     };
     for (const auto& [column, value] : expected) {
         SCOPED_TRACE(column);
-        EXPECT_EQ(Text(*rs, 0, column), value);
+        EXPECT_EQ(test::FieldText(*rs, 0, column), value);
     }
     // The notes are the runner row's, not the horse master's.
     EXPECT_EQ(rs->Column(*rs->FieldIndex("ユーザメモ")).sourceTable, "T競走馬データ");
@@ -145,7 +124,7 @@ TEST_F(BBQueryTest, AgeCountsFromTheYearOfTheChosenDay)
     auto rs = Run("T", "20201220");
     ASSERT_TRUE(rs);
     ASSERT_EQ(rs->RecordCount(), 1);
-    EXPECT_EQ(Text(*rs, 0, "馬齢"), "3");
+    EXPECT_EQ(test::FieldText(*rs, 0, "馬齢"), "3");
 }
 
 TEST_F(BBQueryTest, OnlyRunnersMarkedOneOnceEachInRaceAndNumberOrder)
@@ -180,9 +159,9 @@ TEST_F(BBQueryTest, OnlyRunnersMarkedOneOnceEachInRaceAndNumberOrder)
     }
     auto rs = Run("T");
     ASSERT_TRUE(rs);
-    EXPECT_EQ(Column(*rs, "レースキー"),
+    EXPECT_EQ(test::ColumnTexts(*rs, "レースキー"),
               (std::vector<std::string>{"05261201", "05261202", "05261202", "06261201"}));
-    EXPECT_EQ(Column(*rs, "馬番"), (std::vector<std::string>{"10", "02", "12", "03"}));
+    EXPECT_EQ(test::ColumnTexts(*rs, "馬番"), (std::vector<std::string>{"10", "02", "12", "03"}));
 }
 
 TEST_F(BBQueryTest, OnlyTheChosenDayAndNoFinishBeforeResults)
@@ -205,7 +184,7 @@ TEST_F(BBQueryTest, OnlyTheChosenDayAndNoFinishBeforeResults)
     auto rs = Run("T");
     ASSERT_TRUE(rs);
     ASSERT_EQ(rs->RecordCount(), 1);
-    EXPECT_EQ(Text(*rs, 0, "レースキー"), today.key);
+    EXPECT_EQ(test::FieldText(*rs, 0, "レースキー"), today.key);
     EXPECT_TRUE(rs->Field(0, *rs->FieldIndex("着順")).IsNull());
 }
 
@@ -228,10 +207,10 @@ TEST_F(BBQueryTest, ArchiveSetReadsArchiveDayTablesAndTheHorseMaster)
     auto rs = Run("D");
     ASSERT_TRUE(rs);
     ASSERT_EQ(rs->RecordCount(), 1);
-    EXPECT_EQ(Text(*rs, 0, "馬番"), "01");
-    EXPECT_EQ(Text(*rs, 0, "着順"), "5");
-    EXPECT_EQ(Text(*rs, 0, "馬名用馬記号"), "02");
-    EXPECT_EQ(Text(*rs, 0, "馬齢"), "3");
+    EXPECT_EQ(test::FieldText(*rs, 0, "馬番"), "01");
+    EXPECT_EQ(test::FieldText(*rs, 0, "着順"), "5");
+    EXPECT_EQ(test::FieldText(*rs, 0, "馬名用馬記号"), "02");
+    EXPECT_EQ(test::FieldText(*rs, 0, "馬齢"), "3");
     EXPECT_EQ(rs->Column(*rs->FieldIndex("馬番")).sourceTable, "D競走馬データ");
 }
 
@@ -269,19 +248,11 @@ TEST_F(BBQueryTest, RenderedRowShowsMarksAndHidesKeys)
     ASSERT_TRUE(rs);
 
     GridModel grid;
-    BindResultToGrid(grid, *rs);
-    const auto failure = ViewSpreadData("", grid, *rs, false);
+    const auto failure = test::RenderToGrid(grid, *rs);
     program() = saved;
     ASSERT_FALSE(failure.has_value()) << failure->description;
 
-    const auto column = [&](const std::string& header) {
-        for (int c = 1; c <= grid.ColumnCount(); ++c) {
-            if (grid.ReadCell(c, 0) == header)
-                return c;
-        }
-        ADD_FAILURE() << "no column " << header;
-        return 0;
-    };
+    const auto column = [&](const std::string& header) { return test::HeaderColumn(grid, header); };
     for (const char* hidden : {"レースキー", "血統登録番号", "馬名用馬記号"}) {
         SCOPED_TRACE(hidden);
         EXPECT_FALSE(grid.IsColumnShown(column(hidden)));

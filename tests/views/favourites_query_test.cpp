@@ -2,11 +2,10 @@
 
 #include "app/program_state.h"
 #include "platform/grid_model.h"
-#include "render/grid_binding.h"
-#include "render/view_spread_data.h"
 #include "support/test_support.h"
 #include "views/view_builder.h"
 #include "views/view_test_db.h"
+#include "views/view_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -65,25 +64,7 @@ protected:
                                        const std::string& day = kDay)
     {
         const Query query = FavouritesQuery(strTD, day, filters);
-        bool ok = false;
-        auto rs = db::TBOpn(&db.connection(), query.sql, query.params, ok);
-        EXPECT_TRUE(ok) << query.sql;
-        return rs;
-    }
-
-    static std::string Text(const db::ResultSet& rs, int row, const std::string& column)
-    {
-        auto index = rs.FieldIndex(column);
-        EXPECT_TRUE(index.has_value()) << column;
-        return index ? rs.Field(row, *index).ToText() : std::string();
-    }
-
-    static std::vector<std::string> Column(const db::ResultSet& rs, const std::string& column)
-    {
-        std::vector<std::string> values;
-        for (int row = 0; row < rs.RecordCount(); ++row)
-            values.push_back(Text(rs, row, column));
-        return values;
+        return test::OpenQuery(db.connection(), query);
     }
 
     test::TempDir dir;
@@ -106,10 +87,7 @@ TEST_F(FavouritesQueryTest, ColumnsInOrderWithTheirOutputNames)
         "１着数",   "２着数",     "３着数",     "着外数",     "勝率",         "連対率",   "複勝率",
         "単勝回収率", "複勝回収率", "コメント", "総合印",     "ＩＤＭ印",     "情報印",   "騎手印",
         "激走印",   "基準オッズ", "基準人気順位", "直前オッズ指数", "直前パドック指数", "直前馬具変更情報"};
-    std::vector<std::string> names;
-    for (const auto& column : rs->Columns())
-        names.push_back(column.name);
-    EXPECT_EQ(names, expected);
+    EXPECT_EQ(test::ColumnNames(*rs), expected);
     // The rendering pass shows rates as stored only for columns of the favourites table.
     for (const char* rate : {"勝率", "連対率", "複勝率", "単勝回収率", "複勝回収率"}) {
         SCOPED_TRACE(rate);
@@ -143,7 +121,7 @@ TEST_F(FavouritesQueryTest, ValuesOfOneEntry)
     };
     for (const auto& [column, value] : expected) {
         SCOPED_TRACE(column);
-        EXPECT_EQ(Text(*rs, 0, column), value);
+        EXPECT_EQ(test::FieldText(*rs, 0, column), value);
     }
 }
 
@@ -194,7 +172,7 @@ TEST_F(FavouritesQueryTest, FiltersNarrowTheDay)
         SCOPED_TRACE(c.label);
         auto rs = Run("T", c.filters);
         ASSERT_TRUE(rs);
-        EXPECT_EQ(Column(*rs, "レースキー"), c.keys);
+        EXPECT_EQ(test::ColumnTexts(*rs, "レースキー"), c.keys);
     }
 }
 
@@ -219,7 +197,7 @@ TEST_F(FavouritesQueryTest, OrderedByMeetingOrderThenRaceKeyThenHorseNumber)
     ASSERT_TRUE(rs);
     std::vector<std::string> rows;
     for (int row = 0; row < rs->RecordCount(); ++row)
-        rows.push_back(Text(*rs, row, "レースキー") + "/" + Text(*rs, row, "馬番"));
+        rows.push_back(test::FieldText(*rs, row, "レースキー") + "/" + test::FieldText(*rs, row, "馬番"));
     EXPECT_EQ(rows, (std::vector<std::string>{"06261201/02", "06261201/12", "06261202/07", "05261201/01",
                                               "05261201/03"}));
 }
@@ -232,8 +210,8 @@ TEST_F(FavouritesQueryTest, EntryWithoutRaceCardOrRunnerIsStillListed)
     auto rs = Run("T");
     ASSERT_TRUE(rs);
     ASSERT_EQ(rs->RecordCount(), 1);
-    EXPECT_EQ(Text(*rs, 0, "馬名"), "テストホース");
-    EXPECT_EQ(Text(*rs, 0, "レース名"), "");
+    EXPECT_EQ(test::FieldText(*rs, 0, "馬名"), "テストホース");
+    EXPECT_EQ(test::FieldText(*rs, 0, "レース名"), "");
     EXPECT_TRUE(rs->Field(0, *rs->FieldIndex("騎手名")).IsNull());
 }
 
@@ -255,8 +233,8 @@ TEST_F(FavouritesQueryTest, ArchiveDayReadsTheArchiveRaceCardAndRunners)
     auto rs = Run("D");
     ASSERT_TRUE(rs);
     ASSERT_EQ(rs->RecordCount(), 1);
-    EXPECT_EQ(Text(*rs, 0, "レース名"), "過去");
-    EXPECT_EQ(Text(*rs, 0, "騎手名"), "過去騎手");
+    EXPECT_EQ(test::FieldText(*rs, 0, "レース名"), "過去");
+    EXPECT_EQ(test::FieldText(*rs, 0, "騎手名"), "過去騎手");
     EXPECT_EQ(rs->Column(*rs->FieldIndex("騎手名")).sourceTable, "D競走馬データ");
 }
 
@@ -301,20 +279,10 @@ TEST_F(FavouritesQueryTest, RenderedView)
 
     test::RecordingApplication app;
     GridModel grid;
-    BindResultToGrid(grid, *rs);
-    grid.Visible(false);
-    grid.PaintEnabled(false);
-    ASSERT_FALSE(ViewSpreadData("", grid, *rs, false).has_value());
+    ASSERT_FALSE(test::RenderToGrid(grid, *rs).has_value());
     ASSERT_EQ(grid.RowCount(), 1);
 
-    const auto column = [&](const std::string& header) {
-        for (int c = 1; c <= grid.ColumnCount(); ++c) {
-            if (grid.ReadCell(c, 0) == header)
-                return c;
-        }
-        ADD_FAILURE() << "no column " << header;
-        return 0;
-    };
+    const auto column = [&](const std::string& header) { return test::HeaderColumn(grid, header); };
     for (const char* hidden : {"レースキー", "血統登録番号", "総合印", "ＩＤＭ印", "情報印", "騎手印", "激走印",
                                "直前オッズ指数値", "直前パドック指数値"}) {
         SCOPED_TRACE(hidden);

@@ -2,11 +2,10 @@
 
 #include "app/program_state.h"
 #include "platform/grid_model.h"
-#include "render/grid_binding.h"
-#include "render/view_spread_data.h"
 #include "support/test_support.h"
 #include "views/view_builder.h"
 #include "views/view_test_db.h"
+#include "views/view_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -67,25 +66,8 @@ protected:
     std::unique_ptr<db::ResultSet> Run(const std::string& strTD, const std::string& day = kDay, int year = kYear)
     {
         const Query query = NoteworthyQuery(strTD, day, year);
-        bool ok = false;
-        auto rs = db::TBOpn(&db.connection(), query.sql, query.params, ok);
-        EXPECT_TRUE(ok);
-        return rs;
+        return test::OpenQuery(db.connection(), query);
     }
-    static std::string Text(const db::ResultSet& rs, int row, const std::string& column)
-    {
-        auto index = rs.FieldIndex(column);
-        EXPECT_TRUE(index.has_value()) << column;
-        return index ? rs.Field(row, *index).ToText() : std::string();
-    }
-    static std::vector<std::string> ColumnTexts(const db::ResultSet& rs, const std::string& column)
-    {
-        std::vector<std::string> texts;
-        for (int row = 0; row < rs.RecordCount(); ++row)
-            texts.push_back(Text(rs, row, column));
-        return texts;
-    }
-
     test::TempDir dir;
     test::LogCapture log;
     test::RecordingApplication app;
@@ -105,10 +87,7 @@ TEST_F(NoteworthyQueryTest, ColumnsInOrderWithTheirOutputNames)
     const std::vector<std::string> expected = {"レースキー", "血統登録番号", "馬名", "馬名用馬記号", "性別コード",
                                                "馬齢", "場", "R", "競走種別", "競走条件", "競走記号", "グレード",
                                                "回数", "レース名", "着順", "チェック", "ユーザ短評", "ユーザメモ"};
-    std::vector<std::string> names;
-    for (const auto& column : rs->Columns())
-        names.push_back(column.name);
-    EXPECT_EQ(names, expected);
+    EXPECT_EQ(test::ColumnNames(*rs), expected);
 }
 
 TEST_F(NoteworthyQueryTest, ValuesOfOneEntry)
@@ -135,7 +114,7 @@ TEST_F(NoteworthyQueryTest, ValuesOfOneEntry)
     };
     for (const auto& [column, text] : expected) {
         SCOPED_TRACE(column);
-        EXPECT_EQ(Text(*rs, 0, column), text);
+        EXPECT_EQ(test::FieldText(*rs, 0, column), text);
     }
     // The annotation is the horse's, which the rendering pass reads back by 血統登録番号.
     for (const char* column : {"チェック", "ユーザ短評", "ユーザメモ"})
@@ -168,9 +147,9 @@ TEST_F(NoteworthyQueryTest, WhichEntriesAreListed)
 
     auto rs = Run("T");
     ASSERT_TRUE(rs);
-    const std::vector<std::string> keys = ColumnTexts(*rs, "レースキー");
+    const std::vector<std::string> keys = test::ColumnTexts(*rs, "レースキー");
     EXPECT_EQ(keys, (std::vector<std::string>{"05261211", "05261211", "06261205"}));
-    std::vector<std::string> ids = ColumnTexts(*rs, "血統登録番号");
+    std::vector<std::string> ids = test::ColumnTexts(*rs, "血統登録番号");
     std::sort(ids.begin(), ids.begin() + 2);   // rows of one race come in no defined order
     EXPECT_EQ(ids, (std::vector<std::string>{"A", "B", "A"}));
 }
@@ -190,7 +169,7 @@ TEST_F(NoteworthyQueryTest, FinishingPositionOnceTheResultsAreIn)
     auto after = Run("T");
     ASSERT_TRUE(after);
     ASSERT_EQ(after->RecordCount(), 1);
-    EXPECT_EQ(Text(*after, 0, "着順"), "1");
+    EXPECT_EQ(test::FieldText(*after, 0, "着順"), "1");
 }
 
 TEST_F(NoteworthyQueryTest, ArchiveDayReadsTheArchiveSetAndTheHorseMaster)
@@ -208,8 +187,8 @@ TEST_F(NoteworthyQueryTest, ArchiveDayReadsTheArchiveSetAndTheHorseMaster)
     auto rs = Run("D");
     ASSERT_TRUE(rs);
     ASSERT_EQ(rs->RecordCount(), 1);
-    EXPECT_EQ(Text(*rs, 0, "レースキー"), "05261211");
-    EXPECT_EQ(Text(*rs, 0, "着順"), "3");
+    EXPECT_EQ(test::FieldText(*rs, 0, "レースキー"), "05261211");
+    EXPECT_EQ(test::FieldText(*rs, 0, "着順"), "3");
     EXPECT_EQ(rs->Column(*rs->FieldIndex("チェック")).sourceTable, "T馬基本データ");
 }
 
@@ -237,7 +216,7 @@ TEST_F(NoteworthyQueryTest, AgeCountsFromTheGivenYear)
         auto rs = Run("T", kDay, c.year);
         ASSERT_TRUE(rs);
         ASSERT_EQ(rs->RecordCount(), 1);
-        EXPECT_EQ(Text(*rs, 0, "馬齢"), c.age);
+        EXPECT_EQ(test::FieldText(*rs, 0, "馬齢"), c.age);
     }
 }
 
@@ -264,7 +243,7 @@ TEST_F(NoteworthyQueryTest, TheBuilderTakesTheYearOfTheClock)
     auto rs = db::TBOpn(&db.connection(), query->sql, query->params, ok);
     ASSERT_TRUE(ok);
     ASSERT_EQ(rs->RecordCount(), 1);
-    EXPECT_EQ(Text(*rs, 0, "馬齢"), "3");
+    EXPECT_EQ(test::FieldText(*rs, 0, "馬齢"), "3");
 }
 
 TEST_F(NoteworthyQueryTest, DayIsABoundParameter)
@@ -297,21 +276,11 @@ TEST_F(NoteworthyQueryTest, RenderedView)
     auto rs = Run("T");
     ASSERT_TRUE(rs);
     GridModel grid;
-    BindResultToGrid(grid, *rs);
-    grid.Visible(false);
-    grid.PaintEnabled(false);
-    ASSERT_FALSE(ViewSpreadData("", grid, *rs, false).has_value());
+    ASSERT_FALSE(test::RenderToGrid(grid, *rs).has_value());
     ASSERT_TRUE(log.lines().empty()) << log.lines().front().procedure << ": " << log.lines().front().description;
     ASSERT_EQ(grid.RowCount(), 1);
 
-    const auto column = [&](const std::string& header) {
-        for (int c = 1; c <= grid.ColumnCount(); ++c) {
-            if (grid.ReadCell(c, 0) == header)
-                return c;
-        }
-        ADD_FAILURE() << "no column " << header;
-        return 0;
-    };
+    const auto column = [&](const std::string& header) { return test::HeaderColumn(grid, header); };
     for (const char* hidden : {"レースキー", "血統登録番号", "馬名用馬記号"})
         EXPECT_TRUE(grid.IsColumnHidden(column(hidden))) << hidden;
     for (const char* shown : {"馬名", "性別", "馬齢", "場", "R", "競走種別", "競走条件", "競走記号", "グレード",

@@ -2,16 +2,13 @@
 
 #include "app/program_state.h"
 #include "db/error_mapping.h"
-#include "db/schema_sql.h"
-#include "render/grid_binding.h"
-#include "render/view_spread_data.h"
 #include "support/test_support.h"
 #include "views/view_builder.h"
+#include "views/view_test_db.h"
+#include "views/view_test_support.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
-#include <memory>
 
 namespace hx {
 namespace {
@@ -31,24 +28,10 @@ const std::vector<std::string> kExactaTrioColumns = {"馬単組合せ１", "馬�
 const std::vector<std::string> kTrifectaColumns = {"３連単組合せ１", "３連単払戻１", "３連単組合せ２", "３連単払戻２"};
 
 // HX.mdb whose payout tables (both sets) hold the chosen optional bet groups.
-class PayoutDb {
+class PayoutDb : public test::ViewTestDb {
 public:
-    PayoutDb(const std::string& path, bool exactaTrio, bool trifecta) : m_path(path)
-    {
-        sqlite3* raw = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
-        m_db = std::make_unique<db::Connection>(raw, path);
-        std::string error;
-        EXPECT_TRUE(db::CreateSchema(raw, exactaTrio, trifecta, true, &error)) << error;
-    }
-    db::Connection& connection() { return *m_db; }
-    const std::string& path() const { return m_path; }
+    PayoutDb(const std::string& path, bool exactaTrio, bool trifecta) : ViewTestDb(path, exactaTrio, trifecta) {}
 
-    void Exec(const std::string& sql, const db::Params& params = {})
-    {
-        ErrorRecord error;
-        EXPECT_TRUE(m_db->Execute(sql, params, &error).has_value()) << error.description << "\n" << sql;
-    }
     void AddRace(const std::string& set, const std::string& key, const std::string& date = kDay)
     {
         Exec("INSERT INTO " + set + "番組データ (レースキー, 年月日, 種別, 条件, レース名, グレード) "
@@ -64,10 +47,6 @@ public:
                  "VALUES (?, '03', 1230, '00', 0, '03', 340, '36', 2150, '0306', 5480, '0306', 1640)",
              {key});
     }
-
-private:
-    std::string m_path;
-    std::unique_ptr<db::Connection> m_db;
 };
 
 std::optional<Query> Build(db::Connection& db, const std::string& strTD, ErrorRecord& error,
@@ -85,25 +64,7 @@ std::unique_ptr<db::ResultSet> RunPayouts(db::Connection& db, const std::string&
     EXPECT_TRUE(query.has_value()) << error.description;
     if (!query)
         return nullptr;
-    bool ok = false;
-    auto rs = db::TBOpn(&db, query->sql, query->params, ok);
-    EXPECT_TRUE(ok);
-    return rs;
-}
-
-std::vector<std::string> Names(const db::ResultSet& rs)
-{
-    std::vector<std::string> names;
-    for (const auto& column : rs.Columns())
-        names.push_back(column.name);
-    return names;
-}
-
-std::string Text(const db::ResultSet& rs, int row, const std::string& column)
-{
-    auto index = rs.FieldIndex(column);
-    EXPECT_TRUE(index.has_value()) << column;
-    return index ? rs.Field(row, *index).ToText() : std::string();
+    return test::OpenQuery(db, *query);
 }
 
 // ---- The columns follow the payout table's layout ---------------------------------------------------
@@ -136,9 +97,9 @@ TEST_P(PayoutVariantTest, OptionalGroupsNamedOnlyWhenTheTableHasThem)
     if (v.trifecta)
         expected.insert(expected.end(), kTrifectaColumns.begin(), kTrifectaColumns.end());
     EXPECT_EQ(expected.size(), v.columns);
-    EXPECT_EQ(Names(*rs), expected);
+    EXPECT_EQ(test::ColumnNames(*rs), expected);
     ASSERT_EQ(rs->RecordCount(), 1);
-    EXPECT_EQ(Text(*rs, 0, "単勝払戻１"), "1230");
+    EXPECT_EQ(test::FieldText(*rs, 0, "単勝払戻１"), "1230");
 }
 
 INSTANTIATE_TEST_SUITE_P(PayoutLayouts, PayoutVariantTest,
@@ -171,9 +132,9 @@ TEST_F(PayoutsQueryTest, EveryRaceOfTheDayInKeyOrderRacesWithoutPayoutsEmpty)
     auto rs = RunPayouts(db.connection(), "T");
     ASSERT_TRUE(rs);
     ASSERT_EQ(rs->RecordCount(), 3);
-    EXPECT_EQ(Text(*rs, 0, "レースキー"), "05261201");
-    EXPECT_EQ(Text(*rs, 1, "レースキー"), "05261212");
-    EXPECT_EQ(Text(*rs, 2, "レースキー"), "06261201");
+    EXPECT_EQ(test::FieldText(*rs, 0, "レースキー"), "05261201");
+    EXPECT_EQ(test::FieldText(*rs, 1, "レースキー"), "05261212");
+    EXPECT_EQ(test::FieldText(*rs, 2, "レースキー"), "06261201");
 
     const std::pair<const char*, const char*> paid[] = {
         {"場", "東京"}, {"R", "12"}, {"レース名", "テスト特別"}, {"単勝馬番１", "03"}, {"単勝払戻１", "1230"},
@@ -183,12 +144,12 @@ TEST_F(PayoutsQueryTest, EveryRaceOfTheDayInKeyOrderRacesWithoutPayoutsEmpty)
     };
     for (const auto& [column, value] : paid) {
         SCOPED_TRACE(column);
-        EXPECT_EQ(Text(*rs, 1, column), value);
+        EXPECT_EQ(test::FieldText(*rs, 1, column), value);
     }
     EXPECT_EQ(rs->Column(*rs->FieldIndex("単勝払戻１")).sourceTable, "T払戻情報データ");
 
     // A race without a payout row keeps its race columns and empty payout columns.
-    EXPECT_EQ(Text(*rs, 0, "R"), "01");
+    EXPECT_EQ(test::FieldText(*rs, 0, "R"), "01");
     for (int index = 4; index < rs->FieldCount(); ++index) {
         SCOPED_TRACE(rs->Column(index).name);
         EXPECT_TRUE(rs->Field(0, index).IsNull());
@@ -212,7 +173,7 @@ TEST_F(PayoutsQueryTest, ArchiveDayProbesAndReadsTheArchivePayoutTable)
     ASSERT_TRUE(rs);
     EXPECT_EQ(rs->FieldCount(), 42);
     ASSERT_EQ(rs->RecordCount(), 1);
-    EXPECT_EQ(Text(*rs, 0, "単勝払戻１"), "990");
+    EXPECT_EQ(test::FieldText(*rs, 0, "単勝払戻１"), "990");
     EXPECT_EQ(rs->Column(*rs->FieldIndex("単勝払戻１")).sourceTable, "D払戻情報データ");
 
     // The current set keeps its own layout.
@@ -296,19 +257,11 @@ TEST_F(PayoutsQueryTest, RenderedRowShowsCombinationsAndMoney)
     program().strAppPath = dir.str() + "/";
     test::RecordingApplication app;
     GridModel grid;
-    BindResultToGrid(grid, *rs);
-    const auto failure = ViewSpreadData("", grid, *rs, false);
+    const auto failure = test::RenderToGrid(grid, *rs);
     program() = saved;
     ASSERT_FALSE(failure.has_value()) << failure->description;
 
-    const auto column = [&](const std::string& header) {
-        for (int c = 1; c <= grid.ColumnCount(); ++c) {
-            if (grid.ReadCell(c, 0) == header)
-                return c;
-        }
-        ADD_FAILURE() << "no column " << header;
-        return 0;
-    };
+    const auto column = [&](const std::string& header) { return test::HeaderColumn(grid, header); };
     EXPECT_FALSE(grid.IsColumnShown(column("レースキー")));
     const std::pair<const char*, const char*> shown[] = {
         {"場", "東京"}, {"R", "11"}, {"レース名", "テスト特別"}, {"単勝馬番１", "03"},

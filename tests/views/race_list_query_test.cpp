@@ -2,6 +2,7 @@
 
 #include "support/test_support.h"
 #include "views/view_test_db.h"
+#include "views/view_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +14,8 @@ protected:
     std::unique_ptr<db::ResultSet> Run(const std::string& strTD, const std::string& day)
     {
         const Query query = RaceListQuery(strTD, day);
-        bool ok = false;
-        auto rs = db::TBOpn(&db.connection(), query.sql, query.params, ok);
-        EXPECT_TRUE(ok);
-        return rs;
+        return test::OpenQuery(db.connection(), query);
     }
-    std::string Text(const db::ResultSet& rs, int row, const std::string& column)
-    {
-        auto index = rs.FieldIndex(column);
-        EXPECT_TRUE(index.has_value()) << column;
-        return index ? rs.Field(row, *index).ToText() : std::string();
-    }
-
     test::TempDir dir;
     test::LogCapture log;
     test::ViewTestDb db{dir.file("HX.mdb")};
@@ -39,10 +30,7 @@ TEST_F(RaceListQueryTest, ColumnsInOrderWithTheirOutputNames)
     const std::vector<std::string> expected = {"レースキー", "場", "R", "発走時間", "芝ダ障害コード", "距離",
                                                "競走種別", "競走条件", "競走記号", "グレード", "回数", "レース名",
                                                "チェック", "ユーザ短評", "ユーザメモ"};
-    std::vector<std::string> names;
-    for (const auto& column : rs->Columns())
-        names.push_back(column.name);
-    EXPECT_EQ(names, expected);
+    EXPECT_EQ(test::ColumnNames(*rs), expected);
 }
 
 TEST_F(RaceListQueryTest, ValuesOfOneRace)
@@ -62,15 +50,15 @@ TEST_F(RaceListQueryTest, ValuesOfOneRace)
     auto rs = Run("T", "20261220");
     ASSERT_TRUE(rs);
     ASSERT_EQ(rs->RecordCount(), 1);
-    EXPECT_EQ(Text(*rs, 0, "場"), "東京");
-    EXPECT_EQ(Text(*rs, 0, "R"), "11");
-    EXPECT_EQ(Text(*rs, 0, "発走時間"), "15:40");
-    EXPECT_EQ(Text(*rs, 0, "競走種別"), "２歳");
-    EXPECT_EQ(Text(*rs, 0, "競走条件"), "未勝利");
-    EXPECT_EQ(Text(*rs, 0, "競走記号"), "（混）［指］牝");   // outer spaces trimmed
-    EXPECT_EQ(Text(*rs, 0, "グレード"), "Ｇ１");            // the grade's text, not its code
-    EXPECT_EQ(Text(*rs, 0, "レース名"), "  有馬記念 ");      // as stored
-    EXPECT_EQ(Text(*rs, 0, "チェック"), "注目");
+    EXPECT_EQ(test::FieldText(*rs, 0, "場"), "東京");
+    EXPECT_EQ(test::FieldText(*rs, 0, "R"), "11");
+    EXPECT_EQ(test::FieldText(*rs, 0, "発走時間"), "15:40");
+    EXPECT_EQ(test::FieldText(*rs, 0, "競走種別"), "２歳");
+    EXPECT_EQ(test::FieldText(*rs, 0, "競走条件"), "未勝利");
+    EXPECT_EQ(test::FieldText(*rs, 0, "競走記号"), "（混）［指］牝");   // outer spaces trimmed
+    EXPECT_EQ(test::FieldText(*rs, 0, "グレード"), "Ｇ１");            // the grade's text, not its code
+    EXPECT_EQ(test::FieldText(*rs, 0, "レース名"), "  有馬記念 ");      // as stored
+    EXPECT_EQ(test::FieldText(*rs, 0, "チェック"), "注目");
     EXPECT_EQ(rs->Column(*rs->FieldIndex("チェック")).sourceTable, "T番組データ");
 }
 
@@ -86,7 +74,7 @@ TEST_F(RaceListQueryTest, MissingCodeRowsGiveEmptyTextsAndBlankNameStaysBlank)
     ASSERT_EQ(rs->RecordCount(), 1);
     for (const char* column : {"場", "競走種別", "競走条件", "競走記号", "グレード", "レース名"}) {
         SCOPED_TRACE(column);
-        EXPECT_EQ(Text(*rs, 0, column), "");
+        EXPECT_EQ(test::FieldText(*rs, 0, column), "");
     }
 }
 
@@ -104,10 +92,8 @@ TEST_F(RaceListQueryTest, OnlyTheDayOrderedByRaceKey)
 
     auto rs = Run("T", "20261220");
     ASSERT_TRUE(rs);
-    std::vector<std::string> keys;
-    for (int row = 0; row < rs->RecordCount(); ++row)
-        keys.push_back(Text(*rs, row, "レースキー"));
-    EXPECT_EQ(keys, (std::vector<std::string>{"05261201", "05261212", "06261201", "06261202"}));
+    EXPECT_EQ(test::ColumnTexts(*rs, "レースキー"),
+              (std::vector<std::string>{"05261201", "05261212", "06261201", "06261202"}));
 }
 
 TEST_F(RaceListQueryTest, ArchiveSetReadsTheArchiveRaceCard)
@@ -124,7 +110,7 @@ TEST_F(RaceListQueryTest, ArchiveSetReadsTheArchiveRaceCard)
     auto rs = Run("D", "20261220");
     ASSERT_TRUE(rs);
     ASSERT_EQ(rs->RecordCount(), 1);
-    EXPECT_EQ(Text(*rs, 0, "チェック"), "D側");
+    EXPECT_EQ(test::FieldText(*rs, 0, "チェック"), "D側");
     EXPECT_EQ(rs->Column(*rs->FieldIndex("チェック")).sourceTable, "D番組データ");
 }
 

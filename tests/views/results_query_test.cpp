@@ -2,10 +2,9 @@
 
 #include "app/program_state.h"
 #include "platform/grid_model.h"
-#include "render/grid_binding.h"
-#include "render/view_spread_data.h"
 #include "support/test_support.h"
 #include "views/view_test_db.h"
+#include "views/view_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -42,31 +41,9 @@ protected:
 
     std::unique_ptr<db::ResultSet> Run(const Query& query)
     {
-        bool ok = false;
-        auto rs = db::TBOpn(&db.connection(), query.sql, query.params, ok);
-        EXPECT_TRUE(ok) << query.sql;
-        return rs;
+        return test::OpenQuery(db.connection(), query);
     }
-    static std::string Text(const db::ResultSet& rs, int row, const std::string& column)
-    {
-        auto index = rs.FieldIndex(column);
-        EXPECT_TRUE(index.has_value()) << column;
-        return index ? rs.Field(row, *index).ToText() : std::string();
-    }
-    static std::vector<std::string> Names(const db::ResultSet& rs)
-    {
-        std::vector<std::string> names;
-        for (const auto& column : rs.Columns())
-            names.push_back(column.name);
-        return names;
-    }
-    static std::vector<std::string> Keys(const db::ResultSet& rs)
-    {
-        std::vector<std::string> keys;
-        for (int row = 0; row < rs.RecordCount(); ++row)
-            keys.push_back(Text(rs, row, "レースキー"));
-        return keys;
-    }
+    static std::vector<std::string> Keys(const db::ResultSet& rs) { return test::ColumnTexts(rs, "レースキー"); }
 
     void AddRace(const std::string& set, const std::string& key, const std::string& date = kDay)
     {
@@ -114,23 +91,12 @@ protected:
     // Binds the result to a hidden grid, as the view builder does, and renders it.
     void Render(db::ResultSet& rs)
     {
-        BindResultToGrid(grid, rs);
-        grid.Visible(false);
-        grid.PaintEnabled(false);
-        ASSERT_FALSE(ViewSpreadData("", grid, rs, false).has_value());
+        ASSERT_FALSE(test::RenderToGrid(grid, rs).has_value());
         for (const auto& line : log.lines())
             ADD_FAILURE() << "logged: " << line.procedure << " " << line.description;
         EXPECT_TRUE(grid.Visible());
     }
-    int ColumnOf(const std::string& header) const
-    {
-        for (int column = 1; column <= grid.ColumnCount(); ++column) {
-            if (grid.ReadCell(column, 0) == header)
-                return column;
-        }
-        ADD_FAILURE() << "no column " << header;
-        return 0;
-    }
+    int ColumnOf(const std::string& header) const { return test::HeaderColumn(grid, header); }
 
     test::TempDir dir;
     test::LogCapture log;
@@ -162,10 +128,11 @@ TEST_F(ResultsQueryTest, WinnersColumnsAndValuesOfOneWinner)
 
     auto rs = Run(WinnersQuery("T", kDay));
     ASSERT_TRUE(rs);
-    EXPECT_EQ(Names(*rs), (std::vector<std::string>{"レースキー", "場", "R", "レース名", "血統登録番号", "馬番", "馬名",
-                                                    "馬名用馬記号", "騎手名", "騎手コード", "所属コード", "調教師名",
-                                                    "所属地域名", "調教師コード", "タイム", "ＩＤＭ", "上昇度コード",
-                                                    "人気", "単勝", "単勝２"}));
+    EXPECT_EQ(test::ColumnNames(*rs),
+              (std::vector<std::string>{"レースキー", "場", "R", "レース名", "血統登録番号", "馬番", "馬名",
+                                        "馬名用馬記号", "騎手名", "騎手コード", "所属コード", "調教師名",
+                                        "所属地域名", "調教師コード", "タイム", "ＩＤＭ", "上昇度コード", "人気",
+                                        "単勝", "単勝２"}));
     ASSERT_EQ(rs->RecordCount(), 1);
     const std::pair<const char*, const char*> expected[] = {
         {"レースキー", "05261211"}, {"場", "東京"}, {"R", "11"}, {"レース名", "２歳未勝利"},
@@ -176,7 +143,7 @@ TEST_F(ResultsQueryTest, WinnersColumnsAndValuesOfOneWinner)
     };
     for (const auto& [column, value] : expected) {
         SCOPED_TRACE(column);
-        EXPECT_EQ(Text(*rs, 0, column), value);
+        EXPECT_EQ(test::FieldText(*rs, 0, column), value);
     }
     // The affiliation rule reads the words by the master the column comes from.
     EXPECT_EQ(rs->Column(*rs->FieldIndex("所属コード")).sourceTable, "T騎手マスタ");
@@ -200,9 +167,9 @@ TEST_F(ResultsQueryTest, DeadHeatGivesTwoRowsEachWithItsOwnPayoutSlot)
     } rows[] = {{"02", "", "380"}, {"05", "420", ""}};
     for (int row = 0; row < 2; ++row) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(Text(*rs, row, "馬番"), rows[row].number);
-        EXPECT_EQ(Text(*rs, row, "単勝"), rows[row].win);
-        EXPECT_EQ(Text(*rs, row, "単勝２"), rows[row].second);
+        EXPECT_EQ(test::FieldText(*rs, row, "馬番"), rows[row].number);
+        EXPECT_EQ(test::FieldText(*rs, row, "単勝"), rows[row].win);
+        EXPECT_EQ(test::FieldText(*rs, row, "単勝２"), rows[row].second);
     }
 }
 
@@ -221,8 +188,8 @@ TEST_F(ResultsQueryTest, WinnersOfTheDayOnlyInRaceKeyOrder)
     ASSERT_TRUE(rs);
     EXPECT_EQ(Keys(*rs), (std::vector<std::string>{"05261201", "05261212", "06261201", "06261202"}));
     // A winner whose horse is missing from the master is still listed, with empty horse columns.
-    EXPECT_EQ(Text(*rs, 0, "馬名"), "");
-    EXPECT_EQ(Text(*rs, 0, "馬番"), "03");
+    EXPECT_EQ(test::FieldText(*rs, 0, "馬名"), "");
+    EXPECT_EQ(test::FieldText(*rs, 0, "馬番"), "03");
 }
 
 TEST_F(ResultsQueryTest, DayWithoutResultsLeavesWinnersEmptyButListsEveryRaceOtherwise)
@@ -272,15 +239,15 @@ TEST_F(ResultsQueryTest, ArchiveDayReadsArchiveResultsAndPayoutsWithCurrentMaste
     auto winners = Run(cases[0].query);
     ASSERT_TRUE(winners);
     ASSERT_EQ(winners->RecordCount(), 1);
-    EXPECT_EQ(Text(*winners, 0, "タイム"), "1345");
-    EXPECT_EQ(Text(*winners, 0, "単勝"), "1230");
-    EXPECT_EQ(Text(*winners, 0, "馬名"), "ミライオー");
+    EXPECT_EQ(test::FieldText(*winners, 0, "タイム"), "1345");
+    EXPECT_EQ(test::FieldText(*winners, 0, "単勝"), "1230");
+    EXPECT_EQ(test::FieldText(*winners, 0, "馬名"), "ミライオー");
     EXPECT_EQ(winners->Column(*winners->FieldIndex("馬名")).sourceTable, "T馬基本データ");
 
     auto corners = Run(cases[2].query);
     ASSERT_TRUE(corners);
     ASSERT_EQ(corners->RecordCount(), 1);
-    EXPECT_EQ(Text(*corners, 0, "コーナー位置４"), "4");
+    EXPECT_EQ(test::FieldText(*corners, 0, "コーナー位置４"), "4");
 }
 
 TEST_F(ResultsQueryTest, FurlongColumnsCutTheLapStringIntoThreeCharacterSlots)
@@ -296,17 +263,17 @@ TEST_F(ResultsQueryTest, FurlongColumnsCutTheLapStringIntoThreeCharacterSlots)
     std::vector<std::string> expectedNames = {"レースキー", "場", "R", "レース名"};
     for (int nn = 18; nn >= 1; --nn)
         expectedNames.push_back((nn < 10 ? "ハロンタイム0" : "ハロンタイム") + std::to_string(nn));
-    EXPECT_EQ(Names(*rs), expectedNames);
+    EXPECT_EQ(test::ColumnNames(*rs), expectedNames);
     ASSERT_EQ(rs->RecordCount(), 3);
 
     for (int nn = 18; nn >= 1; --nn) {
         const std::string column = expectedNames[4 + 18 - nn];
         SCOPED_TRACE(column);
         // ハロンタイム18 is the first slot (101), ハロンタイム01 the last (118).
-        EXPECT_EQ(Text(*rs, 0, column), std::to_string(101 + 18 - nn));
+        EXPECT_EQ(test::FieldText(*rs, 0, column), std::to_string(101 + 18 - nn));
         const char* shortSlots[] = {" 68", "108", " 9"};
-        EXPECT_EQ(Text(*rs, 1, column), nn >= 16 ? shortSlots[18 - nn] : "");
-        EXPECT_EQ(Text(*rs, 2, column), "");   // no race result
+        EXPECT_EQ(test::FieldText(*rs, 1, column), nn >= 16 ? shortSlots[18 - nn] : "");
+        EXPECT_EQ(test::FieldText(*rs, 2, column), "");   // no race result
     }
 }
 
@@ -317,13 +284,13 @@ TEST_F(ResultsQueryTest, CornerColumnsInOrder)
 
     auto rs = Run(CornerPositionQuery("T", kDay));
     ASSERT_TRUE(rs);
-    EXPECT_EQ(Names(*rs), (std::vector<std::string>{"レースキー", "場", "R", "レース名", "コーナー位置１",
-                                                    "コーナー位置２", "コーナー位置３", "コーナー位置４"}));
+    EXPECT_EQ(test::ColumnNames(*rs), (std::vector<std::string>{"レースキー", "場", "R", "レース名", "コーナー位置１",
+                                                                "コーナー位置２", "コーナー位置３", "コーナー位置４"}));
     ASSERT_EQ(rs->RecordCount(), 1);
-    EXPECT_EQ(Text(*rs, 0, "コーナー位置１"), "3");
-    EXPECT_EQ(Text(*rs, 0, "コーナー位置２"), "2");
-    EXPECT_EQ(Text(*rs, 0, "コーナー位置３"), "");
-    EXPECT_EQ(Text(*rs, 0, "コーナー位置４"), "1");
+    EXPECT_EQ(test::FieldText(*rs, 0, "コーナー位置１"), "3");
+    EXPECT_EQ(test::FieldText(*rs, 0, "コーナー位置２"), "2");
+    EXPECT_EQ(test::FieldText(*rs, 0, "コーナー位置３"), "");
+    EXPECT_EQ(test::FieldText(*rs, 0, "コーナー位置４"), "1");
 }
 
 TEST_F(ResultsQueryTest, DayIsABoundParameter)

@@ -1,12 +1,11 @@
 #include "views/statistics_query.h"
 
 #include "app/program_state.h"
-#include "render/grid_binding.h"
 #include "render/render_colours.h"
-#include "render/view_spread_data.h"
 #include "support/test_support.h"
 #include "views/view_builder.h"
 #include "views/view_test_db.h"
+#include "views/view_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -131,18 +130,7 @@ protected:
                                        const std::string& day = kDay)
     {
         const Query query = StatisticsQuery(member, strTD, day);
-        bool ok = false;
-        auto rs = db::TBOpn(&db.connection(), query.sql, query.params, ok);
-        EXPECT_TRUE(ok) << query.sql;
-        return rs;
-    }
-
-    static std::vector<std::string> Names(const db::ResultSet& rs)
-    {
-        std::vector<std::string> names;
-        for (const auto& column : rs.Columns())
-            names.push_back(column.name);
-        return names;
+        return test::OpenQuery(db.connection(), query);
     }
 
     // Each row as "column=value" texts of the given columns, in the result's order.
@@ -206,7 +194,7 @@ TEST_F(StatisticsQueryTest, ColumnsOfEachTab)
         EXPECT_EQ(query->sql, StatisticsQuery(c.member, strTD, strDate).sql);
         auto rs = Run(c.member);
         ASSERT_TRUE(rs);
-        EXPECT_EQ(Names(*rs), c.columns);
+        EXPECT_EQ(test::ColumnNames(*rs), c.columns);
     }
 }
 
@@ -346,10 +334,7 @@ protected:
     {
         m_data = Run(member);
         ASSERT_TRUE(m_data);
-        BindResultToGrid(grid, *m_data);
-        grid.Visible(false);
-        grid.PaintEnabled(false);
-        ASSERT_FALSE(ViewSpreadData("", grid, *m_data, false).has_value());
+        ASSERT_FALSE(test::RenderToGrid(grid, *m_data).has_value());
         for (int column = 1; column <= grid.ColumnCount(); ++column)
             m_columnOf[grid.ReadCell(column, 0)] = column;
     }

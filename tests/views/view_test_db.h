@@ -34,13 +34,14 @@ struct RaceRow {
 
 class ViewTestDb {
 public:
-    explicit ViewTestDb(const std::string& path) : m_path(path)
+    // exactaTrio / trifecta: whether the payout tables hold those optional bet groups.
+    explicit ViewTestDb(const std::string& path, bool exactaTrio = true, bool trifecta = true) : m_path(path)
     {
         sqlite3* raw = nullptr;
         EXPECT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
         m_db = std::make_unique<db::Connection>(raw, path);
         std::string error;
-        EXPECT_TRUE(db::CreateSchema(raw, true, &error)) << error;
+        EXPECT_TRUE(db::CreateSchema(raw, exactaTrio, trifecta, true, &error)) << error;
     }
 
     db::Connection& connection() { return *m_db; }
