@@ -2,60 +2,44 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace hx {
 namespace {
 
-// Four columns: a shown one, a hidden key column, one of width 0 and another shown one.
-class ClipboardTextTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        grid.ColumnCount(4);
-        grid.RowCount(2);
-        const char* headers[] = {"馬名", "レースキー", "馬番", "騎手名"};
-        for (int column = 1; column <= 4; ++column) {
-            grid.WriteCell(column, 0, headers[column - 1]);
-            for (int row = 1; row <= 2; ++row)
-                grid.WriteCell(column, row, std::string(headers[column - 1]) + std::to_string(row));
+// What the window's copy command leaves in the grid's clipboard text.
+std::string GridBlockCopy(GridModel& grid)
+{
+    grid.CursorColumn(1);
+    grid.CursorRow(0);
+    grid.BlockEndColumn(grid.ColumnCount());
+    grid.BlockEndRow(grid.RowCount());
+    grid.GridCommand(2);
+    grid.GridCommand(22);
+    grid.GridCommand(14);
+    return grid.clipboardText();
+}
+
+// The text form itself (shown columns, line ends, cells with tabs) is GridBlockText's and tested
+// there; ClipboardText has only to take the whole table, header row included.
+TEST(ClipboardText, IsTheGridsBlockCopyOfTheWholeTable)
+{
+    for (const int rows : {2, 0}) {
+        SCOPED_TRACE(rows);
+        GridModel grid;
+        grid.ColumnCount(3);
+        grid.RowCount(rows);
+        for (int column = 1; column <= 3; ++column) {
+            for (int row = 0; row <= rows; ++row)
+                grid.WriteCell(column, row, "c" + std::to_string(column) + "r" + std::to_string(row));
         }
         grid.CursorColumn(2);
-        grid.ColumnHidden(true);
-        grid.WidthOfColumn(3, 0);
+        grid.ColumnHidden(true);   // a hidden key column is left out of both
+        const std::string text = ClipboardText(grid);
+        EXPECT_EQ(text, GridBlockCopy(grid));
+        EXPECT_EQ(text.substr(0, text.find('\n')), "c1r0\tc3r0");   // the header line comes first
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), rows + 1);
     }
-
-    // What the window's copy command leaves in the grid's clipboard text.
-    std::string GridBlockCopy()
-    {
-        grid.CursorColumn(1);
-        grid.CursorRow(0);
-        grid.BlockEndColumn(grid.ColumnCount());
-        grid.BlockEndRow(grid.RowCount());
-        grid.GridCommand(2);
-        grid.GridCommand(22);
-        grid.GridCommand(14);
-        return grid.clipboardText();
-    }
-
-    GridModel grid;
-};
-
-TEST_F(ClipboardTextTest, HeaderLineThenOneLineARowOfTheShownColumns)
-{
-    EXPECT_EQ(ClipboardText(grid), "馬名\t騎手名\n馬名1\t騎手名1\n馬名2\t騎手名2\n");
-}
-
-TEST_F(ClipboardTextTest, EmptyGridGivesTheHeaderLineOnly)
-{
-    grid.RowCount(0);
-    EXPECT_EQ(ClipboardText(grid), "馬名\t騎手名\n");
-}
-
-TEST_F(ClipboardTextTest, IsWhatTheGridsBlockCopyOfTheWholeTableGives)
-{
-    grid.WriteCell(1, 1, "a\tb\r\nc");
-    const std::string text = ClipboardText(grid);
-    EXPECT_EQ(text, GridBlockCopy());
-    EXPECT_EQ(text, "馬名\t騎手名\na b c\t騎手名1\n馬名2\t騎手名2\n");
 }
 
 } // namespace
