@@ -2,8 +2,8 @@
 
 #include "db/sqlite_support.h"
 #include "platform/application.h"
+#include "platform/file_utils.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,16 +88,6 @@ std::string timestamp14()
     return text;
 }
 
-// Flushes a file (or folder) to the disk, so a rename never puts an unwritten file in place.
-void syncPath(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // Writes a compacted copy of database into target; the engine's result code.
 int vacuumInto(const std::string& database, const std::string& target)
 {
@@ -135,14 +125,14 @@ bool keepLeftover(const std::string& base, const std::string& temporary)
 // was and the copy goes.
 bool replaceDatabase(const std::string& temporary, const std::string& database)
 {
-    syncPath(temporary);
+    SyncPath(temporary);   // so that the rename never puts an unwritten file in place
     if (!renameFunction()(temporary, database)) {
         tell("最適化したファイルの復元に失敗しました");
         if (!removeFile(temporary))
             tell("データベース一時ファイルの削除に失敗しました");
         return false;
     }
-    syncPath(std::filesystem::path(database).parent_path().string());
+    SyncPath(std::filesystem::path(database).parent_path().string());
     return true;
 }
 

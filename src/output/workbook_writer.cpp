@@ -1,12 +1,12 @@
 #include "output/workbook_writer.h"
 
 #include "output/workbook_xml.h"
+#include "platform/file_utils.h"
 
 #include <zip.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -294,12 +294,9 @@ bool WriteZip(const std::map<std::string, std::string>& parts, const std::string
 // Puts the written file's bytes on disk before it replaces the old one.
 bool SyncFile(const std::string& path, ErrorRecord& error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const bool synced = SyncPath(path);
     if (!synced)
         error = {errno, path + ": " + std::strerror(errno)};
-    if (fd >= 0)
-        ::close(fd);
     return synced;
 }
 

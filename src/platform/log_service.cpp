@@ -1,12 +1,12 @@
 #include "platform/log_service.h"
 
+#include "platform/file_utils.h"
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,17 +40,9 @@ std::string timestamp()
     return buffer;
 }
 
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::int64_t countRecords(const std::string& path)
 {
-    const std::string text = readAll(path);
+    const std::string text = ReadFileBytes(path);
     std::int64_t n = 0;
     for (char c : text)
         n += c == '\n';
@@ -73,20 +65,6 @@ public:
 private:
     int m_fd;
 };
-
-bool writeAll(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -130,7 +108,7 @@ bool LogService::append(const std::string& path, const std::string& line)
             m_countedPath = path;
             m_count = countRecords(path);
         }
-        if (!writeAll(fd.get(), line))
+        if (!WriteAll(fd.get(), line))
             return false;
         ++m_count;
         struct stat after {};
@@ -150,7 +128,7 @@ void LogService::trim(const std::string& path)
 {
     if (m_limit <= 0 || m_count <= std::int64_t{m_limit} + m_limit / 10)
         return;
-    const std::string text = readAll(path);
+    const std::string text = ReadFileBytes(path);
     std::int64_t drop = m_count - m_limit;
     std::size_t start = 0;
     while (drop > 0 && start < text.size()) {
@@ -160,18 +138,8 @@ void LogService::trim(const std::string& path)
         start = nl + 1;
         --drop;
     }
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    {
-        const Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-        if (fd.get() < 0 || !writeAll(fd.get(), text.substr(start))) {
-            ::unlink(temp.c_str());
-            return;   // the records are all still in the file; trimming is tried again next time
-        }
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return;
-    }
+    if (!ReplaceFileContents(path, std::string_view(text).substr(start), 0644))
+        return;   // the records are all still in the file; trimming is tried again next time
     m_count = m_limit;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {

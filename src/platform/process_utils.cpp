@@ -1,15 +1,14 @@
 #include "platform/process_utils.h"
 
 #include "platform/application.h"
+#include "platform/file_utils.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <spawn.h>
-#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,14 +20,6 @@ namespace {
 
 constexpr std::size_t kEndingLength = 4;   // ".exe"
 
-std::string readSmallFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string fileNamePart(const std::string& path)
 {
     const auto slash = path.find_last_of("\\/");
@@ -38,7 +29,7 @@ std::string fileNamePart(const std::string& path)
 bool isZombie(const std::filesystem::path& procDir)
 {
     // The state follows the parenthesised name, which may itself hold ")".
-    const std::string stat = readSmallFile(procDir / "stat");
+    const std::string stat = ReadFileBytes(procDir / "stat");
     const auto close = stat.rfind(')');
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
 }
@@ -165,7 +156,7 @@ std::vector<std::string> runningImageNames()
     for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
         if (!isNumber(entry.path().filename().string()) || isZombie(entry.path()))
             continue;
-        std::string comm = readSmallFile(entry.path() / "comm");
+        std::string comm = ReadFileBytes(entry.path() / "comm");
         if (!comm.empty() && comm.back() == '\n')
             comm.pop_back();
         if (!comm.empty())
@@ -177,7 +168,7 @@ std::vector<std::string> runningImageNames()
             continue;
         }
         // Another user's process hides its executable; its first argument still names it.
-        const std::string cmdline = readSmallFile(entry.path() / "cmdline");
+        const std::string cmdline = ReadFileBytes(entry.path() / "cmdline");
         const std::string arg0 = cmdline.substr(0, cmdline.find('\0'));
         if (!arg0.empty())
             names.push_back(fileNamePart(arg0));

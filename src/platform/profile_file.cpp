@@ -1,14 +1,13 @@
 #include "platform/profile_file.h"
 
+#include "platform/file_utils.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <pwd.h>
-#include <sstream>
 #include <unistd.h>
 
 namespace hx {
@@ -77,12 +76,7 @@ std::string envOrEmpty(const char* name)
 
 ProfileDocument ProfileDocument::load(const std::string& path, ProfileEncoding withoutBom)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return parse({}, withoutBom);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return parse(s.str(), withoutBom);
+    return parse(ReadFileBytes(path), withoutBom);
 }
 
 ProfileDocument ProfileDocument::parse(std::string_view bytes, ProfileEncoding withoutBom)
@@ -198,27 +192,7 @@ std::string ProfileDocument::bytes() const
 
 bool ProfileDocument::save(const std::string& path) const
 {
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out << bytes();
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return ReplaceFileContents(path, bytes());
 }
 
 std::string readProfileText(const std::string& path, const std::string& section, const std::string& key,

@@ -1,11 +1,10 @@
 #include "platform/registry.h"
 
+#include "platform/file_utils.h"
 #include "platform/profile_file.h"
 #include "platform/text_encoding.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 namespace hx {
@@ -148,12 +147,7 @@ std::string registryText(std::string_view fileBytes, RegistryRoot root, const st
 
 std::string GetRegString(RegistryRoot root, const std::string& subkey, const std::string& valueName)
 {
-    std::ifstream in(registryFilePath(), std::ios::binary);
-    if (!in)
-        return {};
-    std::ostringstream s;
-    s << in.rdbuf();
-    return registryText(s.str(), root, subkey, valueName);
+    return registryText(ReadFileBytes(registryFilePath()), root, subkey, valueName);
 }
 
 } // namespace hx
