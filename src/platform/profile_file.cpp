@@ -1,5 +1,6 @@
 #include "platform/profile_file.h"
 
+#include "platform/ascii_text.h"
 #include "platform/file_utils.h"
 #include "platform/text_encoding.h"
 
@@ -16,14 +17,7 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-std::string_view trimBlanks(std::string_view s)
-{
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = s.find_last_not_of(" \t");
-    return s.substr(first, last - first + 1);
-}
+std::string_view trimBlanks(std::string_view s) { return TrimChars(s, " \t"); }
 
 // The profile functions drop one pair of matching quotes around a value.
 std::string_view stripQuotes(std::string_view s)
@@ -31,15 +25,6 @@ std::string_view stripQuotes(std::string_view s)
     if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
         return s.substr(1, s.size() - 2);
     return s;
-}
-
-std::string asciiLower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 // The section name of a "[name]" line, nullopt for any other line.
@@ -116,10 +101,10 @@ std::string ProfileDocument::toFile(const std::string& utf8) const
 
 std::optional<std::size_t> ProfileDocument::findSection(const std::string& section) const
 {
-    const std::string wanted = asciiLower(section);
+    const std::string wanted = AsciiLower(section);
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         const auto name = sectionName(m_lines[i]);
-        if (name && asciiLower(fromFile(std::string(*name))) == wanted)
+        if (name && AsciiLower(fromFile(std::string(*name))) == wanted)
             return i;
     }
     return std::nullopt;
@@ -127,10 +112,10 @@ std::optional<std::size_t> ProfileDocument::findSection(const std::string& secti
 
 std::optional<ProfileDocument::Entry> ProfileDocument::findKey(std::size_t sectionLine, const std::string& key) const
 {
-    const std::string wanted = asciiLower(key);
+    const std::string wanted = AsciiLower(key);
     for (std::size_t i = sectionLine + 1; i < m_lines.size() && !sectionName(m_lines[i]); ++i) {
         const auto kv = keyLine(m_lines[i]);
-        if (kv && asciiLower(fromFile(std::string(kv->key))) == wanted)
+        if (kv && AsciiLower(fromFile(std::string(kv->key))) == wanted)
             return Entry{i, std::string(stripQuotes(kv->value))};
     }
     return std::nullopt;

@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 
+#include "platform/ascii_text.h"
 #include "platform/file_utils.h"
 #include "platform/profile_file.h"
 #include "platform/text_encoding.h"
@@ -22,23 +23,7 @@ std::string rootName(RegistryRoot root)
     return {};
 }
 
-std::string asciiLower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-std::string_view trimBlanks(std::string_view s)
-{
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = s.find_last_not_of(" \t\r");
-    return s.substr(first, last - first + 1);
-}
+std::string_view trimBlanks(std::string_view s) { return TrimChars(s, " \t\r"); }
 
 // The file's text as UTF-8, whichever encoding it was written in.
 std::string decodeFile(std::string_view bytes)
@@ -111,8 +96,8 @@ std::string registryText(std::string_view fileBytes, RegistryRoot root, const st
     std::string_view sub = subkey;
     while (!sub.empty() && sub.front() == '\\')
         sub.remove_prefix(1);
-    const std::string wantedKey = asciiLower(rootName(root) + "\\" + std::string(sub));
-    const std::string wantedName = asciiLower(valueName);
+    const std::string wantedKey = AsciiLower(rootName(root) + "\\" + std::string(sub));
+    const std::string wantedName = AsciiLower(valueName);
 
     const std::string text = decodeFile(fileBytes);
     std::string_view rest = text;
@@ -126,14 +111,14 @@ std::string registryText(std::string_view fileBytes, RegistryRoot root, const st
             continue;
         if (line.front() == '[') {
             const auto close = line.rfind(']');
-            inKey = close != std::string_view::npos && asciiLower(line.substr(1, close - 1)) == wantedKey;
+            inKey = close != std::string_view::npos && AsciiLower(line.substr(1, close - 1)) == wantedKey;
             continue;
         }
         if (!inKey || (line.front() != '"' && line.front() != '@'))
             continue;   // continuation lines of hex data, comments and malformed lines
         const auto v = valueLine(line);
         // An import applies values in order, so a later line for the same name wins.
-        if (v && asciiLower(v->name) == wantedName)
+        if (v && AsciiLower(v->name) == wantedName)
             found = v->text;
     }
     if (!found)
