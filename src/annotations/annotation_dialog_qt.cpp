@@ -180,12 +180,15 @@ void AnnotationDialog::createTagRow()
     m_cmbCheck->setFont(tagFont);
     place(m_cmbCheck, 1200, 3240, 1215, 300);
 
+    // Neither button is the dialog's default: Enter in a text box must not open the colour dialog.
     m_cmdForeColor = new QPushButton("文字色", this);
     m_cmdForeColor->setObjectName("cmdForeColor");
+    m_cmdForeColor->setAutoDefault(false);
     place(m_cmdForeColor, 2520, 3240, 735, 300);
     connect(m_cmdForeColor, &QPushButton::clicked, this, &AnnotationDialog::cmdForeColor_Click);
     m_cmdBackColor = new QPushButton("背景色", this);
     m_cmdBackColor->setObjectName("cmdBackColor");
+    m_cmdBackColor->setAutoDefault(false);
     place(m_cmdBackColor, 3240, 3240, 735, 300);
     connect(m_cmdBackColor, &QPushButton::clicked, this, &AnnotationDialog::cmdBackColor_Click);
 }

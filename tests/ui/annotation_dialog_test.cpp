@@ -243,6 +243,27 @@ struct Shown {
     FrmHXToday& w;
 };
 
+// The dialog has no default button: Enter in a text box neither picks a colour nor closes it.
+TEST_F(AnnotationDialogTest, EnterInATextBoxPressesNoButton)
+{
+    db->addHorse(kHorseKey, "テストホース", "本命");
+    int picks = 0;
+    ASSERT_TRUE(openHorse([&](AnnotationDialog& d) {
+        d.setColourChooser([&](Colour initial, QWidget*) {
+            ++picks;
+            return initial;
+        });
+        for (QWidget* box : {static_cast<QWidget*>(Child<QLineEdit>(d, "txtUser")),
+                             static_cast<QWidget*>(Child<QComboBox>(d, "cmbCheck")->lineEdit())}) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.result(), 0);
+    }));
+    EXPECT_EQ(picks, 0);
+}
+
 class AnnotationWindowTest : public AnnotationDialogTest {
 protected:
     void SetUp() override
