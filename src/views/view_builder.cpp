@@ -75,18 +75,18 @@ ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, co
         return Failed(result, {kNoObject, "the race card of the current set could not be read"});
     result.strTD = *td;
 
-    const TabSpec* spec = FindTab(tab);
-    if (!spec)
+    const TabSpec* entry = FindTab(tab);
+    if (!entry)
         return Failed(result, {kNoObject, "no view for the tab \"" + tab + "\""});
-    result.nothingText = NothingText(*spec, strDate);
-    if (spec->favouritesLayout) {
+    result.nothingText = NothingText(*entry, strDate);
+    if (entry->favouritesLayout) {
         grid.FrozenColumns(kFavouritesFrozenColumns);
         result.showFilterFrame = true;
     }
 
     ErrorRecord error;
     const QueryContext context{strDate, result.strTD, filters, *db};
-    auto query = spec->query(context, error);
+    auto query = entry->query(context, error);
     if (!query)
         return Failed(result, error);
 
