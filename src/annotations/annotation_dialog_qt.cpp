@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -269,6 +270,15 @@ void AnnotationDialog::cmdBackColor_Click()
     } catch (const std::exception& e) {
         Report(e, "cmdBackColor_Click");
     }
+}
+
+void AnnotationDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void AnnotationDialog::tlbMain_ButtonClick(QAction* button)

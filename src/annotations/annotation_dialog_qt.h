@@ -65,6 +65,10 @@ public:
     void tlbMain_ButtonClick(QAction* button);
 
 protected:
+    // Escape does nothing: the dialog closes only by its toolbar or its close box, so a stray key
+    // never throws away what was typed.
+    void keyPressEvent(QKeyEvent* event) override;
+
     // The shared opening: reads the grid row at cursorRow, then the record; shows nothing when
     // there is none. flgDataChanged is false while the dialog runs.
     // create makes the dialog (its load).

@@ -244,6 +244,20 @@ struct Shown {
 };
 
 // The dialog has no default button: Enter in a text box neither picks a colour nor closes it.
+TEST_F(AnnotationDialogTest, EscapeKeepsTheDialogAndWhatWasTyped)
+{
+    db->addHorse(kHorseKey, "テストホース", "本命");
+    ASSERT_TRUE(openHorse([&](AnnotationDialog& d) {
+        auto* memo = Child<QLineEdit>(d, "txtUser");
+        memo->setText("まだ保存していない");
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.result(), 0);
+        EXPECT_EQ(memo->text(), QString("まだ保存していない"));
+    }));
+}
+
 TEST_F(AnnotationDialogTest, EnterInATextBoxPressesNoButton)
 {
     db->addHorse(kHorseKey, "テストホース", "本命");
