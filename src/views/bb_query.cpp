@@ -57,9 +57,4 @@ Query BBQuery(const std::string& strTD, const std::string& strDate)
     return {sql, {db::Value(strDate)}};
 }
 
-std::optional<Query> BuildBBQuery(const QueryContext& context, ErrorRecord&)
-{
-    return BBQuery(context.strTD, context.strDate);
-}
-
 } // namespace hx

@@ -15,7 +15,4 @@ namespace hx {
 // 馬齢 counts from the year of the chosen day.
 Query BBQuery(const std::string& strTD, const std::string& strDate);
 
-// The tab's query builder (never fails).
-std::optional<Query> BuildBBQuery(const QueryContext& context, ErrorRecord& error);
-
 } // namespace hx

@@ -26,4 +26,11 @@ struct QueryContext {
 // Builds a tab's query; nothing after a failure, which is described in error.
 using QueryBuilder = std::optional<Query> (*)(const QueryContext& context, ErrorRecord& error);
 
+// The builder of a query that needs only the table set and the day.
+template <Query (*Build)(const std::string& strTD, const std::string& strDate)>
+std::optional<Query> FromSetAndDay(const QueryContext& context, ErrorRecord&)
+{
+    return Build(context.strTD, context.strDate);
+}
+
 } // namespace hx

@@ -174,39 +174,4 @@ Query StatisticsQuery(StatisticsMember member, const std::string& strTD, const s
     return {sql, {db::Value(strDate), db::Value(strDate)}};
 }
 
-std::optional<Query> JockeyStatisticsQuery(const QueryContext& context, ErrorRecord&)
-{
-    return StatisticsQuery(StatisticsMember::Jockey, context.strTD, context.strDate);
-}
-
-std::optional<Query> TrainerStatisticsQuery(const QueryContext& context, ErrorRecord&)
-{
-    return StatisticsQuery(StatisticsMember::Trainer, context.strTD, context.strDate);
-}
-
-std::optional<Query> SireStatisticsQuery(const QueryContext& context, ErrorRecord&)
-{
-    return StatisticsQuery(StatisticsMember::Sire, context.strTD, context.strDate);
-}
-
-std::optional<Query> DamStatisticsQuery(const QueryContext& context, ErrorRecord&)
-{
-    return StatisticsQuery(StatisticsMember::Dam, context.strTD, context.strDate);
-}
-
-std::optional<Query> DamSireStatisticsQuery(const QueryContext& context, ErrorRecord&)
-{
-    return StatisticsQuery(StatisticsMember::DamSire, context.strTD, context.strDate);
-}
-
-std::optional<Query> OwnerStatisticsQuery(const QueryContext& context, ErrorRecord&)
-{
-    return StatisticsQuery(StatisticsMember::Owner, context.strTD, context.strDate);
-}
-
-std::optional<Query> BreederStatisticsQuery(const QueryContext& context, ErrorRecord&)
-{
-    return StatisticsQuery(StatisticsMember::Breeder, context.strTD, context.strDate);
-}
-
 } // namespace hx

@@ -17,13 +17,11 @@ enum class StatisticsMember { Jockey, Trainer, Sire, Dam, DamSire, Owner, Breede
 // ordered by 度数 descending and, for the names, the name. 馬主 and 生産者 leave out empty names.
 Query StatisticsQuery(StatisticsMember member, const std::string& strTD, const std::string& strDate);
 
-// The tabs' query builders.
-std::optional<Query> JockeyStatisticsQuery(const QueryContext& context, ErrorRecord& error);    // 騎手
-std::optional<Query> TrainerStatisticsQuery(const QueryContext& context, ErrorRecord& error);   // 調教師
-std::optional<Query> SireStatisticsQuery(const QueryContext& context, ErrorRecord& error);      // 父
-std::optional<Query> DamStatisticsQuery(const QueryContext& context, ErrorRecord& error);       // 母
-std::optional<Query> DamSireStatisticsQuery(const QueryContext& context, ErrorRecord& error);   // 母父
-std::optional<Query> OwnerStatisticsQuery(const QueryContext& context, ErrorRecord& error);     // 馬主
-std::optional<Query> BreederStatisticsQuery(const QueryContext& context, ErrorRecord& error);   // 生産者
+// The tabs' query builders: StatisticsOf<StatisticsMember::Jockey> for 騎手 and so on.
+template <StatisticsMember Member>
+std::optional<Query> StatisticsOf(const QueryContext& context, ErrorRecord&)
+{
+    return StatisticsQuery(Member, context.strTD, context.strDate);
+}
 
 } // namespace hx

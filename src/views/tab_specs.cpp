@@ -13,29 +13,9 @@ namespace hx {
 
 namespace {
 
-std::optional<Query> BuildRaceList(const QueryContext& context, ErrorRecord&)
-{
-    return RaceListQuery(context.strTD, context.strDate);
-}
-
 std::optional<Query> BuildFavourites(const QueryContext& context, ErrorRecord&)
 {
     return FavouritesQuery(context.strTD, context.strDate, context.filters);
-}
-
-std::optional<Query> BuildWinners(const QueryContext& context, ErrorRecord&)
-{
-    return WinnersQuery(context.strTD, context.strDate);
-}
-
-std::optional<Query> BuildFurlongTimes(const QueryContext& context, ErrorRecord&)
-{
-    return FurlongTimeQuery(context.strTD, context.strDate);
-}
-
-std::optional<Query> BuildCornerPositions(const QueryContext& context, ErrorRecord&)
-{
-    return CornerPositionQuery(context.strTD, context.strDate);
 }
 
 // The noteworthy-horse text shows the day as stored, the BB text as yyyy/mm/dd.
@@ -54,21 +34,21 @@ std::string BbNothing(const std::string& strDate)
 const std::vector<TabSpec>& TabSpecs()
 {
     static const std::vector<TabSpec> tabs = {
-        {"レース一覧", BuildRaceList, nullptr, nullptr, false},
+        {"レース一覧", FromSetAndDay<RaceListQuery>, nullptr, nullptr, false},
         {"注目馬", BuildNoteworthyQuery, nullptr, NoteworthyNothing, false},
         {"本日のお気に入り", BuildFavourites, "本日のお気に入りの該当馬はありません", nullptr, true},
-        {"騎手", JockeyStatisticsQuery, nullptr, nullptr, false},
-        {"調教師", TrainerStatisticsQuery, nullptr, nullptr, false},
-        {"父", SireStatisticsQuery, nullptr, nullptr, false},
-        {"母", DamStatisticsQuery, nullptr, nullptr, false},
-        {"母父", DamSireStatisticsQuery, nullptr, nullptr, false},
-        {"馬主", OwnerStatisticsQuery, "馬主情報が整備されていません", nullptr, false},
-        {"生産者", BreederStatisticsQuery, "生産者情報が整備されていません", nullptr, false},
-        {"BB", BuildBBQuery, nullptr, BbNothing, false},
+        {"騎手", StatisticsOf<StatisticsMember::Jockey>, nullptr, nullptr, false},
+        {"調教師", StatisticsOf<StatisticsMember::Trainer>, nullptr, nullptr, false},
+        {"父", StatisticsOf<StatisticsMember::Sire>, nullptr, nullptr, false},
+        {"母", StatisticsOf<StatisticsMember::Dam>, nullptr, nullptr, false},
+        {"母父", StatisticsOf<StatisticsMember::DamSire>, nullptr, nullptr, false},
+        {"馬主", StatisticsOf<StatisticsMember::Owner>, "馬主情報が整備されていません", nullptr, false},
+        {"生産者", StatisticsOf<StatisticsMember::Breeder>, "生産者情報が整備されていません", nullptr, false},
+        {"BB", FromSetAndDay<BBQuery>, nullptr, BbNothing, false},
         {"払戻情報", BuildPayoutsQuery, nullptr, nullptr, false},
-        {"優勝馬", BuildWinners, "成績データ（速報版可）を取り込むまで表示されません", nullptr, false},
-        {"ハロンタイム", BuildFurlongTimes, "成績データを取り込むまで表示されません", nullptr, false},
-        {"コーナー位置", BuildCornerPositions, "成績データを取り込むまで表示されません", nullptr, false},
+        {"優勝馬", FromSetAndDay<WinnersQuery>, "成績データ（速報版可）を取り込むまで表示されません", nullptr, false},
+        {"ハロンタイム", FromSetAndDay<FurlongTimeQuery>, "成績データを取り込むまで表示されません", nullptr, false},
+        {"コーナー位置", FromSetAndDay<CornerPositionQuery>, "成績データを取り込むまで表示されません", nullptr, false},
     };
     return tabs;
 }

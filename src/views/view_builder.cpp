@@ -55,6 +55,12 @@ const std::vector<std::string>& TabCaptions()
     return captions;
 }
 
+bool UsesFavouritesLayout(const std::string& tab)
+{
+    const TabSpec* entry = FindTab(tab);
+    return entry && entry->favouritesLayout;
+}
+
 ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, const FavouriteFilters& filters,
                           GridModel& grid, const RenderHooks& hooks)
 {

@@ -10,6 +10,8 @@ namespace hx {
 
 // The fifteen tab captions, in the order of the tab strip.
 const std::vector<std::string>& TabCaptions();
+// Whether the tab shows the favourites filter frame above its grid.
+bool UsesFavouritesLayout(const std::string& tab);
 
 // The favourites filters as the filter frame holds them (empty or "全て" means no condition;
 // race 0 means all races).

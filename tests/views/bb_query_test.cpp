@@ -50,7 +50,7 @@ protected:
         const FavouriteFilters filters;
         ErrorRecord error;
         const QueryContext context{day, strTD, filters, db.connection()};
-        auto query = BuildBBQuery(context, error);
+        auto query = FromSetAndDay<BBQuery>(context, error);
         EXPECT_TRUE(query.has_value());
         return query ? test::OpenQuery(db.connection(), *query) : nullptr;
     }

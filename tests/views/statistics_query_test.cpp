@@ -175,13 +175,13 @@ TEST_F(StatisticsQueryTest, ColumnsOfEachTab)
         std::vector<std::string> columns;
     };
     const Case cases[] = {
-        {StatisticsMember::Jockey, JockeyStatisticsQuery, With({"騎手コード", "騎手名", "所属コード", "場"})},
-        {StatisticsMember::Trainer, TrainerStatisticsQuery, With({"調教師コード", "調教師名", "所属コード"})},
-        {StatisticsMember::Sire, SireStatisticsQuery, With({"父馬名"})},
-        {StatisticsMember::Dam, DamStatisticsQuery, With({"母馬名"})},
-        {StatisticsMember::DamSire, DamSireStatisticsQuery, With({"母父馬名"})},
-        {StatisticsMember::Owner, OwnerStatisticsQuery, With({"馬主名"})},
-        {StatisticsMember::Breeder, BreederStatisticsQuery, With({"生産者名"})},
+        {StatisticsMember::Jockey, StatisticsOf<StatisticsMember::Jockey>, With({"騎手コード", "騎手名", "所属コード", "場"})},
+        {StatisticsMember::Trainer, StatisticsOf<StatisticsMember::Trainer>, With({"調教師コード", "調教師名", "所属コード"})},
+        {StatisticsMember::Sire, StatisticsOf<StatisticsMember::Sire>, With({"父馬名"})},
+        {StatisticsMember::Dam, StatisticsOf<StatisticsMember::Dam>, With({"母馬名"})},
+        {StatisticsMember::DamSire, StatisticsOf<StatisticsMember::DamSire>, With({"母父馬名"})},
+        {StatisticsMember::Owner, StatisticsOf<StatisticsMember::Owner>, With({"馬主名"})},
+        {StatisticsMember::Breeder, StatisticsOf<StatisticsMember::Breeder>, With({"生産者名"})},
     };
     const FavouriteFilters filters;
     const std::string strDate = kDay;

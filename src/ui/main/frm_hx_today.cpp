@@ -43,7 +43,6 @@ namespace {
 constexpr const char* kFormName = "frmHXToday";
 constexpr const char* kPlacementSection = "frmHXToday_Settings";
 constexpr const char* kGridFontName = "ＭＳ Ｐゴシック";
-constexpr const char* kFavouritesTab = "本日のお気に入り";
 constexpr const char* kCancelNotice =
     "キャンセルボタンを押下すると\r\n表示の処理を中断します。\r\nただし、データが全て表示されません。";
 
@@ -359,7 +358,7 @@ double FrmHXToday::tw(int pixels) const
 double FrmHXToday::gridTopTwips() const
 {
     const double tabTop = tw(m_tabData->y());
-    if (m_strTab == kFavouritesTab)
+    if (UsesFavouritesLayout(m_strTab))
         return tabTop + 300 + tw(m_fraOption->height()) + 120;
     return tabTop + 300;
 }

@@ -26,9 +26,6 @@ namespace {
 
 constexpr const char* kBusyText = "検索中です。しばらくお待ちください。";
 constexpr const char* kCaptionPrefix = "今日の分析 - ";
-constexpr const char* kFavouritesTab = "本日のお気に入り";
-// The no-data text of the views that have none of their own.
-constexpr const char* kNoRows = "該当するデータはありません";
 
 int ClampToInt(long value)
 {
@@ -75,7 +72,7 @@ void FrmHXToday::runBuild()
     setCursor(Qt::WaitCursor);
     application().Yield();
 
-    m_fraOption->setVisible(m_strTab == kFavouritesTab);
+    m_fraOption->setVisible(UsesFavouritesLayout(m_strTab));
     placeGrid();
     lockForBuild();
     application().Yield();
@@ -105,7 +102,7 @@ void FrmHXToday::runBuild()
         return;
     }
     m_strTD = result.strTD;
-    m_lblNothing->setText(QString::fromStdString(result.nothingText.empty() ? std::string(kNoRows) : result.nothingText));
+    m_lblNothing->setText(QString::fromStdString(result.nothingText));
     showBuiltGrid();
     if (m_grid.RowCount() == 0) {
         m_sprData->hide();
