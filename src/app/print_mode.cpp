@@ -1,6 +1,7 @@
 #include "app/print_mode.h"
 
 #include "app/day_forms.h"
+#include "app/view_context.h"
 #include "output/clipboard_text.h"
 #include "output/grid_json.h"
 #include "platform/grid_model.h"
@@ -145,7 +146,7 @@ int RunPrintMode(const std::vector<std::string>& args, std::ostream& out, std::o
         return kExitUsage;
 
     GridModel grid;
-    const ViewBuildResult built = BuildView(request->date, request->tab, request->filters, grid);
+    const ViewBuildResult built = BuildView(request->date, request->tab, request->filters, grid, ProgramViewContext());
     if (!built.ok) {
         err << "the view could not be built: " << built.error.description << " (" << built.error.number << ")\n";
         return kExitBuildFailed;

@@ -1,8 +1,6 @@
 #include "render/view_spread_data.h"
 
-#include "app/program_state.h"
 #include "db/schema_names.h"
-#include "platform/application.h"
 #include "platform/grid_highlighter.h"
 #include "platform/log_service.h"
 #include "platform/profile_file.h"
@@ -20,8 +18,6 @@ namespace hx {
 namespace {
 
 constexpr long kErrOverflow = 6;
-constexpr long kErrObjectNotSet = 91;
-constexpr int kDefaultFontSize = 9;
 constexpr int kTwipsPerPoint = 13;
 // Row and column counters are 16-bit.
 constexpr int kMaxCounter = std::numeric_limits<std::int16_t>::max();
@@ -66,11 +62,9 @@ std::string_view RuleKey(std::string_view header)
     return header.substr(header.find('.') + 1);
 }
 
-// The grid's font size, read afresh for every pass; both it and the width unit it gives are
-// 16-bit values.
-std::optional<ErrorRecord> ReadFontSize(int& fontSize)
+// Both the font size and the width unit it gives are 16-bit values.
+std::optional<ErrorRecord> CheckFontSize(int fontSize)
 {
-    fontSize = readProfileInt(program().strAppPath + "HX.INI", "HXView", "FontSize", kDefaultFontSize);
     if (!Fits16(fontSize))
         return ErrorRecord{kErrOverflow, "Overflow: font size " + std::to_string(fontSize)};
     return std::nullopt;
@@ -136,22 +130,28 @@ void ReportFailure(const ErrorRecord& error, const std::string& rawHeader)
     logService().WriteLog(error, "ViewSpreadData[" + rawHeader + "]", false, false);
 }
 
-void Finish(GridModel& grid, bool keepHidden)
+void Finish(GridModel& grid, bool keepHidden, const RenderContext& context)
 {
     grid.FirstVisibleColumn(1);
     grid.PaintEnabled(true);
     grid.Visible(!keepHidden);
     grid.FirstVisibleRow(1);
-    application().ForceForeground();
+    if (context.foreground)
+        context.foreground();
 }
 
 } // namespace
 
-std::optional<ErrorRecord> ViewSpreadData(const std::string& /*raceKey*/, GridModel& grid, db::ResultSet& data,
-                                          bool keepHidden, const RenderHooks& hooks)
+int ReadGridFontSize(const std::string& programFolder)
 {
-    int fontSize = 0;
-    if (std::optional<ErrorRecord> overflow = ReadFontSize(fontSize))
+    return readProfileInt(programFolder + "HX.INI", "HXView", "FontSize", kDefaultGridFontSize);
+}
+
+std::optional<ErrorRecord> ViewSpreadData(const std::string& /*raceKey*/, GridModel& grid, db::ResultSet& data,
+                                          bool keepHidden, db::Connection& lookupDb, const RenderContext& context)
+{
+    const int fontSize = context.fontSize;
+    if (std::optional<ErrorRecord> overflow = CheckFontSize(fontSize))
         return overflow;
     grid.CursorColumn(-1);
     grid.CursorRow(-1);
@@ -164,14 +164,7 @@ std::optional<ErrorRecord> ViewSpreadData(const std::string& /*raceKey*/, GridMo
     highlighter.AttachGrid(grid);
     highlighter.ResetMarks();
 
-    bool opened = false;
-    std::unique_ptr<db::Connection> lookupDb = db::DBOpn(program().strMdbPath, opened);
-    if (!lookupDb) {
-        ReportFailure({kErrObjectNotSet, "lookup database not open: " + program().strMdbPath}, {});
-        return std::nullopt;
-    }
-
-    RenderPass pass(grid, data, *lookupDb, unit);
+    RenderPass pass(grid, data, lookupDb, unit);
     pass.MapColumns(HeaderPass(grid, data));
     ResetWidths(grid);
 
@@ -179,10 +172,10 @@ std::optional<ErrorRecord> ViewSpreadData(const std::string& /*raceKey*/, GridMo
     long progress = 0;
     if (data.RecordCount() > 0) {
         data.MoveFirst();
-        if (hooks.progressMax)
-            hooks.progressMax(static_cast<long>(rowCount) * grid.ColumnCount());
-        if (hooks.progressValue)
-            hooks.progressValue(0);
+        if (context.progressMax)
+            context.progressMax(static_cast<long>(rowCount) * grid.ColumnCount());
+        if (context.progressValue)
+            context.progressValue(0);
     }
     // The row counter is 16-bit: a longer grid fails before its first row.
     if (rowCount > kMaxCounter) {
@@ -200,9 +193,9 @@ std::optional<ErrorRecord> ViewSpreadData(const std::string& /*raceKey*/, GridMo
                 return std::nullopt;
             }
             grid.CursorColumn(column);
-            if (hooks.progressValue)
-                hooks.progressValue(++progress);
-            application().Yield();
+            ++progress;
+            if (context.yield)
+                context.yield(progress);
 
             rawHeader = grid.ReadCell(column, 0);
             const std::string_view key = RuleKey(rawHeader);
@@ -216,15 +209,17 @@ std::optional<ErrorRecord> ViewSpreadData(const std::string& /*raceKey*/, GridMo
                 return std::nullopt;
             }
         }
-        if (program().flgCancel) {
+        if (context.cancel && *context.cancel) {
             grid.RowCount(row);
-            program().flgCancel = false;
+            *context.cancel = false;
             break;
         }
         data.MoveNext();
     }
 
-    Finish(grid, keepHidden);
+    if (progress > 0 && context.progressValue)
+        context.progressValue(progress);
+    Finish(grid, keepHidden, context);
     return std::nullopt;
 }
 

@@ -248,7 +248,7 @@ TEST_F(BBQueryTest, RenderedRowShowsMarksAndHidesKeys)
     ASSERT_TRUE(rs);
 
     GridModel grid;
-    const auto failure = test::RenderToGrid(grid, *rs);
+    const auto failure = test::RenderToGrid(grid, *rs, db.connection());
     program() = saved;
     ASSERT_FALSE(failure.has_value()) << failure->description;
 

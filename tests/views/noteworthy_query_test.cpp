@@ -276,7 +276,7 @@ TEST_F(NoteworthyQueryTest, RenderedView)
     auto rs = Run("T");
     ASSERT_TRUE(rs);
     GridModel grid;
-    ASSERT_FALSE(test::RenderToGrid(grid, *rs).has_value());
+    ASSERT_FALSE(test::RenderToGrid(grid, *rs, db.connection()).has_value());
     ASSERT_TRUE(log.lines().empty()) << log.lines().front().procedure << ": " << log.lines().front().description;
     ASSERT_EQ(grid.RowCount(), 1);
 

@@ -257,7 +257,7 @@ TEST_F(PayoutsQueryTest, RenderedRowShowsCombinationsAndMoney)
     program().strAppPath = dir.str() + "/";
     test::RecordingApplication app;
     GridModel grid;
-    const auto failure = test::RenderToGrid(grid, *rs);
+    const auto failure = test::RenderToGrid(grid, *rs, db.connection());
     program() = saved;
     ASSERT_FALSE(failure.has_value()) << failure->description;
 

@@ -1,6 +1,7 @@
 #include "views/view_builder.h"
 
 #include "app/program_state.h"
+#include "app/view_context.h"
 #include "support/test_support.h"
 #include "views/view_test_db.h"
 
@@ -40,7 +41,7 @@ protected:
 
     ViewBuildResult Build(const std::string& tab, const FavouriteFilters& filters = {})
     {
-        return BuildView(kDay, tab, filters, grid);
+        return BuildView(kDay, tab, filters, grid, ProgramViewContext());
     }
 
     int ViewDataRecords() const
