@@ -16,22 +16,6 @@ constexpr const char* kProcedure = "ViewData";
 // The number an unset object gives: the probe or the query had no result to read.
 constexpr long kNoObject = 91;
 
-// "T" when the current set's race card has a race on the day, else "D" (the archive set is not
-// asked: a day in neither set reads the archive set and finds nothing). Nothing when the probe
-// cannot run.
-std::optional<std::string> ProbeTableSet(db::Connection* db, const std::string& strDate)
-{
-    if (!db)
-        return std::nullopt;
-    const std::string sql = "SELECT * FROM " + schema::DayTable(schema::kCurrentSet, schema::kRaceCard) +
-                            " WHERE " + schema::kDate + " = ? LIMIT 1";
-    bool ok = false;
-    auto rs = db::TBOpn(db, sql, {db::Value(strDate)}, ok);
-    if (!ok || !rs)
-        return std::nullopt;
-    return std::string(rs->RecordCount() > 0 ? schema::kCurrentSet : schema::kArchiveSet);
-}
-
 ViewBuildResult Failed(ViewBuildResult result, ErrorRecord error)
 {
     logService().WriteLog(error, kProcedure, false, false);
@@ -57,6 +41,19 @@ bool UsesFavouritesLayout(const std::string& tab)
 {
     const TabSpec* entry = FindTab(tab);
     return entry && entry->favouritesLayout;
+}
+
+std::optional<std::string> ProbeTableSet(db::Connection* db, const std::string& strDate)
+{
+    if (!db)
+        return std::nullopt;
+    const std::string sql = "SELECT * FROM " + schema::DayTable(schema::kCurrentSet, schema::kRaceCard) +
+                            " WHERE " + schema::kDate + " = ? LIMIT 1";
+    bool ok = false;
+    auto rs = db::TBOpn(db, sql, {db::Value(strDate)}, ok);
+    if (!ok || !rs)
+        return std::nullopt;
+    return std::string(rs->RecordCount() > 0 ? schema::kCurrentSet : schema::kArchiveSet);
 }
 
 ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, const FavouriteFilters& filters,

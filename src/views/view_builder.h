@@ -4,6 +4,7 @@
 #include "render/view_spread_data.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct ViewBuildResult {
     bool showFilterFrame = false; // favourites tab only
     ErrorRecord error;            // when !ok: the failure that was logged
 };
+
+// "T" when the current set's race card has a race on the day, else "D" (the archive set is not
+// asked: a day in neither set reads the archive set and finds nothing). Nothing when the probe
+// cannot run.
+std::optional<std::string> ProbeTableSet(db::Connection* db, const std::string& strDate);
 
 // What a build takes from the program around it.
 struct ViewContext {
