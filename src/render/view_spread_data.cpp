@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -125,6 +126,24 @@ void ResetWidths(GridModel& grid)
     }
 }
 
+// What the row loop needs of a column, found once for the pass: the headers do not change after
+// the header pass.
+struct ColumnPlan {
+    std::string rawHeader;   // kept for the failure report
+    std::string_view key;    // into rawHeader
+    ColumnRuleFn rule;       // nullptr: the default rule
+};
+
+// Made in place: the key points into the plan's own header text, so a plan never moves.
+std::unique_ptr<ColumnPlan> PlanOf(const GridModel& grid, int column)
+{
+    auto plan = std::make_unique<ColumnPlan>();
+    plan->rawHeader = grid.ReadCell(column, 0);
+    plan->key = RuleKey(plan->rawHeader);
+    plan->rule = FindColumnRule(plan->key);
+    return plan;
+}
+
 void ReportFailure(const ErrorRecord& error, const std::string& rawHeader)
 {
     logService().WriteLog(error, "ViewSpreadData[" + rawHeader + "]", false, false);
@@ -183,13 +202,16 @@ std::optional<ErrorRecord> ViewSpreadData(const std::string& /*raceKey*/, GridMo
         return std::nullopt;
     }
 
-    std::string rawHeader;
+    std::vector<std::unique_ptr<ColumnPlan>> plans(1);   // by column; 0 unused
+    const std::string* rawHeader = nullptr;
+    static const std::string noHeader;
     for (int row = 1; row <= rowCount; ++row) {
         grid.CursorRow(row);
         grid.CursorColumn(0);
         for (int column = 1; column <= grid.ColumnCount(); ++column) {
             if (column > kMaxCounter) {
-                ReportFailure({kErrOverflow, "Overflow: column " + std::to_string(column)}, rawHeader);
+                ReportFailure({kErrOverflow, "Overflow: column " + std::to_string(column)},
+                              rawHeader ? *rawHeader : noHeader);
                 return std::nullopt;
             }
             grid.CursorColumn(column);
@@ -197,15 +219,17 @@ std::optional<ErrorRecord> ViewSpreadData(const std::string& /*raceKey*/, GridMo
             if (context.yield)
                 context.yield(progress);
 
-            rawHeader = grid.ReadCell(column, 0);
-            const std::string_view key = RuleKey(rawHeader);
-            pass.Enter(column, row, key, rawHeader);
-            if (ColumnRuleFn rule = FindColumnRule(key))
-                rule(pass);
+            if (column >= static_cast<int>(plans.size()))
+                plans.push_back(PlanOf(grid, column));
+            const ColumnPlan& plan = *plans[column];
+            rawHeader = &plan.rawHeader;
+            pass.Enter(column, row, plan.key, plan.rawHeader);
+            if (plan.rule)
+                plan.rule(pass);
             else
                 DefaultColumnRule(pass);
             if (pass.failure()) {
-                ReportFailure(*pass.failure(), rawHeader);
+                ReportFailure(*pass.failure(), plan.rawHeader);
                 return std::nullopt;
             }
         }
