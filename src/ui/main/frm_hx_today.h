@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,6 +109,17 @@ public:
     // How the annotation dialogs are shown (tests drive them; the default runs them modally).
     void setAnnotationDialogRunner(AnnotationDialogRunner run) { m_runDialog = std::move(run); }
 
+    // Asks for a data folder, starting at the current one; nothing when the user cancels.
+    using FolderChooser = std::function<std::optional<std::string>(const std::string& current)>;
+    // How ファイル → データフォルダを開く… asks (tests answer; the default is the folder dialog).
+    void setFolderChooser(FolderChooser choose) { m_chooseFolder = std::move(choose); }
+    // The menu item: a chosen folder that holds HX.mdb is remembered and announced by
+    // programFolderChosen (the start-up starts over on it); one without is refused with a message.
+    void mnuOpenFolder_Click();
+
+signals:
+    void programFolderChosen(const QString& folder);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -175,6 +187,7 @@ private:
     int m_buildsRun = 0;
     SortState m_sort;
     AnnotationDialogRunner m_runDialog;
+    FolderChooser m_chooseFolder;
 
     // Controls.
     QWidget* m_inner = nullptr;        // the client area below the menu bar
