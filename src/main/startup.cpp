@@ -12,6 +12,7 @@
 #include "ui/main/window_application.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cerrno>
 #include <cstdlib>
@@ -201,6 +202,9 @@ int Main(int argc, char** argv)
     int status = 0;
     {
         QApplication app(argc, argv);
+        // The installed desktop entry and icon, so the desktop matches the window to its menu entry.
+        QGuiApplication::setDesktopFileName("hxtoday");
+        QApplication::setWindowIcon(QIcon::fromTheme("hxtoday"));
         try {
             if (screenshot) {
                 LoadSettingsAndNames(argv[0]);
