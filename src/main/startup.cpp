@@ -207,6 +207,8 @@ int Main(int argc, char** argv)
         QApplication::setWindowIcon(QIcon::fromTheme("hxtoday"));
         try {
             if (screenshot) {
+                if (!folderWarning.empty())
+                    std::cerr << folderWarning << '\n';
                 LoadSettingsAndNames(argv[0]);
                 return runScreenshot(app, *screenshot);
             }
