@@ -109,6 +109,10 @@ ImportOutcome ImportDatabase(const ImportRequest& request)
     if (!built)
         return outcome;
     const std::string tablesText = outcome.reason;
+    if (request.sourceUnchanged && !request.sourceUnchanged()) {
+        removeFile(work);
+        return finish(outcome, ImportStatus::Failed, "取り込み元が読み込みの間に変わりました。後で読み直します");
+    }
 
     if (hasTarget) {
         std::string error;

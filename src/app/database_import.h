@@ -4,6 +4,7 @@
 #include "annotations/note_carry.h"
 #include "db/schema_import.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct ImportRequest {
     std::string target;
     std::string work;               // the new file beside the target; empty: target + ".import"
     db::ImportProgress progress;    // before each table
+    // Asked once the new file is whole, before it replaces the target: false (the source changed
+    // while it was read) leaves the target as it was. None: always true.
+    std::function<bool()> sourceUnchanged;
 };
 
 struct ImportOutcome {
