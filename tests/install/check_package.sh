@@ -22,7 +22,7 @@ grep -q ' ./usr/share/metainfo/.*\.metainfo\.xml$' <<<"$contents" || fail "the p
 ! grep -q ' ./usr/local' <<<"$contents" || fail "the package installs under /usr/local"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libc6 libqt6widgets6 libsqlite3-0 libzip4 libpugixml1v5 fonts-ipafont-gothic; do
+for package in libc6 libqt6widgets6 libsqlite3-0 libzip4 libpugixml1v5 libmdb3 fonts-ipafont-gothic; do
   grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 ! grep -q -- '-dev' <<<"$depends" || fail "Depends names a build package: $depends"
