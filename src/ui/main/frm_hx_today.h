@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@ class QToolBar;
 namespace hx {
 
 namespace db { class Connection; }
+class FollowedSource;
 class GridItemModel;
 class GridView;
 
@@ -94,6 +96,8 @@ public:
     void tabData_Click();
     void cmdCancel_Click();
     void timToday_Timer();
+    // The followed source (HX.INI "ImportFrom"), looked at by the day timer.
+    void followImportSource();
     void mnuDefault_Click();
     void mnuQuit_Click();
     void mnuClipCopy_Click();
@@ -111,6 +115,17 @@ public:
     const SortState& sortState() const { return m_sort; }
     // How the annotation dialogs are shown (tests drive them; the default runs them modally).
     void setAnnotationDialogRunner(AnnotationDialogRunner run) { m_runDialog = std::move(run); }
+
+    // Asks for a data folder, starting at the current one; nothing when the user cancels.
+    using FolderChooser = std::function<std::optional<std::string>(const std::string& current)>;
+    // How ファイル → データフォルダを開く… asks (tests answer; the default is the folder dialog).
+    void setFolderChooser(FolderChooser choose) { m_chooseFolder = std::move(choose); }
+    // The menu item: a chosen folder that holds HX.mdb is remembered and announced by
+    // programFolderChosen (the start-up starts over on it); one without is refused with a message.
+    void mnuOpenFolder_Click();
+
+signals:
+    void programFolderChosen(const QString& folder);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -160,6 +175,7 @@ private:
     void showBuiltGrid();
 
     std::unique_ptr<IApplication> m_ownApplication;
+    std::unique_ptr<FollowedSource> m_followedSource;
 
     GridModel m_grid;
     GridHighlighter m_highlighter;
@@ -180,6 +196,7 @@ private:
     int m_renderYieldIntervalMs = kRenderYieldIntervalMs;
     SortState m_sort;
     AnnotationDialogRunner m_runDialog;
+    FolderChooser m_chooseFolder;
 
     // Controls.
     QWidget* m_inner = nullptr;        // the client area below the menu bar
