@@ -1,6 +1,5 @@
 #include "annotations/annotation_store.h"
 
-#include "app/program_state.h"
 #include "db/access.h"
 #include "db/schema_names.h"
 #include "platform/application.h"
@@ -152,8 +151,6 @@ SaveResult SaveAnnotation(const std::string& mdbPath, const AnnotationTarget& ta
         logService().WriteLog(error, kSaveProcedure, false, false);
         return {SaveOutcome::Failed, 0};
     }
-    if (*changed > 0)
-        program().flgDataChanged = true;
     return {SaveOutcome::Saved, *changed};
 }
 

@@ -1,5 +1,6 @@
 #include "main/startup.h"
 
+#include "app/command_line.h"
 #include "app/headless_start.h"
 #include "app/program_state.h"
 #include "app/start_sequence.h"
@@ -114,8 +115,7 @@ int Main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto screenshot = parseScreenshot(args);
     if (screenshot && screenshot->file.empty()) {
-        std::cerr << "usage: hxtoday [--print TAB --date YYYYMMDD ...] [--screenshot FILE.png [--tab TAB] "
-                     "[--date YYYYMMDD]]\n";
+        WriteUsage(std::cerr);
         return 2;
     }
 
