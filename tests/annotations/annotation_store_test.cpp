@@ -1,6 +1,7 @@
 #include "annotations/annotation_store.h"
 
 #include "annotations/annotation_test_db.h"
+#include "platform/ascii_text.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -170,7 +171,7 @@ TEST_F(AnnotationStoreTest, ATagOfMoreThanFourCharactersIsRefusedWithTheMessage)
         db.addHorse("K" + c.tag, "ウマ", "前", {}, {});
         const SaveResult result = SaveAnnotation(path, horse("K" + c.tag), {c.tag, "", "", kWhite, kRed, ""}, "20261220");
         EXPECT_EQ(result.outcome, c.refused ? SaveOutcome::TagTooLong : SaveOutcome::Saved);
-        EXPECT_EQ(db.horse("K" + c.tag).tag, c.refused ? Stored("前") : Stored(TrimSpaces(c.tag)));
+        EXPECT_EQ(db.horse("K" + c.tag).tag, c.refused ? Stored("前") : Stored(std::string(TrimSpaces(c.tag))));
         ASSERT_EQ(recorder.messages.size(), c.refused ? 1u : 0u);
         if (c.refused) {
             EXPECT_EQ(recorder.messages[0].text, "一言コメントは４文字以下にして下さい ");
