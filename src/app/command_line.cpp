@@ -2,6 +2,7 @@
 
 #include "app/export_mode.h"
 #include "app/headless_start.h"
+#include "app/import_mode.h"
 #include "app/print_mode.h"
 #include "app/version.h"
 
@@ -39,6 +40,8 @@ constexpr CommandLineMode kModes[] = {
      "write the rendered grid of tab TAB (a caption or 1-15) for the day to standard output", true, RunPrintMode},
     {"--export", "TAB|all --date YYYYMMDD " HX_VIEW_FILTERS,
      "write the tab's sheet (or every tab's) into the day workbook in the program folder", true, RunExportMode},
+    {"--import", "SOURCE.mdb [--to HX.mdb]",
+     "import an Access-format or SQLite source by the program's schema, keeping the notes", true, RunImportMode},
     {"--screenshot", "FILE.png [--tab TAB] [--date YYYYMMDD]",
      "open the window, wait for the view and save a picture of it (HXToday only)", true, nullptr},
     {"--help", "", "show this text", false, RunHelp},

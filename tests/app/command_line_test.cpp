@@ -75,7 +75,7 @@ TEST(CommandLineTest, HelpVersionAndUnknownArguments)
     }
     std::ostringstream help;
     WriteUsage(help);
-    for (const char* mode : {"--print", "--export", "--screenshot", "--help", "--version"})
+    for (const char* mode : {"--print", "--export", "--import", "--screenshot", "--help", "--version"})
         EXPECT_NE(help.str().find(std::string("  ") + mode), std::string::npos) << mode;
 }
 
@@ -83,7 +83,7 @@ TEST(CommandLineTest, WhatTheWindowProgramLeavesToTheCore)
 {
     EXPECT_FALSE(IsCommandLineMode({}));
     EXPECT_FALSE(IsCommandLineMode({"--screenshot", "x.png"}));
-    for (const char* mode : {"--print", "--export", "--help", "--version", "--nonsense"})
+    for (const char* mode : {"--print", "--export", "--import", "--help", "--version", "--nonsense"})
         EXPECT_TRUE(IsCommandLineMode({mode})) << mode;
 }
 
