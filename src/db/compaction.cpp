@@ -4,6 +4,7 @@
 #include "db/sqlite_support.h"
 #include "platform/application.h"
 #include "platform/file_utils.h"
+#include "platform/local_time.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,12 +82,7 @@ std::optional<std::string> baseName(const std::string& path)
 
 std::string timestamp14()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local);
-    return text;
+    return LocalTimeText("%Y%m%d%H%M%S");
 }
 
 // Writes a compacted copy of database into target; the engine's result code.

@@ -1,6 +1,7 @@
 #include "platform/log_service.h"
 
 #include "platform/file_utils.h"
+#include "platform/local_time.h"
 
 #include <cerrno>
 #include <cstring>
@@ -32,12 +33,7 @@ std::string escapeField(const std::string& field)
 
 std::string timestamp()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y/%m/%d %H:%M:%S", &local);
-    return buffer;
+    return LocalTimeText("%Y/%m/%d %H:%M:%S");
 }
 
 std::int64_t countRecords(const std::string& path)

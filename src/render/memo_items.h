@@ -44,7 +44,4 @@ AnnotationLook ReadAnnotationLook(const std::string& tag, const std::string& mem
 std::string ComposeMemo(Colour fore, Colour back, const std::string& addedDateLabel,
                         const std::string& memoText, const std::string& today);
 
-// Leading and trailing ASCII spaces removed (only spaces: tabs and full-width spaces stay).
-std::string TrimSpaces(const std::string& text);
-
 } // namespace hx

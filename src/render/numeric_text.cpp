@@ -6,18 +6,9 @@
 
 namespace hx {
 
-std::string_view TrimSpacesView(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 std::optional<double> ReadNumberBlankZero(std::string_view text)
 {
-    std::string_view s = TrimSpacesView(text);
+    std::string_view s = TrimSpaces(text);
     if (s.empty())
         return 0.0;
     bool negative = false;

@@ -1,16 +1,16 @@
 #pragma once
 // Reading cell texts as numbers and writing numbers back as cell texts, the way the column rules
 // need them.
+#include "platform/ascii_text.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace hx {
 
-// The text without leading and trailing half-width spaces.
-std::string_view TrimSpacesView(std::string_view text);
 // The text holds something besides half-width spaces.
-inline bool IsNonBlank(std::string_view text) { return !TrimSpacesView(text).empty(); }
+inline bool IsNonBlank(std::string_view text) { return !TrimSpaces(text).empty(); }
 
 // A plain decimal number ([+-]digits[.digits], spaces around allowed); a blank text reads as 0.
 // Anything else gives nothing.
