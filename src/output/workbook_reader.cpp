@@ -295,11 +295,12 @@ void ReadSheet(const pugi::xml_document& document, const SheetContext& context, 
     });
     int row = 0;
     ForChildren(Child(root, "sheetData"), "row", [&](pugi::xml_node r) {
-        row = Attr(r, "r").as_int(row + 1);
+        // Numbers beyond the sheet are clamped before counting on, so that no count overflows.
+        row = Attr(r, "r").as_int(std::clamp(row, 0, xlsx::kMaxRow) + 1);
         int column = 0;
         ForChildren(r, "c", [&](pugi::xml_node c) {
             const auto position = xlsx::ParseCellReference(Attr(c, "r").value());
-            column = position ? position->column : column + 1;
+            column = position ? position->column : std::min(column, xlsx::kMaxColumn) + 1;
             if (position)
                 row = position->row;
             if (row >= 1 && row <= xlsx::kMaxRow && column >= 1 && column <= xlsx::kMaxColumn)

@@ -108,6 +108,30 @@ TEST(WorkbookDamagedTest, APartThatDoesNotKeepToItsDeclaredSizeIsDamagedNotMissi
     EXPECT_TRUE(ReadWorkbook(sound, error)) << error.description;
 }
 
+// Row numbers at the ends of an integer's range, and cells counted on past the last column, are
+// beyond the sheet: ignored, and nothing counts past the range.
+TEST(WorkbookDamagedTest, RowsAndCellsBeyondTheSheetAreIgnored)
+{
+    auto parts = SmallWorkbookParts();
+    parts[kSheetPart] = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>kept</t></is></c></row>"
+                        "<row r=\"2147483647\"><c r=\"XFD2\"/><c/><c/></row><row><c/></row>"
+                        "<row r=\"-2147483648\"><c/></row></sheetData></worksheet>";
+    test::TempDir dir;
+    const std::string path = dir.file("book.xlsx");
+    WriteZip(path, parts);
+    ErrorRecord error;
+    const auto read = ReadWorkbook(path, error);
+    ASSERT_TRUE(read) << error.description;
+    // A cell's own reference names its row; a row without a number follows the one before.
+    const Worksheet& sheet = read->sheets()[0];
+    EXPECT_EQ(sheet.rows().size(), 3u);
+    ASSERT_TRUE(sheet.findCell(1, 1));
+    EXPECT_EQ(sheet.findCell(1, 1)->value, "kept");
+    EXPECT_TRUE(sheet.findCell(2, 16384));
+    EXPECT_TRUE(sheet.findCell(3, 1));
+}
+
 // A zip bomb: a few hundred kB that unpack to more than a workbook may hold, one part that large,
 // or one modest part that every sheet names.
 TEST(WorkbookDamagedTest, AZipBombIsRefusedAndTheExportWritesNothing)
