@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 RUN_DIR   ?= run
 PACKAGES  := g++ make cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libzip-dev \
              libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic sqlite3 \
-             python3-openpyxl
+             python3-openpyxl mdbtools mdbtools-dev
 SUDO      := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps configure build run test clean
