@@ -149,8 +149,10 @@ std::string ComposeMemo(Colour fore, Colour back, const std::string& addedDateLa
     if (back != kRed) {
         items += "%BC{" + std::to_string(back) + "}";
     }
+    // Only a day of eight digits is kept; anything else (a damaged item) would stay for ever.
     const std::string added = DateFromLabel(addedDateLabel);
-    items += "%AD{" + (added.empty() ? today : added) + "}";
+    const bool isDay = added.size() == 8 && added.find_first_not_of("0123456789") == std::string::npos;
+    items += "%AD{" + (isDay ? added : today) + "}";
     items += "%ED{" + today + "}";
     return items + std::string(TrimSpaces(memoText));
 }

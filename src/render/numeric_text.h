@@ -17,10 +17,11 @@ inline bool IsNonBlank(std::string_view text) { return !TrimSpaces(text).empty()
 std::optional<double> ReadNumberBlankZero(std::string_view text);
 
 // Whole number nearest to value, halves to the even neighbour ("0" format of an index, integer
-// conversion of a code).
-long long RoundHalfEven(double value);
-// Whole number nearest to value, halves away from zero.
-long long RoundHalfAway(double value);
+// conversion of a code). None when it lies outside the range of a 64-bit integer: the caller shows
+// such a value as its text.
+std::optional<long long> RoundHalfEven(double value);
+// Whole number nearest to value, halves away from zero; none outside that range.
+std::optional<long long> RoundHalfAway(double value);
 
 // value rounded to one decimal, halves away from zero, as fixed text ("12.3", "0.0").
 std::string FormatOneDecimal(double value);
