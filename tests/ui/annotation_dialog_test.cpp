@@ -1,8 +1,8 @@
 #include "ui/ui_fixture.h"
 
 #include "annotations/annotation_test_db.h"
-#include "annotations/horse_annotation_dialog_qt.h"
-#include "annotations/race_annotation_dialog_qt.h"
+#include "ui/annotations/horse_annotation_dialog.h"
+#include "ui/annotations/race_annotation_dialog.h"
 #include "app/program_state.h"
 #include "ui/grid_item_model.h"
 #include "ui/main/frm_hx_today.h"

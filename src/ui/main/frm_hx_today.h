@@ -1,5 +1,5 @@
 #pragma once
-#include "annotations/annotation_dialog_qt.h"
+#include "ui/annotations/annotation_dialog.h"
 #include "annotations/grid_events.h"
 #include "platform/application.h"
 #include "platform/grid_highlighter.h"

@@ -2,8 +2,8 @@
 // a horse or race name pop up the menu that opens the annotation dialogs.
 #include "ui/main/frm_hx_today.h"
 
-#include "annotations/horse_annotation_dialog_qt.h"
-#include "annotations/race_annotation_dialog_qt.h"
+#include "ui/annotations/horse_annotation_dialog.h"
+#include "ui/annotations/race_annotation_dialog.h"
 #include "app/program_state.h"
 #include "ui/grid_item_model.h"
 #include "ui/grid_view.h"

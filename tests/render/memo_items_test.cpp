@@ -1,4 +1,4 @@
-#include "annotations/memo_items.h"
+#include "render/memo_items.h"
 
 #include <gtest/gtest.h>
 

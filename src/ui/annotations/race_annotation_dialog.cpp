@@ -1,4 +1,4 @@
-#include "annotations/race_annotation_dialog_qt.h"
+#include "ui/annotations/race_annotation_dialog.h"
 
 #include "app/program_state.h"
 

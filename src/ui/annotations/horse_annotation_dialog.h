@@ -1,6 +1,6 @@
 #pragma once
 // frmHXCheckUma: the annotation of a noteworthy horse ("注目馬"), kept in T馬基本データ.
-#include "annotations/annotation_dialog_qt.h"
+#include "ui/annotations/annotation_dialog.h"
 
 namespace hx {
 

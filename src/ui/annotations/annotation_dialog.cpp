@@ -1,4 +1,4 @@
-#include "annotations/annotation_dialog_qt.h"
+#include "ui/annotations/annotation_dialog.h"
 
 #include "app/program_state.h"
 #include "platform/application.h"

@@ -1,7 +1,7 @@
-#include "app/startup.h"
+#include "main/startup.h"
 
+#include "app/headless_start.h"
 #include "app/program_state.h"
-#include "app/settings_loader.h"
 #include "app/start_sequence.h"
 #include "app/version.h"
 #include "platform/application.h"
@@ -14,7 +14,6 @@
 
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -24,26 +23,6 @@
 namespace hx {
 
 namespace {
-
-// The running executable's file name without its extension (what siblings look for).
-std::string executableBaseName(const char* argv0)
-{
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty())
-        exe = argv0 ? argv0 : "HXToday";
-    return exe.stem().string();
-}
-
-// The current directory, ending in exactly one "/".
-std::string currentFolder()
-{
-    std::error_code ec;
-    std::string folder = std::filesystem::current_path(ec).string();
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
-}
 
 struct ScreenshotRequest {
     std::string file;
@@ -76,15 +55,6 @@ std::optional<ScreenshotRequest> parseScreenshot(const std::vector<std::string>&
         }
     }
     return request;
-}
-
-// Steps shared by every way of starting: the settings, the program name, the program folder.
-void loadSettingsAndNames(const char* argv0)
-{
-    GetIniFile();   // reports its own failures; start-up goes on with what was read
-    logService().ProgramName(executableBaseName(argv0));
-    program().strAppPath = currentFolder();
-    logService().ProgramFolder(program().strAppPath);
 }
 
 // The picture mode opens no message box: messages go to standard error; the event loop still runs.
@@ -138,12 +108,6 @@ int runScreenshot(QApplication& app, const ScreenshotRequest& request)
 
 } // namespace
 
-void PrepareHeadless(const char* argv0)
-{
-    program().flgNoRebuild = true;
-    loadSettingsAndNames(argv0);
-}
-
 int Main(int argc, char** argv)
 {
     program().flgNoRebuild = true;
@@ -158,7 +122,7 @@ int Main(int argc, char** argv)
     QApplication app(argc, argv);
     try {
         if (screenshot) {
-            loadSettingsAndNames(argv[0]);
+            LoadSettingsAndNames(argv[0]);
             return runScreenshot(app, *screenshot);
         }
 
@@ -166,7 +130,7 @@ int Main(int argc, char** argv)
         if (refusedAsSecondInstance(lock))
             return 0;
 
-        loadSettingsAndNames(argv[0]);
+        LoadSettingsAndNames(argv[0]);
         logService().WriteLog({0, StartRecordText(kVersionMajor, kVersionMinor, kVersionRevision)}, "Main", false,
                               true);
         if (lock.state() == InstanceLockState::Unavailable)

@@ -1,7 +1,7 @@
 #pragma once
 // frmHXCheckRace: the annotation of a noteworthy race ("注目レース"), kept in the race card of the
 // table set that holds the race (T番組データ or D番組データ).
-#include "annotations/annotation_dialog_qt.h"
+#include "ui/annotations/annotation_dialog.h"
 
 namespace hx {
 

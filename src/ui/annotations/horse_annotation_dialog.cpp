@@ -1,4 +1,4 @@
-#include "annotations/horse_annotation_dialog_qt.h"
+#include "ui/annotations/horse_annotation_dialog.h"
 
 #include "app/program_state.h"
 

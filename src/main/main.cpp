@@ -1,0 +1,16 @@
+// The window program's entry: the command-line modes (the same as hxtoday's), or the start-up
+// sequence of the desktop window.
+#include "app/command_line.h"
+#include "main/startup.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (hx::IsCommandLineMode(args))
+        return hx::RunCommandLine(argv[0], args, std::cout, std::cerr);
+    return hx::Main(argc, argv);
+}
