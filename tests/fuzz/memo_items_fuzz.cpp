@@ -1,7 +1,7 @@
 // Memo items: any stored memo reads without fault, and what the annotation dialog writes reads
 // back the same when the dialog opens it again: the colours, the added date (today for a first
 // save), today as the changed date and the memo text the user typed (trimmed).
-#include "annotations/memo_items.h"
+#include "render/memo_items.h"
 #include "fuzz_support.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
