@@ -10,7 +10,7 @@ SECONDS   ?= 60
 JOBS      ?= $(shell nproc)
 PACKAGES  := g++ make cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libzip-dev \
              libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic sqlite3 \
-             python3-openpyxl clang libclang-rt-14-dev
+             python3-openpyxl mdbtools mdbtools-dev clang libclang-rt-14-dev
 SUDO      := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps configure build run test test-asan fuzz clean

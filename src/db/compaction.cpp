@@ -1,5 +1,6 @@
 #include "db/compaction.h"
 
+#include "db/compaction_access.h"
 #include "db/sqlite_support.h"
 #include "platform/application.h"
 #include "platform/file_utils.h"
@@ -156,6 +157,9 @@ bool CompactMdb(const std::string& path)
         return fail("データベース（" + path + "）が存在しません。");
     if (isReadOnly(path))
         return fail("データベースファイルが、書込み禁止の状態になっています");
+
+    if (IsAccessDatabase(path))
+        return ConvertAccessDatabase(path, *base, temporary);
 
     const int rc = vacuumInto(path, temporary);
     if (rc != SQLITE_OK) {

@@ -1,6 +1,7 @@
 // The main window: its controls, layout, placement and close commands.
 #include "ui/main/frm_hx_today.h"
 
+#include "app/followed_source.h"
 #include "app/program_state.h"
 #include "platform/log_service.h"
 #include "platform/settings_store.h"

@@ -31,6 +31,7 @@ class QToolBar;
 namespace hx {
 
 namespace db { class Connection; }
+class FollowedSource;
 class GridItemModel;
 class GridView;
 
@@ -90,6 +91,8 @@ public:
     void tabData_Click();
     void cmdCancel_Click();
     void timToday_Timer();
+    // The followed source (HX.INI "ImportFrom"), looked at by the day timer.
+    void followImportSource();
     void mnuDefault_Click();
     void mnuQuit_Click();
     void mnuClipCopy_Click();
@@ -156,6 +159,7 @@ private:
     void showBuiltGrid();
 
     std::unique_ptr<IApplication> m_ownApplication;
+    std::unique_ptr<FollowedSource> m_followedSource;
 
     GridModel m_grid;
     GridHighlighter m_highlighter;

@@ -96,6 +96,7 @@ void FrmHXToday::loadDays(db::Connection* db)
 
 void FrmHXToday::timToday_Timer()
 {
+    followImportSource();
     const std::string recorded = RecordedDay();
     if (recorded.empty())
         return;
