@@ -1,5 +1,6 @@
 #include "main/startup.h"
 
+#include "app/command_line.h"
 #include "app/headless_start.h"
 #include "app/program_folder.h"
 #include "app/program_state.h"
@@ -201,8 +202,7 @@ int Main(int argc, char** argv)
     const FolderOption folder = TakeFolderOption(args);
     const auto screenshot = parseScreenshot(args);
     if (folder.malformed || (screenshot && screenshot->file.empty())) {
-        std::cerr << "usage: HXToday [--folder DIR] [--screenshot FILE.png [--tab TAB] [--date YYYYMMDD]]\n"
-                     "       HXToday --print TAB --date YYYYMMDD ...   (as hxtoday)\n";
+        WriteUsage(std::cerr);
         return 2;
     }
     std::string folderWarning;

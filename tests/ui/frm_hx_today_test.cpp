@@ -315,6 +315,9 @@ TEST_F(WindowTest, DayTimerFollowsTheRecordedDay)
     FrmHXToday w(&recorder);
     w.Load();
     recordDay("2026/12/13");
+    // The running timer's tick, called at once instead of waited for.
+    EXPECT_TRUE(Child<QTimer>(w, "timToday")->isActive());
+    w.timToday_Timer();
     EXPECT_TRUE(WaitFor([&] { return w.strTD() == "D"; }, 5000));
     EXPECT_EQ(Child<QComboBox>(w, "cmbDate")->currentText(), QString("2026/12/13"));
     EXPECT_EQ(w.strDate(), kOldDay);

@@ -2,11 +2,11 @@
 // no-data panel.
 #include "ui/main/frm_hx_today.h"
 
-#include "app/day_forms.h"
 #include "app/program_state.h"
 #include "app/view_context.h"
 #include "ui/grid_item_model.h"
 #include "ui/grid_view.h"
+#include "views/day_forms.h"
 
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -27,7 +27,6 @@ namespace hx {
 namespace {
 
 constexpr const char* kBusyText = "検索中です。しばらくお待ちください。";
-constexpr const char* kCaptionPrefix = "今日の分析 - ";
 
 // The pass offers a yield at every cell; the clock is read only at every kCellsPerClockRead-th.
 constexpr int kCellsPerClockRead = 64;
@@ -149,7 +148,7 @@ void FrmHXToday::runBuild()
     } else if (!program().flgNoRebuild) {
         m_sprData->setFocus();
     }
-    setWindowTitle(QString::fromUtf8(kCaptionPrefix) + QString::fromStdString(ToSlashed(m_strDate)));
+    setWindowTitle(QString::fromStdString(DayCaption(m_strDate)));
     unlockAfterBuild();
     application().ForceForeground();
 }
