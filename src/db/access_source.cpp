@@ -2,10 +2,9 @@
 // Jet 4 files store texts as UCS-2, which libmdb hands over as UTF-8. A Jet 3 file stores texts in
 // the code page its header names: the family's files are CP932, converted here by the program's own
 // conversion so that they read exactly as its profile files do; other code pages are libmdb's.
+#include "db/mdb_library.h"
 #include "db/table_source.h"
 #include "platform/text_encoding.h"
-
-#include <mdbtools.h>
 
 #include <algorithm>
 #include <charconv>
@@ -23,12 +22,14 @@ constexpr std::size_t kBindSize = 256 * 1024;
 constexpr const char* kDateFormat = "%Y-%m-%d %H:%M:%S";
 
 struct MdbCloser {
-    void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
+    const MdbLibrary* lib;
+    void operator()(MdbHandle* mdb) const { lib->close(mdb); }
 };
 using MdbFileHandle = std::unique_ptr<MdbHandle, MdbCloser>;
 
 struct TableDefFreer {
-    void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
+    const MdbLibrary* lib;
+    void operator()(MdbTableDef* table) const { lib->free_tabledef(table); }
 };
 using TableDefHandle = std::unique_ptr<MdbTableDef, TableDefFreer>;
 
@@ -85,27 +86,27 @@ Value numberValue(SourceType type, const std::string& text)
 
 class AccessSource final : public ITableSource {
 public:
-    explicit AccessSource(MdbFileHandle mdb) : m_mdb(std::move(mdb)) {}
+    explicit AccessSource(MdbFileHandle mdb) : m_lib(*mdb.get_deleter().lib), m_mdb(std::move(mdb)) {}
 
     bool Load(std::string& error)
     {
         MdbHandle* mdb = m_mdb.get();
-        mdb_set_bind_size(mdb, kBindSize);
-        mdb_set_date_fmt(mdb, kDateFormat);
-        mdb_set_shortdate_fmt(mdb, kDateFormat);
-        mdb_set_boolean_fmt_numbers(mdb);
+        m_lib.set_bind_size(mdb, kBindSize);
+        m_lib.set_date_fmt(mdb, kDateFormat);
+        m_lib.set_shortdate_fmt(mdb, kDateFormat);
+        m_lib.set_boolean_fmt_numbers(mdb);
         if (mdb->f->jet_version == MDB_VER_JET3 && mdb->f->code_page == kCp932)
             TakeRawJet3Texts();
-        if (!mdb_read_catalog(mdb, MDB_TABLE)) {
+        if (!m_lib.read_catalog(mdb, MDB_TABLE)) {
             error = "Access形式のファイルの目録を読み込めません";
             return false;
         }
         for (unsigned int i = 0; i < mdb->num_catalog; ++i) {
             auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-            if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry))
+            if (entry->object_type != MDB_TABLE || !m_lib.is_user_table(entry))
                 continue;
-            TableDefHandle def(mdb_read_table(entry));
-            if (!def || !mdb_read_columns(def.get())) {
+            TableDefHandle def(m_lib.read_table(entry), TableDefFreer {&m_lib});
+            if (!def || !m_lib.read_columns(def.get())) {
                 error = "表「" + Text(entry->object_name) + "」の列を読み込めません";
                 return false;
             }
@@ -131,12 +132,13 @@ public:
             return false;
         }
         const SourceTable& table = *at;
-        TableDefHandle def(mdb_read_table(m_entries[static_cast<std::size_t>(at - m_tables.begin())]));
-        if (!def || !mdb_read_columns(def.get()) || def->num_cols != table.columns.size()) {
+        TableDefHandle def(m_lib.read_table(m_entries[static_cast<std::size_t>(at - m_tables.begin())]),
+                           TableDefFreer {&m_lib});
+        if (!def || !m_lib.read_columns(def.get()) || def->num_cols != table.columns.size()) {
             report.error = "列を読み込めません";
             return false;
         }
-        mdb_rewind_table(def.get());
+        m_lib.rewind_table(def.get());
         const std::size_t count = table.columns.size();
         std::vector<std::unique_ptr<char[]>> buffers(count);
         std::vector<int> lengths(count, 0);
@@ -144,10 +146,10 @@ public:
             if (table.columns[c].type == SourceType::Binary)
                 continue;   // no column of the program holds binary values
             buffers[c] = std::make_unique<char[]>(kBindSize);
-            mdb_bind_column(def.get(), static_cast<int>(c) + 1, buffers[c].get(), &lengths[c]);
+            m_lib.bind_column(def.get(), static_cast<int>(c) + 1, buffers[c].get(), &lengths[c]);
         }
         std::vector<Value> row(count);
-        while (mdb_fetch_row(def.get())) {
+        while (m_lib.fetch_row(def.get())) {
             for (std::size_t c = 0; c < count; ++c)
                 row[c] = CellValue(table.columns[c], buffers[c].get(), lengths[c], report);
             if (!sink(row))
@@ -162,7 +164,7 @@ private:
     void TakeRawJet3Texts()
     {
         MdbHandle* mdb = m_mdb.get();
-        mdb_iconv_close(mdb);
+        m_lib.iconv_close(mdb);
         mdb->iconv_in = iconv_open("ISO-8859-1", "ISO-8859-1");
         mdb->iconv_out = iconv_open("ISO-8859-1", "ISO-8859-1");
         m_rawCp932 = true;
@@ -196,6 +198,7 @@ private:
         }
     }
 
+    const MdbLibrary& m_lib;
     MdbFileHandle m_mdb;
     bool m_rawCp932 = false;
     std::vector<SourceTable> m_tables;
@@ -210,7 +213,10 @@ std::unique_ptr<ITableSource> OpenAccessSource(const std::string& path, std::str
         error = "Access形式のファイルではありません";
         return nullptr;
     }
-    MdbFileHandle mdb(mdb_open(path.c_str(), MDB_NOFLAGS));
+    const MdbLibrary* lib = LoadMdbLibrary(error);
+    if (!lib)
+        return nullptr;
+    MdbFileHandle mdb(lib->open(path.c_str(), MDB_NOFLAGS), MdbCloser {lib});
     if (!mdb) {
         error = "Access形式のファイルを開けません（壊れているか、対応していない版です）";
         return nullptr;
