@@ -5,8 +5,11 @@ headless or on a one-day database). Every figure is the median of several runs, 
 
     bench/run_bench.py BUILD_DIR        (the demo databases are made once and kept in BUILD_DIR/bench_data)
 """
+import hashlib
 import json
 import os
+import shutil
+import sqlite3
 import statistics
 import subprocess
 import sys
@@ -27,13 +30,37 @@ for name in ("family", "config", "runtime"):
     os.makedirs(os.path.join(work, name), mode=0o700, exist_ok=True)
 
 
+# The demo databases are kept between runs, for as long as the schema they were written with (its
+# indexes decide the plans) is the source's.
+SCHEMA = hashlib.sha256(open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "db", "schema.sql"),
+                             "rb").read()).hexdigest()
+
+
+def kept(folder, source=None):
+    """Whether folder holds a database of the present schema (and not older than the file source it
+    is made from); if not, the folder is emptied for a new one."""
+    marker = os.path.join(folder, "schema.sha256")
+    path = os.path.join(folder, "HX.mdb")
+    if (os.path.exists(path) and os.path.exists(marker) and open(marker).read() == SCHEMA
+            and (source is None or os.path.getmtime(source) <= os.path.getmtime(path))):
+        return True
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    return False
+
+
+def mark(folder):
+    with open(os.path.join(folder, "schema.sha256"), "w") as f:
+        f.write(SCHEMA)
+
+
 def demo_folder(name, years):
     folder = os.path.join(data, name)
-    if not os.path.exists(os.path.join(folder, "HX.mdb")):
-        os.makedirs(folder, exist_ok=True)
+    if not kept(folder):
         print(f"writing the demo database {folder}/HX.mdb ({years} archive years) once ...", flush=True)
         subprocess.run([tool("tools", "demo_db", "hx-demo-db"), "--out", os.path.join(folder, "HX.mdb"), "--date",
                         DAY, "--archive-years", str(years), "--seed", "7"], check=True, stdout=subprocess.DEVNULL)
+        mark(folder)
     return folder
 
 
@@ -62,8 +89,33 @@ def row(what, ratio, detail, goal, ok):
     print(f"  {what}: {ratio}  {detail}", flush=True)
 
 
+def day_of_archive(archive):
+    """The archive's day alone: a copy of the archive without its past days (the D tables) and
+    without the horses that only they name, so that both databases hold the same day, row for row,
+    and the builds of a tab on them differ only by what the archive adds."""
+    folder = os.path.join(data, "day_of_archive")
+    path = os.path.join(folder, "HX.mdb")
+    if not kept(folder, os.path.join(archive, "HX.mdb")):
+        print(f"writing {path} (the archive's day alone) once ...", flush=True)
+        shutil.copyfile(os.path.join(archive, "HX.mdb"), path)
+        db = sqlite3.connect(path)
+        tables = [name for (name,) in db.execute("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'D%'")]
+        for table in tables:
+            db.execute(f'DELETE FROM "{table}"')
+        named = " UNION ".join(f"SELECT 血統登録番号 FROM {table} WHERE 血統登録番号 IS NOT NULL"
+                               for table in ("T競走馬データ", "T成績データ", "T本日のお気に入り"))
+        db.execute(f"DELETE FROM T馬基本データ WHERE 血統登録番号 NOT IN ({named})")
+        db.commit()
+        db.execute("ANALYZE")
+        db.commit()
+        db.execute("VACUUM")
+        db.close()
+        mark(folder)
+    return folder
+
+
 archive = demo_folder("archive", 20)
-oneday = demo_folder("oneday", 0)
+oneday = day_of_archive(archive)
 print(f"archive: {archive}/HX.mdb, one day: {oneday}/HX.mdb; {RUNS} runs a figure", flush=True)
 
 # 1. --print (the Qt-free hxtoday) against the sqlite3 shell running the same SQL with the same values.
@@ -81,15 +133,22 @@ for number, tab in enumerate(TABS, 1):
         "≤ 1.3 ×", p / s <= 1.3)
 print(f"  worst tab: {max(ratios):.2f} ×", flush=True)
 
-# 2. Every tab's in-process build on the 20-year archive against a one-day database.
-for tab in TABS:
-    big = spread([float(x) for x in run([tool("bench", "build_timer"), archive, tab, DAY, str(RUNS)], archive).split()])
-    small = spread([float(x) for x in run([tool("bench", "build_timer"), oneday, tab, DAY, str(RUNS)], oneday).split()])
-    # Builds of a millisecond or less differ by noise: the ratio counts from 1 ms up.
-    ratio = max(big[0], 1.0) / max(small[0], 1.0)
+# 2. Every tab's in-process build on the 20-year archive against a one-day database. The builds of
+# the two alternate in one process, a pair a round, and the figure is the median of the rounds'
+# ratios: a ratio of two builds made a moment apart holds under a load that moves between rounds.
+BUILD_ROUNDS = 30
+for number, tab in enumerate(TABS, 1):
+    prints = [run([tool("src", "hxtoday"), "--print", str(number), "--date", DAY], folder) for folder in (archive, oneday)]
+    if prints[0] != prints[1]:
+        sys.exit(f"{tab}: the archive and its day alone print differently; the comparison would not be fair")
+    pairs = [tuple(float(x) for x in line.split())
+             for line in run([tool("bench", "build_timer"), tab, DAY, str(BUILD_ROUNDS), archive, oneday], work).splitlines()]
+    big = spread([a for a, _ in pairs])
+    small = spread([b for _, b in pairs])
+    ratio, rmin, rmax = spread([a / b for a, b in pairs])
     row(f"build {tab}, 20-year ÷ 1-day", f"{ratio:.2f} ×",
-        f"{big[0]:.2f} ms [{big[1]:.2f}–{big[2]:.2f}] vs {small[0]:.2f} ms [{small[1]:.2f}–{small[2]:.2f}]",
-        "≤ 1.1 ×", ratio <= 1.1)
+        f"{big[0]:.2f} ms [{big[1]:.2f}–{big[2]:.2f}] vs {small[0]:.2f} ms [{small[1]:.2f}–{small[2]:.2f}]; "
+        f"rounds [{rmin:.2f}–{rmax:.2f}] ×", "≤ 1.1 ×", ratio <= 1.1)
 
 # 3. The rendering pass alone.
 out = run([tool("bench", "render_bench"), "--benchmark_repetitions=5", "--benchmark_format=json"], work)
