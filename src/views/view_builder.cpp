@@ -2,6 +2,7 @@
 
 #include "app/program_state.h"
 #include "db/access.h"
+#include "db/error_mapping.h"
 #include "db/schema_names.h"
 #include "platform/application.h"
 #include "platform/log_service.h"
@@ -19,18 +20,23 @@ constexpr const char* kProcedure = "ViewData";
 constexpr long kNoObject = 91;
 
 // "T" when the current set's race card has a race on the day, else "D" (the archive set is not
-// asked: a day in neither set reads the archive set and finds nothing). Nothing when the probe
-// cannot run.
-std::optional<std::string> ProbeTableSet(db::Connection* db, const std::string& strDate)
+// asked: a day in neither set reads the archive set and finds nothing). Nothing, with the reason in
+// error, when the probe cannot run.
+std::optional<std::string> ProbeTableSet(db::Connection* db, const std::string& strDate, ErrorRecord& error)
 {
-    if (!db)
+    if (!db) {
+        error = {kNoObject, "the database could not be opened: " + program().strMdbPath};
         return std::nullopt;
+    }
     const std::string sql = "SELECT * FROM " + schema::DayTable(schema::kCurrentSet, schema::kRaceCard) +
                             " WHERE " + schema::kDate + " = ? LIMIT 1";
     bool ok = false;
     auto rs = db::TBOpn(db, sql, {db::Value(strDate)}, ok);
-    if (!ok || !rs)
+    if (!ok || !rs) {
+        error = db->LastError();
+        error.description = "the race card of the current set could not be read: " + error.description;
         return std::nullopt;
+    }
     return std::string(rs->RecordCount() > 0 ? schema::kCurrentSet : schema::kArchiveSet);
 }
 
@@ -76,9 +82,10 @@ ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, co
     grid.PaintEnabled(false);
     grid.RowCount(0);
 
-    auto td = ProbeTableSet(db.get(), strDate);
+    ErrorRecord probeError;
+    auto td = ProbeTableSet(db.get(), strDate, probeError);
     if (!td)
-        return Failed(result, {kNoObject, "the race card of the current set could not be read"});
+        return Failed(result, probeError);
     result.strTD = *td;
 
     const TabSpec* entry = FindTab(tab);
@@ -98,9 +105,18 @@ ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, co
 
     grid.Visible(false);
     application().Yield();
-    // A query that cannot run has been logged by TBOpn and shows as an empty view.
+    // A query that cannot run has been logged by TBOpn. A fault of the statement (a table or column
+    // this database lacks) shows as an empty view; an engine failure is a failure of the build.
     bool ran = false;
     auto rs = db::TBOpn(db.get(), query->sql, query->params, ran);
+    if (!ran) {
+        ErrorRecord error = db->LastError();
+        if (db::IsEngineFailure(error.number)) {
+            result.queryFailed = true;
+            result.error = std::move(error);
+            return result;
+        }
+    }
     if (ran && rs && rs->RecordCount() > 0) {
         BindResultToGrid(grid, *rs);
         if (auto renderError = ViewSpreadData("", grid, *rs, false, hooks))

@@ -89,4 +89,8 @@ private:
     std::optional<std::string> m_old;
 };
 
+// Overwrites the root page of a table of the SQLite file at path with garbage, so that the file
+// still opens but any read of that table reports "database disk image is malformed".
+void DamageTable(const std::string& path, const std::string& table);
+
 } // namespace hx::test
