@@ -47,6 +47,17 @@ void SortByHeader(GridModel& grid, GridHighlighter& highlighter, SortState& sort
         sort.intSortOrder = SortsDescendingFirst(header) ? 2 : 1;
         sort.intSortColumn = column;
     }
+    ReapplySort(grid, sort);
+}
+
+} // namespace
+
+void ReapplySort(GridModel& grid, const SortState& sort)
+{
+    const int column = sort.intSortColumn;
+    if (sort.intSortOrder == 0 || column < 1 || column > grid.ColumnCount())
+        return;
+    const std::string header = grid.ReadCell(column, 0);
     grid.CursorRow(1);
     grid.CursorColumn(1);
     grid.BlockEndRow(grid.RowCount());
@@ -56,6 +67,8 @@ void SortByHeader(GridModel& grid, GridHighlighter& highlighter, SortState& sort
     grid.SortKeyDirection(1, sort.intSortOrder);
     grid.GridCommand(25);
 }
+
+namespace {
 
 void MarkClicked(GridModel& grid, GridHighlighter& highlighter, int column, int row, bool markCell)
 {

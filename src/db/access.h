@@ -129,6 +129,10 @@ private:
 // answers through the success flag with an empty result.
 std::unique_ptr<Connection> DBOpn(const std::string& path, bool& ok, bool noCreate = false,
                                   const std::string& connect = std::string());
+// The repair of a file the engine reports as damaged or unrecognisable, whether an opening or a
+// query found it: the user is told, the file is compacted (or recovered) in place. True: open it
+// again. False: the repair failed; the user has been told and the program ended.
+bool RepairDamagedDatabase(const std::string& path, const ErrorRecord& error);
 std::unique_ptr<Connection> DBOpc(const std::string& path, bool& ok);
 std::unique_ptr<ResultSet> TBOpn(Connection* db, const std::string& sql, const Params& params, bool& ok);
 std::unique_ptr<ResultSet> TBOpr(Connection* db, const std::string& sql, const Params& params, bool& ok);

@@ -61,6 +61,20 @@ void GridHighlighter::unmarkCell()
     paint(mark.column, mark.row, mark.original);
 }
 
+std::optional<int> GridHighlighter::MarkedRow() const
+{
+    if (!m_grid || !m_markedRow || m_markedRow->generation != m_grid->generation())
+        return std::nullopt;
+    return m_markedRow->row;
+}
+
+std::optional<int> GridHighlighter::MarkedCellColumn() const
+{
+    if (!m_grid || !m_markedCell || m_markedCell->generation != m_grid->generation())
+        return std::nullopt;
+    return m_markedCell->column;
+}
+
 void GridHighlighter::MarkRow(int row, bool on, Colour colour)
 {
     if (!m_grid)

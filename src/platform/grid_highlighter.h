@@ -34,6 +34,10 @@ public:
     void ReadRow(int row, RowRecord& record) const;
     // Forgets the marks without restoring any colour.
     void ResetMarks();
+    // The marked row, and the column of the marked cell; nothing when none is marked or the grid
+    // was rebuilt or sorted since.
+    std::optional<int> MarkedRow() const;
+    std::optional<int> MarkedCellColumn() const;
 
 private:
     struct Colours { Colour fore; Colour back; };

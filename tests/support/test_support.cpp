@@ -128,7 +128,7 @@ ScopedEnv::~ScopedEnv()
         ::unsetenv(m_name.c_str());
 }
 
-void DamageTable(const std::string& path, const std::string& table)
+void DamageTable(const std::string& path, const std::string& table, int pagesAfterRoot)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -146,7 +146,7 @@ void DamageTable(const std::string& path, const std::string& table)
     if (root <= 1 || pageSize <= 0)
         throw std::runtime_error("no table to damage: " + table);
     std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp((root - 1) * pageSize);
+    file.seekp((root - 1 + pagesAfterRoot) * pageSize);
     file << std::string(static_cast<std::size_t>(pageSize), '\xA5');
 }
 

@@ -89,8 +89,9 @@ private:
     std::optional<std::string> m_old;
 };
 
-// Overwrites the root page of a table of the SQLite file at path with garbage, so that the file
-// still opens but any read of that table reports "database disk image is malformed".
-void DamageTable(const std::string& path, const std::string& table);
+// Overwrites a page of the SQLite file at path with garbage: the root page of the table, or the
+// page that many pages after it (a leaf of a table filled in one go), so that the file still opens
+// but a read of that table (or of that part of it) reports "database disk image is malformed".
+void DamageTable(const std::string& path, const std::string& table, int pagesAfterRoot = 0);
 
 } // namespace hx::test
