@@ -60,6 +60,11 @@ void RecordingApplication::MessageBox(const std::string& text, const std::string
     messages.push_back({text, title, icon});
 }
 void RecordingApplication::EndProgram(int exitCode) { endCalls.push_back(exitCode); }
+bool RecordingApplication::Ask(const std::string& text, const std::string& title)
+{
+    questions.push_back({text, title, MessageIcon::None});
+    return answer;
+}
 void RecordingApplication::Yield()
 {
     ++yields;

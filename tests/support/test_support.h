@@ -47,10 +47,13 @@ public:
     void Yield() override;
     void ForceForeground() override;
     void Sleep(int milliseconds) override;   // records the wait and really sleeps only when asked
+    bool Ask(const std::string& text, const std::string& title) override;   // records; answers `answer`
 
     std::vector<Message> messages;
     std::vector<int> endCalls;
     std::vector<int> sleeps;
+    std::vector<Message> questions;
+    bool answer = false;
     int yields = 0;
     int foregrounds = 0;
     bool realSleep = false;
