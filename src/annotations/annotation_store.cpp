@@ -1,9 +1,10 @@
 #include "annotations/annotation_store.h"
 
-#include "app/program_state.h"
 #include "db/access.h"
 #include "db/schema_names.h"
 #include "platform/application.h"
+#include "platform/ascii_text.h"
+#include "platform/local_time.h"
 #include "platform/log_service.h"
 
 #include <ctime>
@@ -60,9 +61,9 @@ std::string RecordQuery(const AnnotationTarget& target)
     return "SELECT " + columns + " FROM " + AnnotationTable(target) + " WHERE " + KeyColumn(target.kind) + " = ?";
 }
 
-db::Value TextOrNull(const std::string& text)
+db::Value TextOrNull(std::string_view text)
 {
-    return text.empty() ? db::Value() : db::Value(text);
+    return text.empty() ? db::Value() : db::Value(std::string(text));
 }
 
 } // namespace
@@ -152,19 +153,12 @@ SaveResult SaveAnnotation(const std::string& mdbPath, const AnnotationTarget& ta
         logService().WriteLog(error, kSaveProcedure, false, false);
         return {SaveOutcome::Failed, 0, error};
     }
-    if (*changed > 0)
-        program().flgDataChanged = true;
     return {SaveOutcome::Saved, *changed, {}};
 }
 
 std::string TodayDigits()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[9] = {};
-    std::strftime(text, sizeof text, "%Y%m%d", &local);
-    return text;
+    return LocalTimeText("%Y%m%d");
 }
 
 } // namespace hx

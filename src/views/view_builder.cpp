@@ -7,6 +7,7 @@
 #include "platform/application.h"
 #include "platform/log_service.h"
 #include "render/grid_binding.h"
+#include "views/day_lists.h"
 #include "views/tab_specs.h"
 
 #include <optional>
@@ -28,16 +29,13 @@ std::optional<std::string> ProbeTableSet(db::Connection* db, const std::string& 
         error = {kNoObject, "the database could not be opened: " + program().strMdbPath};
         return std::nullopt;
     }
-    const std::string sql = "SELECT * FROM " + schema::DayTable(schema::kCurrentSet, schema::kRaceCard) +
-                            " WHERE " + schema::kDate + " = ? LIMIT 1";
-    bool ok = false;
-    auto rs = db::TBOpn(db, sql, {db::Value(strDate)}, ok);
-    if (!ok || !rs) {
+    const auto held = RaceCardHoldsDay(db, schema::kCurrentSet, strDate, error);
+    if (!held) {
         error = db->LastError();
         error.description = "the race card of the current set could not be read: " + error.description;
         return std::nullopt;
     }
-    return std::string(rs->RecordCount() > 0 ? schema::kCurrentSet : schema::kArchiveSet);
+    return std::string(*held ? schema::kCurrentSet : schema::kArchiveSet);
 }
 
 ViewBuildResult Failed(ViewBuildResult result, ErrorRecord error)

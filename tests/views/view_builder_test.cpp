@@ -1,6 +1,6 @@
 #include "views/view_builder.h"
 
-#include "app/program_state.h"
+#include "support/program_state_fixture.h"
 #include "support/test_support.h"
 #include "views/view_test_db.h"
 
@@ -11,21 +11,9 @@ namespace {
 
 constexpr const char* kDay = "20261220";
 
-class ViewBuilderTest : public ::testing::Test {
+class ViewBuilderTest : public test::ProgramStateTest {
 protected:
-    void SetUp() override
-    {
-        m_savedMdbPath = program().strMdbPath;
-        m_savedAppPath = program().strAppPath;
-        program().strMdbPath = dir.file("HX.mdb");
-        program().strAppPath = dir.str() + "/";
-    }
-    void TearDown() override
-    {
-        program().strMdbPath = m_savedMdbPath;
-        program().strAppPath = m_savedAppPath;
-        program().flgCancel = false;
-    }
+    void SetUp() override { test::ProgramStateScope::UseProgramFolder(dir.str()); }
 
     // count races of the day in the given set, keys 05261201, 05261202, ...
     void AddRaces(const std::string& set, int count, const std::string& day = kDay)
@@ -58,8 +46,6 @@ protected:
     GridModel grid;
 
 private:
-    std::string m_savedMdbPath;
-    std::string m_savedAppPath;
 };
 
 TEST_F(ViewBuilderTest, TableSetChoice)

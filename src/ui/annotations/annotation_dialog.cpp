@@ -357,6 +357,8 @@ void AnnotationDialog::tlbMain_ButtonClick(QAction* button)
         AnnotationTarget target = m_target;
         target.key = m_lblKey->text().toStdString();
         const SaveResult result = SaveAnnotation(program().strMdbPath, target, currentInput(), TodayDigits());
+        if (result.changedRows > 0)
+            program().flgDataChanged = true;
         if (result.outcome == SaveOutcome::Saved)
             accept();
         // Logged by the store; the user learns why, and the dialog keeps what was typed.

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@ class QToolBar;
 namespace hx {
 
 namespace db { class Connection; }
+class FollowedSource;
 class GridItemModel;
 class GridView;
 
@@ -103,6 +105,8 @@ public:
     void tabData_Click();
     void cmdCancel_Click();
     void timToday_Timer();
+    // The followed source (HX.INI "ImportFrom"), looked at by the day timer.
+    void followImportSource();
     void mnuDefault_Click();
     void mnuQuit_Click();
     void mnuClipCopy_Click();
@@ -120,6 +124,17 @@ public:
     const SortState& sortState() const { return m_sort; }
     // How the annotation dialogs are shown (tests drive them; the default runs them modally).
     void setAnnotationDialogRunner(AnnotationDialogRunner run) { m_runDialog = std::move(run); }
+
+    // Asks for a data folder, starting at the current one; nothing when the user cancels.
+    using FolderChooser = std::function<std::optional<std::string>(const std::string& current)>;
+    // How ファイル → データフォルダを開く… asks (tests answer; the default is the folder dialog).
+    void setFolderChooser(FolderChooser choose) { m_chooseFolder = std::move(choose); }
+    // The menu item: a chosen folder that holds HX.mdb is remembered and announced by
+    // programFolderChosen (the start-up starts over on it); one without is refused with a message.
+    void mnuOpenFolder_Click();
+
+signals:
+    void programFolderChosen(const QString& folder);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -201,6 +216,7 @@ private:
     bool busyElsewhere() const;
 
     std::unique_ptr<IApplication> m_ownApplication;
+    std::unique_ptr<FollowedSource> m_followedSource;
 
     GridModel m_grid;
     GridHighlighter m_highlighter;
@@ -228,6 +244,7 @@ private:
     long m_rowsFound = 0;                           // rows the last build's query found
     SortState m_sort;
     AnnotationDialogRunner m_runDialog;
+    FolderChooser m_chooseFolder;
 
     // Controls.
     QWidget* m_inner = nullptr;        // the client area below the menu bar

@@ -124,7 +124,7 @@ FrmHXToday::ViewPlace FrmHXToday::currentPlace() const
 
 void FrmHXToday::restorePlace(const ViewPlace& place)
 {
-    if (m_grid.RowCount() == 0 || !m_sprData->isVisible())
+    if (m_grid.RowCount() == 0 || !m_grid.Visible())
         return;
     if (place.sorted) {
         ReapplySort(m_grid, place.sort);

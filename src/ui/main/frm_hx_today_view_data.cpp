@@ -2,12 +2,12 @@
 // no-data panel.
 #include "ui/main/frm_hx_today.h"
 
-#include "app/day_forms.h"
 #include "app/program_state.h"
 #include "db/access.h"
 #include "db/error_mapping.h"
 #include "ui/grid_item_model.h"
 #include "ui/grid_view.h"
+#include "views/day_forms.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -29,7 +29,6 @@ namespace hx {
 namespace {
 
 constexpr const char* kBusyText = "検索中です。しばらくお待ちください。";
-constexpr const char* kCaptionPrefix = "今日の分析 - ";
 constexpr const char* kFailureText = "データベースを読み込めませんでした";
 constexpr const char* kRefreshedPrefix = "最終更新 ";
 
@@ -135,7 +134,7 @@ void FrmHXToday::runBuild()
     } else if (!program().flgNoRebuild && !m_refreshing) {
         m_sprData->setFocus();
     }
-    setWindowTitle(QString::fromUtf8(kCaptionPrefix) + QString::fromStdString(ToSlashed(m_strDate)));
+    setWindowTitle(QString::fromStdString(DayCaption(m_strDate)));
     unlockAfterBuild();
     m_builtGeneration = m_grid.generation();
     m_panels[1]->setText(QString::fromUtf8(kRefreshedPrefix) + QTime::currentTime().toString("HH:mm:ss"));
