@@ -6,7 +6,8 @@ BUILD_DIR ?= build
 RUN_DIR   ?= run
 PACKAGES  := g++ make cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libzip-dev \
              libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic sqlite3 \
-             python3-openpyxl mdbtools mdbtools-dev desktop-file-utils appstream lintian man-db
+             python3-openpyxl mdbtools mdbtools-dev desktop-file-utils appstream lintian man-db \
+             qt6-translations-l10n
 SUDO      := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 PREFIX    ?= /usr/local
