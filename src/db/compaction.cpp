@@ -107,7 +107,7 @@ int vacuumInto(const std::string& database, const std::string& target)
     SqliteHandle db(raw);
     if (rc != SQLITE_OK)
         return rc;
-    sqlite3_busy_timeout(db.get(), 0);
+    WaitForLocks(db.get());
     sqlite3_stmt* rawStmt = nullptr;
     rc = sqlite3_prepare_v2(db.get(), "VACUUM INTO ?", -1, &rawStmt, nullptr);
     StatementHandle stmt(rawStmt);

@@ -172,7 +172,8 @@ public:
         if (rowError.empty() && !read)
             rowError = "表「" + target.name + "」を読み込めません: " + report.error;
         for (const auto& [column, count] : report.badTextCount) {
-            if (rowError.empty() && std::any_of(mapping.begin(), mapping.end(), [&](const auto& m) { return m.second->name == column; }))
+            const std::string& name = column;   // Clang 14 cannot capture a structured binding
+            if (rowError.empty() && std::any_of(mapping.begin(), mapping.end(), [&](const auto& m) { return m.second->name == name; }))
                 rowError = tableColumn(target.name, column) + ": 文字コードとして正しくない文字を含む値が " +
                            std::to_string(count) + " 件あります";
         }

@@ -2,6 +2,7 @@
 
 #include "annotations/annotation_test_db.h"
 #include "platform/ascii_text.h"
+#include "db/access_test_support.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +223,38 @@ TEST_F(AnnotationStoreTest, FailuresAreReportedUnderTheHandlersNames)
     EXPECT_TRUE(has("tlbMain_ButtonClick"));
     EXPECT_TRUE(has("mnuCheckUma_Click"));
     EXPECT_TRUE(has("mnuEditCheck_Click"));
+}
+
+TEST_F(AnnotationStoreTest, ASaveWaitsForASiblingsWriteToEnd)
+{
+    db.addHorse("2019100001", "テストホース", "旧", {}, {});
+    test::LockHolder sibling(path, test::LockKind::Write);
+    ASSERT_TRUE(sibling.locked());
+    sibling.releaseAfter(std::chrono::milliseconds(300));
+    const SaveResult result = SaveAnnotation(path, horse("2019100001"), {"本命", "", "", kWhite, kRed, ""}, "20261220");
+    EXPECT_EQ(result.outcome, SaveOutcome::Saved);
+    EXPECT_EQ(result.changedRows, 1);
+    EXPECT_EQ(db.horse("2019100001").tag, Stored("本命"));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(AnnotationStoreTest, ASaveLockedPastTheWaitFailsAndWritesNothing)
+{
+    test::ScopedLockWait shortWait(50);
+    db.addHorse("2019100001", "テストホース", "旧", {}, {});
+    {
+        test::LockHolder sibling(path, test::LockKind::Write);
+        ASSERT_TRUE(sibling.locked());
+        const SaveResult result =
+            SaveAnnotation(path, horse("2019100001"), {"本命", "", "", kWhite, kRed, ""}, "20261220");
+        EXPECT_EQ(result.outcome, SaveOutcome::Failed);
+        EXPECT_EQ(result.changedRows, 0);
+    }
+    EXPECT_EQ(db.horse("2019100001").tag, Stored("旧"));
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].procedure, "tlbMain_ButtonClick");
+    EXPECT_EQ(lines[0].number, "3050");
 }
 
 TEST(CharacterCountTest, CountsCharactersNotBytes)

@@ -125,6 +125,40 @@ TEST_F(DBOpnTest, LockHeldForGoodGivesUpAfterTwentyOpenings)
     EXPECT_EQ(lines[0].flag2, "0");
 }
 
+TEST_F(DBOpnTest, AQueryWaitsOutASiblingsCommit)
+{
+    execOn(path, "CREATE TABLE t(a); INSERT INTO t VALUES (1);");
+    bool ok = false;
+    auto db = DBOpn(path, ok);
+    ASSERT_TRUE(ok);
+    LockHolder sibling(path);
+    ASSERT_TRUE(sibling.locked());
+    sibling.releaseAfter(std::chrono::milliseconds(300));
+    bool queried = false;
+    auto rs = TBOpn(db.get(), "SELECT a FROM t", {}, queried);
+    ASSERT_TRUE(queried);
+    EXPECT_EQ(rs->RecordCount(), 1);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(DBOpnTest, AQueryLockedPastTheWaitIsLoggedOnceAsLocked)
+{
+    test::ScopedLockWait shortWait(50);
+    execOn(path, "CREATE TABLE t(a);");
+    bool ok = false;
+    auto db = DBOpn(path, ok);
+    ASSERT_TRUE(ok);
+    LockHolder sibling(path);
+    ASSERT_TRUE(sibling.locked());
+    bool queried = true;
+    EXPECT_EQ(TBOpn(db.get(), "SELECT a FROM t", {}, queried), nullptr);
+    EXPECT_FALSE(queried);
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].procedure, "TBOpn");
+    EXPECT_EQ(lines[0].number, "3050");
+}
+
 TEST_F(DBOpnTest, UnusablePathIsRetriedThenGivenUp)
 {
     std::filesystem::create_directory(path);
@@ -227,6 +261,7 @@ protected:
         test::execOn(path, "CREATE TABLE t(a); INSERT INTO t VALUES (1);");
     }
 
+    test::ScopedLockWait shortWait{50};   // a lock held for good fails the compaction soon
     test::TempDir dir;
     CompactionAnnouncedApplication app;
     test::LogCapture log;

@@ -218,6 +218,7 @@ TEST_F(WindowTest, ACutShortFillSaysSoUntilTheNextBuild)
     recordDay("2026/12/20");
     FrmHXToday w(&recorder);
     w.Load();
+    w.setRenderYieldInterval(0);   // the bar moves at every cell: a press lands in the middle
     auto* cancel = Child<QPushButton>(w, "cmdCancel");
     auto* progress = Child<QProgressBar>(w, "prgbWait");
     recorder.onYield = [&] {

@@ -1,5 +1,7 @@
 #include "views/view_builder.h"
 
+#include "app/view_context.h"
+#include "db/access_test_support.h"
 #include "support/program_state_fixture.h"
 #include "support/test_support.h"
 #include "views/view_test_db.h"
@@ -28,7 +30,7 @@ protected:
 
     ViewBuildResult Build(const std::string& tab, const FavouriteFilters& filters = {})
     {
-        return BuildView(kDay, tab, filters, grid);
+        return BuildView(kDay, tab, filters, grid, ProgramViewContext());
     }
 
     int ViewDataRecords() const
@@ -87,6 +89,24 @@ TEST_F(ViewBuilderTest, RowsAreRenderedAndScrolledToTheFirstColumn)
     EXPECT_EQ(grid.RowCount(), 3);
     EXPECT_EQ(grid.FirstVisibleColumn(), 1);
     EXPECT_EQ(grid.ReadCell(1, 0), "レースキー");
+}
+
+TEST_F(ViewBuilderTest, ASiblingsCommitDuringTheBuildIsWaitedOut)
+{
+    AddRaces("T", 3);
+    // The sibling commits between the table-set choice and the main query.
+    std::unique_ptr<test::LockHolder> sibling;
+    app.onYield = [&] {
+        if (sibling)
+            return;
+        sibling = std::make_unique<test::LockHolder>(dir.file("HX.mdb"));
+        ASSERT_TRUE(sibling->locked());
+        sibling->releaseAfter(std::chrono::milliseconds(300));
+    };
+    const ViewBuildResult result = Build("レース一覧");
+    ASSERT_TRUE(sibling);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(grid.RowCount(), 3);
 }
 
 TEST_F(ViewBuilderTest, PendingCancelDoesNotCutTheNextBuild)

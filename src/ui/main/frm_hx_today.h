@@ -82,6 +82,10 @@ public:
     int refreshesRun() const { return m_refreshesRun; }
     // Whether a change of HX.mdb rebuilds the view (HX.INI, section "HXToday", key "AutoRefresh").
     bool autoRefresh() const { return m_autoRefresh; }
+    // How often the rendering pass moves the progress bar and runs the event loop (milliseconds;
+    // 0: at every cell, for tests that act in the middle of a fill).
+    void setRenderYieldInterval(int milliseconds) { m_renderYieldIntervalMs = milliseconds; }
+    static constexpr int kRenderYieldIntervalMs = 100;
 
     // The grid and its companions, for the grid's click, sort, menu and output commands.
     GridModel& grid() { return m_grid; }
@@ -242,6 +246,7 @@ private:
     std::optional<db::DatabaseStamp> m_seenStamp;   // HX.mdb as the last build started to read it
     std::uint64_t m_builtGeneration = 0;            // the grid's generation when the last build ended
     long m_rowsFound = 0;                           // rows the last build's query found
+    int m_renderYieldIntervalMs = kRenderYieldIntervalMs;
     SortState m_sort;
     AnnotationDialogRunner m_runDialog;
     FolderChooser m_chooseFolder;
