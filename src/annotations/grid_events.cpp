@@ -54,7 +54,7 @@ void SortByHeader(GridModel& grid, GridHighlighter& highlighter, SortState& sort
     grid.SortAxis(0);
     grid.SortKeyColumn(1, SortsByValueColumn(header) ? column + 1 : column);
     grid.SortKeyDirection(1, sort.intSortOrder);
-    grid.GridCommand(25);
+    grid.GridCommand(kGridSortBlock);
 }
 
 void MarkClicked(GridModel& grid, GridHighlighter& highlighter, int column, int row, bool markCell)

@@ -518,9 +518,9 @@ void FrmHXToday::mnuClipCopy_Click()
     m_grid.CursorRow(0);
     m_grid.BlockEndColumn(m_grid.ColumnCount());
     m_grid.BlockEndRow(m_grid.RowCount());
-    m_grid.GridCommand(2);
-    m_grid.GridCommand(22);
-    m_grid.GridCommand(14);
+    m_grid.GridCommand(kGridSelectBlock);
+    m_grid.GridCommand(kGridCopyBlock);
+    m_grid.GridCommand(kGridClearSelection);
     clipboard->setText(QString::fromStdString(m_grid.clipboardText()));
 }
 
