@@ -79,6 +79,31 @@ int rankOf(const GridCell& cell)
     return 2;
 }
 
+bool isEmptyKey(const GridCell& cell)
+{
+    return cell.sortClass == SortClass::Empty || cell.sortClass == SortClass::Blank;
+}
+
+bool readsAsNumber(const GridCell& cell)
+{
+    return cell.sortClass == SortClass::Value || cell.sortClass == SortClass::NumberText;
+}
+
+// A column whose non-empty cells all read as numbers sorts by value, whatever kind its cells are:
+// counts and rates are written as texts.
+bool allNumbers(const std::vector<const GridCell*>& keys)
+{
+    bool any = false;
+    for (const GridCell* cell : keys) {
+        if (isEmptyKey(*cell))
+            continue;
+        if (!readsAsNumber(*cell))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 bool keyLess(const GridCell& a, const GridCell& b)
 {
     const int rankA = rankOf(a);
@@ -406,9 +431,20 @@ void GridModel::sortBlock()
     std::vector<std::size_t> order(count);
     std::iota(order.begin(), order.end(), std::size_t{0});
     const bool descending = m_sortKeyDirection == 2;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return descending ? keyLess(*keys[b], *keys[a]) : keyLess(*keys[a], *keys[b]);
-    });
+    if (allNumbers(keys)) {
+        // Empty cells last in either direction: the numbers are what the user sorts for.
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const GridCell& x = *keys[a];
+            const GridCell& y = *keys[b];
+            if (isEmptyKey(x) || isEmptyKey(y))
+                return !isEmptyKey(x) && isEmptyKey(y);
+            return descending ? y.sortNumber < x.sortNumber : x.sortNumber < y.sortNumber;
+        });
+    } else {
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return descending ? keyLess(*keys[b], *keys[a]) : keyLess(*keys[a], *keys[b]);
+        });
+    }
 
     const auto top = static_cast<std::size_t>(rows.first);
     if (columns.first == 0 && columns.last == ColumnCount()) {

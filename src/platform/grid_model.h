@@ -176,9 +176,12 @@ public:
     void Visible(bool on) { m_visible = on; }
 
     // Sorting: SortAxis 0 sorts rows; key 1 is the only key used; direction 1 ascending, 2 descending.
-    // Decimal and integer cells holding a number compare by value, other cells by their text (byte
-    // order). Empty cells come first ascending, then numbers, then other texts; descending is the
-    // reverse. Rows with equal keys keep their order.
+    // When every non-empty key cell of the block reads as a number (a decimal or integer cell's
+    // value, or a text such as "304", "¥1,234", "57.5"), rows sort by that number and cells that are
+    // empty or blank come last in either direction. Otherwise decimal and integer cells holding a
+    // number compare by value, other cells by their text (byte order): empty cells come first
+    // ascending, then numbers, then other texts; descending is the reverse. Rows with equal keys
+    // keep their order.
     void SortAxis(int axis) { m_sortAxis = axis; }
     void SortKeyColumn(int key, int column);
     void SortKeyDirection(int key, int direction);

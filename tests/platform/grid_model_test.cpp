@@ -110,7 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"TextAscending", CellKind::Text, 1, {"9", "10", "", "b", "9"}, {"c", "b", "a", "e", "d"}},
         SortCase{"TextDescending", CellKind::Text, 2, {"9", "10", "", "b", "9"}, {"d", "a", "e", "b", "c"}},
         SortCase{"NumberAscending", CellKind::Integer, 1, {"9", "10", "", "x", "09"}, {"c", "a", "e", "b", "d"}},
-        SortCase{"NumberDescending", CellKind::Decimal, 2, {"9", "10.5", "", "-1", "9.0"}, {"b", "a", "e", "d", "c"}}),
+        SortCase{"NumberDescending", CellKind::Decimal, 2, {"9", "10.5", "", "-1", "9.0"}, {"b", "a", "e", "d", "c"}},
+        // Counts written as texts sort by value, empties last both ways.
+        SortCase{"CountsAscending", CellKind::Text, 1, {"9", "304", "", "16", "82"}, {"a", "d", "e", "b", "c"}},
+        SortCase{"CountsDescending", CellKind::Text, 2, {"9", "304", "", "16", "82"}, {"b", "e", "d", "a", "c"}},
+        SortCase{"MoneyTextsWithBlanks", CellKind::Text, 1, {"\u00A51,234", "   ", "\u00A5980", "12.5"},
+                 {"d", "c", "a", "b"}}),
     [](const testing::TestParamInfo<SortCase>& info) { return std::string(info.param.name); });
 
 TEST(GridModel, SortLeavesRowsOutsideTheBlockAndMovesWholeRows)
