@@ -2,6 +2,7 @@
 #include "ui/annotations/annotation_dialog.h"
 #include "annotations/grid_events.h"
 #include "platform/application.h"
+#include "platform/grid_find.h"
 #include "platform/grid_highlighter.h"
 #include "platform/grid_model.h"
 #include "views/view_builder.h"
@@ -9,6 +10,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +33,7 @@ class QToolBar;
 namespace hx {
 
 namespace db { class Connection; }
+class FindBar;
 class GridItemModel;
 class GridView;
 
@@ -105,6 +108,13 @@ public:
     void mnuCheckUma_Click();
     void mnuEditCheck_Click();
     const SortState& sortState() const { return m_sort; }
+    // The keyboard, the find bar, block copy and the kept column widths (frm_hx_today_keys.cpp).
+    FindBar* findBar() const { return m_findBar; }
+    const GridFinder& finder() const { return m_finder; }
+    // Goes to the next (or previous) match of the find text, wrapping around.
+    void findNext(bool forward);
+    // 表示 → 列幅を元に戻す: the tab's columns get their designed widths again.
+    void mnuResetWidths_Click();
     // How the annotation dialogs are shown (tests drive them; the default runs them modally).
     void setAnnotationDialogRunner(AnnotationDialogRunner run) { m_runDialog = std::move(run); }
 
@@ -126,6 +136,20 @@ private:
     void connectOutputCommands();
     // Repaints the cells after a change of marks (no rebuild: the scroll position stays).
     void showMarks();
+    // Keyboard, find bar, selection, column widths.
+    void connectKeys();
+    void createFindBar();
+    void placeFindBar();
+    double findBarTwips() const;
+    bool gridKeyPress(int key, Qt::KeyboardModifiers modifiers);
+    void moveTab(int step);
+    void runFind(bool move);
+    void goToMatch(std::size_t match);
+    void applyColumnWidths();
+    void columnResizedByUser(int column, int pixels);
+    void saveColumnWidths();
+    void copyToClipboard(const std::string& text, const std::string& html);
+    bool copySelectedBlock();
 
     // Distances.
     double dpi() const;
@@ -175,6 +199,12 @@ private:
     int m_buildsRun = 0;
     SortState m_sort;
     AnnotationDialogRunner m_runDialog;
+    GridFinder m_finder;
+    std::optional<std::size_t> m_findCurrent;
+    bool m_applyingWidths = false;
+    std::map<std::pair<std::string, std::string>, int> m_pendingWidths;   // (tab, header) -> twips
+    QTimer* m_widthSaveTimer = nullptr;
+    FindBar* m_findBar = nullptr;
 
     // Controls.
     QWidget* m_inner = nullptr;        // the client area below the menu bar
