@@ -15,10 +15,10 @@ if [ ! -f HX.mdb ]; then
   "$demo" --out HX.mdb --date "$today" --archive-years 2 --record-day
 fi
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  exec "$exe"
+  exec "$exe" --folder "$top/$run_dir"
 fi
 echo "No display: the race list of $today follows (hxtoday --print レース一覧 --date $today --format tsv)."
 "$exe" --print レース一覧 --date "$today" --format tsv || true
 echo
 echo "To open the window, run 'make run' from a desktop session (or under xvfb-run), or take a"
-echo "picture of it: (cd $run_dir && $exe --screenshot window.png)"
+echo "picture of it: $exe --folder $run_dir --screenshot window.png"

@@ -1,11 +1,14 @@
 #include "annotations/annotation_store.h"
 
-#include "app/program_state.h"
 #include "db/access.h"
+#include "db/error_mapping.h"
 #include "db/schema_names.h"
 #include "platform/application.h"
+#include "platform/ascii_text.h"
+#include "platform/local_time.h"
 #include "platform/log_service.h"
 
+#include <chrono>
 #include <ctime>
 
 namespace hx {
@@ -15,6 +18,7 @@ namespace sc = schema;
 namespace {
 
 constexpr long kErrNoDatabase = 91;
+constexpr int kLockRetryWaitMs = 50;
 
 const char* OpeningProcedure(AnnotationKind kind)
 {
@@ -60,9 +64,25 @@ std::string RecordQuery(const AnnotationTarget& target)
     return "SELECT " + columns + " FROM " + AnnotationTable(target) + " WHERE " + KeyColumn(target.kind) + " = ?";
 }
 
-db::Value TextOrNull(const std::string& text)
+db::Value TextOrNull(std::string_view text)
 {
-    return text.empty() ? db::Value() : db::Value(text);
+    return text.empty() ? db::Value() : db::Value(std::string(text));
+}
+
+// The update waits for a sibling's lock by itself; a lock error that still comes back early (the
+// engine answers at once when two writers would wait on each other) is retried until the lock
+// budget is spent. Any other error ends the save at once.
+std::optional<int> ExecuteWithinLockBudget(db::Connection& db, const std::string& sql, const db::Params& params,
+                                           ErrorRecord& error)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(db::LockWaitMs());
+    for (;;) {
+        if (std::optional<int> changed = db.Execute(sql, params, &error))
+            return changed;
+        if (error.number != db::kErrLocked || std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        application().Sleep(kLockRetryWaitMs);
+    }
 }
 
 } // namespace
@@ -147,24 +167,17 @@ SaveResult SaveAnnotation(const std::string& mdbPath, const AnnotationTarget& ta
     const db::Params params{TextOrNull(TrimSpaces(input.tag)), TextOrNull(TrimSpaces(input.review)),
                             TextOrNull(memo), db::Value(target.key)};
     ErrorRecord error;
-    const std::optional<int> changed = db->Execute(sql, params, &error);
+    const std::optional<int> changed = ExecuteWithinLockBudget(*db, sql, params, error);
     if (!changed) {
         logService().WriteLog(error, kSaveProcedure, false, false);
         return {SaveOutcome::Failed, 0};
     }
-    if (*changed > 0)
-        program().flgDataChanged = true;
     return {SaveOutcome::Saved, *changed};
 }
 
 std::string TodayDigits()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[9] = {};
-    std::strftime(text, sizeof text, "%Y%m%d", &local);
-    return text;
+    return LocalTimeText("%Y%m%d");
 }
 
 } // namespace hx

@@ -83,7 +83,7 @@ int CharacterCount(const std::string& utf8);
 // Saves with one update, every value a bound parameter: the trimmed tag and review (NULL when
 // empty) and the memo composed from the input's colours, added date, today (yyyymmdd) and trimmed
 // memo text. A tag of more than four characters (counted before trimming) shows the message
-// through the application and writes nothing. Sets program().flgDataChanged when a row changed.
+// through the application and writes nothing. changedRows tells the caller whether a row changed.
 SaveResult SaveAnnotation(const std::string& mdbPath, const AnnotationTarget& target,
                           const AnnotationInput& input, const std::string& today);
 

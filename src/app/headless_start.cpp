@@ -1,5 +1,6 @@
 #include "app/headless_start.h"
 
+#include "app/database_import.h"
 #include "app/program_state.h"
 #include "app/settings_loader.h"
 #include "platform/log_service.h"
@@ -38,6 +39,7 @@ void LoadSettingsAndNames(const char* argv0)
     logService().ProgramName(executableBaseName(argv0));
     program().strAppPath = currentFolder();
     logService().ProgramFolder(program().strAppPath);
+    InstallAccessConversion();   // an Access-format HX.mdb is converted when it is first opened
 }
 
 void PrepareHeadless(const char* argv0)

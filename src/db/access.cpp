@@ -10,6 +10,7 @@
 #include "platform/log_service.h"
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -40,17 +41,21 @@ bool fileExists(const std::string& path)
 }
 
 // Reads the header and the schema, so that a locked or foreign file shows at open and not at the
-// caller's first query. Waits for no lock: the retries of DBOpn do the waiting.
+// caller's first query. The probe itself waits for no lock: DBOpn's openings spaced by its retry
+// wait are the open's lock budget. The connection handed out waits for locks on every statement.
 int touchFile(sqlite3* db)
 {
     sqlite3_busy_timeout(db, 0);
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &raw, nullptr);
     StatementHandle stmt(raw);
-    if (rc != SQLITE_OK)
-        return rc;
-    rc = sqlite3_step(stmt.get());
-    return rc == SQLITE_ROW ? SQLITE_OK : rc;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt.get());
+        if (rc == SQLITE_ROW)
+            rc = SQLITE_OK;
+    }
+    WaitForLocks(db);
+    return rc;
 }
 
 enum class OpenOutcome { Opened, FileMissing, Retry, GiveUp };
@@ -177,7 +182,7 @@ std::unique_ptr<Connection> DBOpc(const std::string& path, bool& ok)
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     SqliteHandle handle(raw);
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(handle.get(), 0);
+        WaitForLocks(handle.get());
         // Writes the file's header, so the new file is a database and not an empty file.
         rc = sqlite3_exec(handle.get(), "PRAGMA user_version = 0", nullptr, nullptr, nullptr);
     }
@@ -195,11 +200,16 @@ std::unique_ptr<Connection> DBOpc(const std::string& path, bool& ok)
 std::unique_ptr<ResultSet> TBOpn(Connection* db, const std::string& sql, const Params& params, bool& ok)
 {
     ErrorRecord error;
+    const auto lockDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LockWaitMs());
     for (int attempt = 0; attempt < kMaxQueryOpenings; ++attempt) {
         if (auto rs = runQuery(db, sql, params, true, &error)) {
             ok = true;
             return rs;
         }
+        // Each opening waits for a lock itself; once the budget is spent a further opening would
+        // only multiply the wait.
+        if (error.number == kErrLocked && std::chrono::steady_clock::now() >= lockDeadline)
+            break;
     }
     error.description += " " + sql;
     logService().WriteLog(error, "TBOpn", false, true);

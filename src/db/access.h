@@ -122,6 +122,13 @@ private:
     int m_position = 0;
 };
 
+// How long every connection waits for a lock held by another connection (a sibling's commit)
+// before a statement fails as locked: 2 s, the budget DBOpn's openings ride out at open. Tests set
+// it shorter where a lock must fail fast.
+inline constexpr int kDefaultLockWaitMs = 2000;
+void SetLockWaitMs(int milliseconds);
+int LockWaitMs();
+
 // The access layer. None of these raises: each reports its own failure to the log service and
 // answers through the success flag with an empty result.
 std::unique_ptr<Connection> DBOpn(const std::string& path, bool& ok, bool noCreate = false,

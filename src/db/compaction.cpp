@@ -1,8 +1,10 @@
 #include "db/compaction.h"
 
+#include "db/compaction_access.h"
 #include "db/sqlite_support.h"
 #include "platform/application.h"
 #include "platform/file_utils.h"
+#include "platform/local_time.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +58,19 @@ bool removeFile(const std::string& path)
     return !ec;
 }
 
+// The rollback journal the engine keeps beside a file it writes.
+std::string journalOf(const std::string& file)
+{
+    return file + "-journal";
+}
+
+// The compacted copy and its journal, which a failed write (a full disk) leaves behind.
+bool removeCopy(const std::string& temporary)
+{
+    const bool removed = removeFile(temporary);
+    return removeFile(journalOf(temporary)) && removed;
+}
+
 // Read-only means we may not write it: its mode has no owner-write bit (which also holds for the
 // superuser, whom the permission check lets through) or the system refuses us write access.
 bool isReadOnly(const std::string& path)
@@ -80,12 +95,7 @@ std::optional<std::string> baseName(const std::string& path)
 
 std::string timestamp14()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local);
-    return text;
+    return LocalTimeText("%Y%m%d%H%M%S");
 }
 
 // Writes a compacted copy of database into target; the engine's result code.
@@ -96,7 +106,7 @@ int vacuumInto(const std::string& database, const std::string& target)
     SqliteHandle db(raw);
     if (rc != SQLITE_OK)
         return rc;
-    sqlite3_busy_timeout(db.get(), 0);
+    WaitForLocks(db.get());
     sqlite3_stmt* rawStmt = nullptr;
     rc = sqlite3_prepare_v2(db.get(), "VACUUM INTO ?", -1, &rawStmt, nullptr);
     StatementHandle stmt(rawStmt);
@@ -118,6 +128,9 @@ bool keepLeftover(const std::string& base, const std::string& temporary)
     const std::string dated = base + timestamp14() + ".MDB";
     if (exists(dated) || !renameFunction()(temporary, dated))
         return fail(kFailedText);
+    // Its journal goes with it: it belongs to that copy, not to the next one.
+    if (exists(journalOf(temporary)) && !renameFunction()(journalOf(temporary), journalOf(dated)))
+        return fail(kFailedText);
     return true;
 }
 
@@ -128,7 +141,7 @@ bool replaceDatabase(const std::string& temporary, const std::string& database)
     SyncPath(temporary);   // so that the rename never puts an unwritten file in place
     if (!renameFunction()(temporary, database)) {
         tell("最適化したファイルの復元に失敗しました");
-        if (!removeFile(temporary))
+        if (!removeCopy(temporary))
             tell("データベース一時ファイルの削除に失敗しました");
         return false;
     }
@@ -157,9 +170,12 @@ bool CompactMdb(const std::string& path)
     if (isReadOnly(path))
         return fail("データベースファイルが、書込み禁止の状態になっています");
 
+    if (IsAccessDatabase(path))
+        return ConvertAccessDatabase(path, *base, temporary);
+
     const int rc = vacuumInto(path, temporary);
     if (rc != SQLITE_OK) {
-        removeFile(temporary);   // a partial copy, ours: the leftover was moved away above
+        removeCopy(temporary);   // a partial copy, ours: the leftover was moved away above
         const int primary = rc & 0xff;
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
             tell("データベースが使用されているために、最適化が実行できませんでした。\r\n"

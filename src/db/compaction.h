@@ -17,4 +17,10 @@ bool CompactMdb(const std::string& path);
 using RenameFunction = std::function<bool(const std::string& from, const std::string& to)>;
 void setCompactionRename(RenameFunction rename);
 
+// How an Access-format database file is converted: writes the new file `to` from `from` and puts
+// in text what was converted (on success) or why not. Installed by the program (the conversion
+// needs the note and import code above this layer); none installed: such a file fails to compact.
+using AccessConversion = std::function<bool(const std::string& from, const std::string& to, std::string& text)>;
+void setAccessConversion(AccessConversion conversion);
+
 } // namespace hx::db

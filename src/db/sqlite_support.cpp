@@ -2,9 +2,13 @@
 
 #include "db/error_mapping.h"
 
+#include <atomic>
+
 namespace hx::db {
 
 namespace {
+
+std::atomic<int> lockWaitMs{kDefaultLockWaitMs};
 
 std::string textOrEmpty(const char* text)
 {
@@ -48,6 +52,21 @@ ErrorRecord ownError(long number, std::string description)
 }
 
 } // namespace
+
+void SetLockWaitMs(int milliseconds)
+{
+    lockWaitMs = milliseconds;
+}
+
+int LockWaitMs()
+{
+    return lockWaitMs;
+}
+
+void WaitForLocks(sqlite3* db)
+{
+    sqlite3_busy_timeout(db, LockWaitMs());
+}
 
 StatementHandle PrepareOne(sqlite3* db, const std::string& sql, ErrorRecord* error)
 {

@@ -20,6 +20,9 @@ struct StatementFinalizer {
 };
 using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
+// Makes the connection wait up to LockWaitMs() for a lock before a statement fails as busy.
+void WaitForLocks(sqlite3* db);
+
 // Compiles sql, which must hold exactly one statement (a second one is refused, so text run as one
 // statement never runs more). Nothing on failure.
 StatementHandle PrepareOne(sqlite3* db, const std::string& sql, ErrorRecord* error);

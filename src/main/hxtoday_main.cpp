@@ -8,10 +8,5 @@
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (!hx::IsCommandLineMode(args)) {
-        std::cerr << "usage: hxtoday --print TAB --date YYYYMMDD [--format json|tsv] [--course NAME] [--race N] "
-                     "[--group NAME] [--name NAME]\n";
-        return 2;
-    }
     return hx::RunCommandLine(argv[0], args, std::cout, std::cerr);
 }

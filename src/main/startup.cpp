@@ -1,6 +1,8 @@
 #include "main/startup.h"
 
+#include "app/command_line.h"
 #include "app/headless_start.h"
+#include "app/program_folder.h"
 #include "app/program_state.h"
 #include "app/start_sequence.h"
 #include "app/version.h"
@@ -11,9 +13,13 @@
 #include "ui/main/window_application.h"
 
 #include <QApplication>
+#include <QIcon>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -83,6 +89,48 @@ bool refusedAsSecondInstance(const InstanceLock& lock)
     return refused;
 }
 
+// Enters the program folder the window starts in (see PickProgramFolder). A folder given with
+// --folder that cannot be entered ends the start (false); a stored one that cannot be entered
+// leaves the current directory, and the reason goes to the log once it is set up.
+bool enterStartFolder(const FolderOption& option, std::string& warning)
+{
+    std::error_code ec;
+    const std::string current = std::filesystem::current_path(ec).string();
+    const ProgramFolderChoice choice = PickProgramFolder(option.folder, StoredProgramFolder(), current);
+    if (choice.source == FolderSource::Current)
+        return true;
+    const auto failure = EnterProgramFolder(choice.folder);
+    if (!failure)
+        return true;
+    if (choice.source == FolderSource::Option) {
+        std::cerr << "--folder: " << *failure << '\n';
+        return false;
+    }
+    warning = *failure;
+    return true;
+}
+
+// Starts the program over on folder: the same executable with the same arguments, its --folder
+// replaced. A fresh process image is the one start that leaves nothing of the old folder behind
+// (settings read, the cached database, the log's file, the window's state); every file handle is
+// opened close-on-exec, so the instance lock is released and taken again. Returns only on failure.
+int startOver(const std::string& argv0, std::vector<std::string> args, const std::string& folder)
+{
+    TakeFolderOption(args);
+    args.insert(args.begin(), {argv0, "--folder", folder});
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    ::execv("/proc/self/exe", argv.data());
+    const std::string reason = std::strerror(errno);
+    logService().WriteLog({-1, "データフォルダ（" + folder + "）で再起動できませんでした: " + reason}, "Main",
+                          false, false);
+    std::cerr << "HXToday: cannot start over in " << folder << ": " << reason << '\n';
+    return 1;
+}
+
 int runScreenshot(QApplication& app, const ScreenshotRequest& request)
 {
     ScreenshotApplication console;
@@ -106,46 +154,75 @@ int runScreenshot(QApplication& app, const ScreenshotRequest& request)
     return 0;
 }
 
+// The desktop window on its message loop. A folder chosen in the window is left in startOverIn.
+int runDesktop(QApplication& app, const char* argv0, const std::string& folderWarning,
+               std::optional<std::string>& startOverIn)
+{
+    InstanceLock lock;
+    if (refusedAsSecondInstance(lock))
+        return 0;
+
+    LoadSettingsAndNames(argv0);
+    logService().WriteLog({0, StartRecordText(kVersionMajor, kVersionMinor, kVersionRevision)}, "Main", false,
+                          true);
+    if (lock.state() == InstanceLockState::Unavailable)
+        logService().WriteLog({0, "単一起動の確認ができません: " + lock.reason()}, "Main", false, false);
+    if (!folderWarning.empty())
+        logService().WriteLog({0, folderWarning}, "Main", false, false);
+
+    FrmHXToday window;
+    QObject::connect(&window, &FrmHXToday::programFolderChosen, &window, [&](const QString& folder) {
+        startOverIn = folder.toStdString();
+        window.close();
+    });
+    window.Load();
+    window.show();
+    program().flgNoRebuild = false;
+    return app.exec();
+}
+
 } // namespace
 
 int Main(int argc, char** argv)
 {
     program().flgNoRebuild = true;
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> startArgs(argv + 1, argv + argc);
+    std::vector<std::string> args = startArgs;
+    const FolderOption folder = TakeFolderOption(args);
     const auto screenshot = parseScreenshot(args);
-    if (screenshot && screenshot->file.empty()) {
-        std::cerr << "usage: hxtoday [--print TAB --date YYYYMMDD ...] [--screenshot FILE.png [--tab TAB] "
-                     "[--date YYYYMMDD]]\n";
+    if (folder.malformed || (screenshot && screenshot->file.empty())) {
+        WriteUsage(std::cerr);
         return 2;
     }
+    std::string folderWarning;
+    if (!enterStartFolder(folder, folderWarning))
+        return 2;
 
-    QApplication app(argc, argv);
-    try {
-        if (screenshot) {
-            LoadSettingsAndNames(argv[0]);
-            return runScreenshot(app, *screenshot);
+    std::optional<std::string> startOverIn;
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        // The installed desktop entry and icon, so the desktop matches the window to its menu entry.
+        QGuiApplication::setDesktopFileName("hxtoday");
+        QApplication::setWindowIcon(QIcon::fromTheme("hxtoday"));
+        try {
+            if (screenshot) {
+                if (!folderWarning.empty())
+                    std::cerr << folderWarning << '\n';
+                LoadSettingsAndNames(argv[0]);
+                return runScreenshot(app, *screenshot);
+            }
+            status = runDesktop(app, argv[0], folderWarning, startOverIn);
+        } catch (const std::exception& e) {
+            // Nothing of the sequence is expected to throw; if something does, log it and end at once.
+            logService().WriteLog({-1, e.what()}, "Main", false, false);
+            return 1;
         }
-
-        InstanceLock lock;
-        if (refusedAsSecondInstance(lock))
-            return 0;
-
-        LoadSettingsAndNames(argv[0]);
-        logService().WriteLog({0, StartRecordText(kVersionMajor, kVersionMinor, kVersionRevision)}, "Main", false,
-                              true);
-        if (lock.state() == InstanceLockState::Unavailable)
-            logService().WriteLog({0, "単一起動の確認ができません: " + lock.reason()}, "Main", false, false);
-
-        FrmHXToday window;
-        window.Load();
-        window.show();
-        program().flgNoRebuild = false;
-        return app.exec();
-    } catch (const std::exception& e) {
-        // Nothing of the sequence is expected to throw; if something does, log it and end at once.
-        logService().WriteLog({-1, e.what()}, "Main", false, false);
-        return 1;
     }
+    // The window, the lock and the application are gone: start over on the chosen folder.
+    if (startOverIn)
+        return startOver(argv[0], startArgs, *startOverIn);
+    return status;
 }
 
 } // namespace hx

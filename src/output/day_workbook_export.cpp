@@ -5,6 +5,7 @@
 #include "output/workbook_reader.h"
 #include "output/workbook_writer.h"
 #include "platform/log_service.h"
+#include "views/day_forms.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -23,51 +24,15 @@ struct Failure {
     ErrorRecord error;
 };
 
-bool IsLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-// Digits of text[from, to) as a number; none when empty or not all digits.
-std::optional<int> Digits(const std::string& text, std::size_t from, std::size_t to)
-{
-    if (from >= to || to > text.size())
-        return std::nullopt;
-    int value = 0;
-    for (std::size_t i = from; i < to; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return std::nullopt;
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
-
-// yyyymmdd of "yyyy/mm/dd" (one-digit month and day too) or of 8 digits.
+// yyyymmdd of the date box's "yyyy/mm/dd" (one-digit month and day too) or of the stored 8 digits;
+// the other forms of a day that ToDigits reads are not the date box's.
 std::optional<std::string> DayDigits(const std::string& text)
 {
-    std::optional<int> year, month, day;
-    if (text.size() == 8 && text.find('/') == std::string::npos) {
-        year = Digits(text, 0, 4);
-        month = Digits(text, 4, 6);
-        day = Digits(text, 6, 8);
-    } else {
-        const auto first = text.find('/');
-        const auto second = first == std::string::npos ? std::string::npos : text.find('/', first + 1);
-        if (first != 4 || second == std::string::npos || second - first > 3 || text.size() - second > 3)
-            return std::nullopt;
-        year = Digits(text, 0, first);
-        month = Digits(text, first + 1, second);
-        day = Digits(text, second + 1, text.size());
-    }
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (!year || !month || !day || *year < 1 || *month < 1 || *month > 12 || *day < 1)
+    if (IsDayDigits(text))
+        return text;
+    if (text.size() < 5 || text[4] != '/' || text.find(' ') != std::string::npos)
         return std::nullopt;
-    const int daysInMonth = kDays[*month - 1] + (*month == 2 && IsLeapYear(*year) ? 1 : 0);
-    if (*day > daysInMonth)
-        return std::nullopt;
-    char digits[24];
-    std::snprintf(digits, sizeof digits, "%04d%02d%02d", *year, *month, *day);
-    return std::string(digits);
+    return ToDigits(text);
 }
 
 // The number format that shows a numeric cell's number as the grid shows it.

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -16,7 +17,8 @@ namespace hx {
 
 namespace {
 
-// A part that is missing or not well-formed XML: the file is not a workbook we can read.
+// A part that is missing, damaged, too large or not well-formed XML: the file is not a workbook we
+// can read.
 struct ReadFailure {
     std::string description;
 };
@@ -68,6 +70,13 @@ bool IsTrue(pugi::xml_attribute attribute, bool whenMissing)
     return value == "1" || value == "true";
 }
 
+// Bounds on what a workbook may hold once unpacked: far above any day's workbook, far below what
+// would exhaust the memory. A zip declares each part's size, but neither the declaration nor the
+// packed data can be trusted to keep to it.
+constexpr zip_uint64_t kMaxPartBytes = 32u << 20;
+constexpr zip_uint64_t kMaxWorkbookBytes = 128u << 20;
+constexpr std::size_t kReadChunkBytes = 64u << 10;
+
 class Package {
 public:
     Package(const std::string& path, ErrorRecord& error)
@@ -83,22 +92,44 @@ public:
     }
     bool open() const { return m_archive != nullptr; }
 
+    // The part's bytes; none when the zip has no such part. A part larger than the bounds, or whose
+    // data does not unpack to its declared size, is a failure.
     std::optional<std::string> part(const std::string& name) const
     {
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat(m_archive.get(), name.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        if (zip_stat(m_archive.get(), name.c_str(), 0, &stat) != 0)
             return std::nullopt;
+        if (!(stat.valid & ZIP_STAT_SIZE))
+            throw ReadFailure{"the part " + name + " is damaged (it declares no size)"};
+        if (stat.size > kMaxPartBytes || stat.size > kMaxWorkbookBytes - m_bytesRead)
+            throw ReadFailure{"the part " + name + " is too large (" + std::to_string(stat.size) + " bytes unpacked; at most " +
+                              std::to_string(std::min(kMaxPartBytes, kMaxWorkbookBytes - m_bytesRead)) + " are read)"};
         std::unique_ptr<zip_file_t, ZipFileClose> file(zip_fopen_index(m_archive.get(), stat.index, 0));
         if (!file)
-            return std::nullopt;
-        std::string bytes(static_cast<std::size_t>(stat.size), '\0');
-        if (zip_fread(file.get(), bytes.data(), bytes.size()) != static_cast<zip_int64_t>(bytes.size()))
-            return std::nullopt;
+            throw ReadFailure{"the part " + name + " cannot be unpacked: " + zip_strerror(m_archive.get())};
+        std::string bytes;
+        const std::size_t declared = static_cast<std::size_t>(stat.size);
+        // One byte past the declared size is asked for, so that data longer than declared shows.
+        while (bytes.size() <= declared) {
+            const std::size_t have = bytes.size();
+            bytes.resize(have + std::min(kReadChunkBytes, declared + 1 - have));
+            const zip_int64_t n = zip_fread(file.get(), bytes.data() + have, bytes.size() - have);
+            if (n < 0)
+                throw ReadFailure{"the part " + name + " is damaged: " + zip_file_strerror(file.get())};
+            bytes.resize(have + static_cast<std::size_t>(n));
+            if (n == 0)
+                break;
+        }
+        if (bytes.size() != declared)
+            throw ReadFailure{"the part " + name + " is damaged (it unpacks to " + (bytes.size() > declared ? "more than " : "") +
+                              std::to_string(bytes.size()) + " bytes, but declares " + std::to_string(declared) + ")"};
+        m_bytesRead += stat.size;
         return bytes;
     }
 
-    // The part parsed; a missing part is an empty document when optional, else a failure.
+    // The part parsed; a missing part is an empty document when optional, else a failure. Text that
+    // is only white space is kept: a cell may hold just spaces.
     pugi::xml_document xml(const std::string& name, bool optional) const
     {
         pugi::xml_document document;
@@ -108,13 +139,14 @@ public:
                 throw ReadFailure{"the part " + name + " is missing"};
             return document;
         }
-        if (!document.load_buffer(bytes->data(), bytes->size()))
+        if (!document.load_buffer(bytes->data(), bytes->size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
             throw ReadFailure{"the part " + name + " is not well-formed"};
         return document;
     }
 
 private:
     std::unique_ptr<zip_t, ZipClose> m_archive;
+    mutable zip_uint64_t m_bytesRead = 0;
 };
 
 // The built-in number formats a cell format may name by number alone.
@@ -263,11 +295,12 @@ void ReadSheet(const pugi::xml_document& document, const SheetContext& context, 
     });
     int row = 0;
     ForChildren(Child(root, "sheetData"), "row", [&](pugi::xml_node r) {
-        row = Attr(r, "r").as_int(row + 1);
+        // Numbers beyond the sheet are clamped before counting on, so that no count overflows.
+        row = Attr(r, "r").as_int(std::clamp(row, 0, xlsx::kMaxRow) + 1);
         int column = 0;
         ForChildren(r, "c", [&](pugi::xml_node c) {
             const auto position = xlsx::ParseCellReference(Attr(c, "r").value());
-            column = position ? position->column : column + 1;
+            column = position ? position->column : std::min(column, xlsx::kMaxColumn) + 1;
             if (position)
                 row = position->row;
             if (row >= 1 && row <= xlsx::kMaxRow && column >= 1 && column <= xlsx::kMaxColumn)
@@ -313,7 +346,7 @@ Workbook ReadPackage(const Package& package)
         const auto target = targets.find(Attr(s, "id").value());
         if (target == targets.end())
             throw ReadFailure{std::string("the sheet ") + Attr(s, "name").value() + " has no part"};
-        ReadSheet(package.xml(target->second, false), context, workbook.addSheet(Attr(s, "name").value()));
+        ReadSheet(package.xml(target->second, false), context, workbook.addSheet(xlsx::CellText(Attr(s, "name").value())));
     });
     if (workbook.sheets().empty())
         throw ReadFailure{"the workbook has no sheet"};

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -17,6 +19,7 @@ namespace hx {
 
 namespace {
 
+namespace fs = std::filesystem;
 using xlsx::EscapedText;
 
 constexpr const char* kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
@@ -300,6 +303,52 @@ bool SyncFile(const std::string& path, ErrorRecord& error)
     return synced;
 }
 
+// Where the workbook is written: the file a symbolic link leads to (a link stays a link), else the
+// path itself.
+std::optional<fs::path> WriteTarget(const std::string& path, ErrorRecord& error)
+{
+    constexpr int kMaxLinks = 40;   // as the system's own limit on links followed in one name
+    fs::path target(path);
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        std::error_code failed;
+        if (!fs::is_symlink(fs::symlink_status(target, failed)))
+            return target;
+        const fs::path next = fs::read_symlink(target, failed);
+        if (failed) {
+            error = {failed.value(), path + ": " + failed.message()};
+            return std::nullopt;
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    error = {ELOOP, path + ": " + std::strerror(ELOOP)};
+    return std::nullopt;
+}
+
+// The permissions the new file takes over from the file it replaces; 0 when there is none. A file
+// we may not write is refused: read-only means no owner-write bit (which also holds for the
+// superuser, whom the system's check lets through) or the system refusing us write access.
+std::optional<mode_t> ExistingFileMode(const fs::path& target, ErrorRecord& error)
+{
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0)
+        return mode_t{0};
+    if (!S_ISREG(st.st_mode))
+        return mode_t{0};   // a folder, say: the rename reports it
+    if ((st.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0) {
+        error = {EACCES, target.string() + ": the file is read-only (" + std::strerror(EACCES) + ")"};
+        return std::nullopt;
+    }
+    return static_cast<mode_t>(st.st_mode & 07777);
+}
+
+bool KeepMode(const fs::path& temporary, mode_t mode, ErrorRecord& error)
+{
+    if (mode == 0 || ::chmod(temporary.c_str(), mode) == 0)
+        return true;
+    error = {errno, temporary.string() + ": " + std::strerror(errno)};
+    return false;
+}
+
 } // namespace
 
 std::map<std::string, std::string> WorkbookParts(const Workbook& workbook)
@@ -321,17 +370,22 @@ bool WriteWorkbook(const Workbook& workbook, const std::string& path, ErrorRecor
         error = {EINVAL, path + ": a workbook needs at least one sheet"};
         return false;
     }
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    const fs::path temporary = target.parent_path() / (target.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
+    const auto target = WriteTarget(path, error);
+    if (!target)
+        return false;
+    const auto mode = ExistingFileMode(*target, error);
+    if (!mode)
+        return false;
+    const fs::path temporary = target->parent_path() / (target->filename().string() + "." + std::to_string(::getpid()) + ".tmp");
     std::error_code ignored;
     fs::remove(temporary, ignored);
-    if (!WriteZip(WorkbookParts(workbook), temporary.string(), error) || !SyncFile(temporary.string(), error)) {
+    if (!WriteZip(WorkbookParts(workbook), temporary.string(), error) || !KeepMode(temporary, *mode, error) ||
+        !SyncFile(temporary.string(), error)) {
         fs::remove(temporary, ignored);
         return false;
     }
     std::error_code renamed;
-    fs::rename(temporary, target, renamed);
+    fs::rename(temporary, *target, renamed);
     if (renamed) {
         error = {renamed.value(), path + ": " + renamed.message()};
         fs::remove(temporary, ignored);

@@ -15,8 +15,10 @@ namespace hx {
 std::map<std::string, std::string> WorkbookParts(const Workbook& workbook);
 
 // Writes the workbook to path through a temporary file in the same folder that is renamed over it,
-// so the path holds either the old file or the whole new one. False, with the reason in error, when
-// it cannot be written; the old file is then untouched.
+// so the path holds either the old file or the whole new one. A symbolic link stays: the file it
+// leads to is replaced. The new file keeps the old one's permissions; a file we may not write is not
+// replaced. False, with the reason in error, when it cannot be written; the old file is then
+// untouched.
 bool WriteWorkbook(const Workbook& workbook, const std::string& path, ErrorRecord& error);
 
 } // namespace hx

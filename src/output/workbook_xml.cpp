@@ -56,6 +56,26 @@ bool IsEscapeAt(std::string_view text, std::size_t i)
     return true;
 }
 
+// A byte written in the "_xHHHH_" form: control characters but the line feed and the tab.
+bool IsEscapedByte(char c)
+{
+    return static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t';
+}
+
+// A literal "_xHHHH" at text[i] that would read as an escape once written: its own "_" follows, or
+// the next character's escape supplies one.
+bool LooksLikeEscapeAt(std::string_view text, std::size_t i)
+{
+    if (IsEscapeAt(text, i))
+        return true;
+    if (i + 7 > text.size() || text[i] != '_' || text[i + 1] != 'x' || !IsEscapedByte(text[i + 6]))
+        return false;
+    for (std::size_t k = 2; k < 6; ++k)
+        if (!IsHex(text[i + k]))
+            return false;
+    return true;
+}
+
 std::string EscapeCode(unsigned code)
 {
     char buffer[8];
@@ -146,9 +166,9 @@ std::string EscapedText(std::string_view text, bool attribute)
         case '"': out += attribute ? "&quot;" : "\""; break;
         case '\n': out += attribute ? "&#10;" : "\n"; break;
         case '\t': out += attribute ? "&#9;" : "\t"; break;
-        case '_': out += IsEscapeAt(text, i) ? EscapeCode('_') : "_"; break;
+        case '_': out += LooksLikeEscapeAt(text, i) ? EscapeCode('_') : "_"; break;
         default:
-            if (byte < 0x20)
+            if (IsEscapedByte(static_cast<char>(byte)))
                 out += EscapeCode(byte);   // a carriage return too: XML readers would turn it into a line feed
             else
                 out += static_cast<char>(byte);

@@ -29,8 +29,9 @@ std::string ArgbText(Colour colour);
 std::optional<Colour> ColourFromArgb(std::string_view argb);
 
 // Text for an XML element or attribute: markup characters escaped, invalid UTF-8 replaced by U+FFFD,
-// control characters the XML cannot hold written in the file format's "_xHHHH_" form (and a literal
-// "_x" that looks like one escaped), so that CellText gives the text back.
+// control characters the XML cannot hold written in the file format's "_xHHHH_" form (and the "_"
+// of a literal "_xHHHH" escaped when its own "_" or the next character's escape would complete it),
+// so that CellText gives the text back.
 std::string EscapedText(std::string_view text, bool attribute);
 // The cell text read from the file with its "_xHHHH_" escapes undone.
 std::string CellText(std::string_view stored);

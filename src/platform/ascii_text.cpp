@@ -20,4 +20,22 @@ std::string_view TrimChars(std::string_view s, std::string_view blanks)
     return s.substr(first, last - first + 1);
 }
 
+std::string_view TrimSpaces(std::string_view s)
+{
+    return TrimChars(s, " ");
+}
+
+std::optional<int> ReadDigits(std::string_view s, std::size_t maxDigits)
+{
+    if (s.empty() || s.size() > maxDigits)
+        return std::nullopt;
+    int value = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 } // namespace hx

@@ -1,12 +1,16 @@
 #include "platform/log_service.h"
 
 #include "platform/file_utils.h"
+#include "platform/local_time.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <iostream>
+#include <optional>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,21 +36,46 @@ std::string escapeField(const std::string& field)
 
 std::string timestamp()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y/%m/%d %H:%M:%S", &local);
-    return buffer;
+    return LocalTimeText("%Y/%m/%d %H:%M:%S");
 }
 
-std::int64_t countRecords(const std::string& path)
+std::int64_t countLines(std::string_view bytes)
 {
-    const std::string text = ReadFileBytes(path);
     std::int64_t n = 0;
-    for (char c : text)
+    for (char c : bytes)
         n += c == '\n';
     return n;
+}
+
+// Bytes [from, to) of the file; none when they cannot all be read.
+std::optional<std::string> readRange(int fd, std::uint64_t from, std::uint64_t to)
+{
+    std::string bytes(static_cast<std::size_t>(to - from), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(from + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return std::nullopt;
+        done += static_cast<std::size_t>(n);
+    }
+    return bytes;
+}
+
+// Writes all of bytes at offset, resuming after interruptions.
+bool writeAt(int fd, std::string_view bytes, std::uint64_t offset)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 // Closes a file descriptor when it goes out of scope.
@@ -83,13 +112,14 @@ std::string LogService::resolvedPath() const
 }
 
 // Appends line and trims the file while holding an exclusive lock on it, so that another process
-// writing the same log (the command-line modes) never appends to a file that a trim is replacing.
-// A writer that waited for the lock while the file was replaced opens the new file.
+// writing the same log (the command-line modes) never appends in the middle of a trim. A writer that
+// waited for the lock while another program replaced the file opens the new file.
 bool LogService::append(const std::string& path, const std::string& line)
 {
     constexpr int kAttempts = 3;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+        // Read access too: the records others appended are counted and the last byte is looked at.
+        Fd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
         if (fd.get() < 0)
             return false;
         int rc;
@@ -103,48 +133,93 @@ bool LogService::append(const std::string& path, const std::string& line)
         struct stat named {};
         if (rc == 0 && (::stat(path.c_str(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev))
             continue;
-        if (path != m_countedPath || static_cast<std::uint64_t>(opened.st_ino) != m_knownInode ||
-            static_cast<std::uint64_t>(opened.st_size) != m_knownSize) {
-            m_countedPath = path;
-            m_count = countRecords(path);
+        const auto size = static_cast<std::uint64_t>(opened.st_size);
+        catchUp(fd.get(), path, static_cast<std::uint64_t>(opened.st_ino), size);
+        // A record left torn (by a full disk, or a writer killed mid-write) ends where this one begins.
+        std::string record = line;
+        if (size > 0) {
+            const auto last = readRange(fd.get(), size - 1, size);
+            if (last && *last != "\n")
+                record.insert(record.begin(), '\n');
         }
-        if (!WriteAll(fd.get(), line))
+        if (!WriteAll(fd.get(), record)) {
+            // A part of the record (the disk filled up): cut back to where it began, so that the
+            // file holds whole records only.
+            const int savedErrno = errno;
+            if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0)
+                m_countedPath.clear();   // what the file holds is unknown: counted again next time
+            errno = savedErrno;
             return false;
-        ++m_count;
-        struct stat after {};
-        if (::fstat(fd.get(), &after) == 0) {
-            m_knownInode = static_cast<std::uint64_t>(after.st_ino);
-            m_knownSize = static_cast<std::uint64_t>(after.st_size);
         }
-        trim(path);
+        m_count += countLines(record);
+        m_knownSize = size + record.size();
+        trim(fd.get(), path);
         return true;
     }
     return false;
 }
 
-// Keeps the newest m_limit records. Runs once the file holds a tenth more than the limit, so that
-// the file is rewritten once in many writes rather than on every one.
-void LogService::trim(const std::string& path)
+// Brings the record count up to what the file holds: only the bytes others appended since this
+// service's last write are counted; a file that is new to it, replaced or shorter is counted whole.
+void LogService::catchUp(int fd, const std::string& path, std::uint64_t inode, std::uint64_t size)
 {
-    if (m_limit <= 0 || m_count <= std::int64_t{m_limit} + m_limit / 10)
-        return;
-    const std::string text = ReadFileBytes(path);
-    std::int64_t drop = m_count - m_limit;
-    std::size_t start = 0;
-    while (drop > 0 && start < text.size()) {
-        const auto nl = text.find('\n', start);
-        if (nl == std::string::npos)
-            break;
-        start = nl + 1;
-        --drop;
+    const bool known = path == m_countedPath && inode == m_knownInode && size >= m_knownSize;
+    const std::uint64_t from = known ? m_knownSize : 0;
+    std::int64_t added = 0;
+    constexpr std::uint64_t kChunk = 1u << 20;
+    for (std::uint64_t at = from; at < size; at += kChunk) {
+        const auto bytes = readRange(fd, at, std::min(size, at + kChunk));
+        if (!bytes)
+            break;   // unreadable: the count stays an estimate, corrected by the next trim
+        added += countLines(*bytes);
     }
-    if (!ReplaceFileContents(path, std::string_view(text).substr(start), 0644))
-        return;   // the records are all still in the file; trimming is tried again next time
-    m_count = m_limit;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        m_knownInode = static_cast<std::uint64_t>(st.st_ino);
-        m_knownSize = static_cast<std::uint64_t>(st.st_size);
+    m_count = (known ? m_count : 0) + added;
+    m_countedPath = path;
+    m_knownInode = inode;
+    m_knownSize = size;
+}
+
+// Keeps the newest m_limit records. Runs once the count passes a tenth more than the limit, so that
+// the file is rewritten once in many writes rather than on every one. The file is rewritten in
+// place, under the lock the caller holds, so that a log in a folder we may not create files in is
+// trimmed as well. A trim that fails is reported once and tried again a tenth of the limit later.
+void LogService::trim(int fd, const std::string& path)
+{
+    const std::int64_t threshold = std::int64_t{m_limit} + m_limit / 10;
+    if (m_limit <= 0 || m_count <= threshold || m_count < m_trimRetryAt)
+        return;
+    const auto text = readRange(fd, 0, m_knownSize);
+    // The count may be an estimate (another program trimmed the file): the file's own lines decide.
+    if (text)
+        m_count = countLines(*text);
+    if (text && m_count <= threshold)
+        return;
+    std::size_t start = 0;
+    for (std::int64_t drop = m_count - m_limit; text && drop > 0; --drop)
+        start = text->find('\n', start) + 1;
+    const std::string_view kept = text ? std::string_view(*text).substr(start) : std::string_view();
+    // A descriptor without O_APPEND: the kept records are written from the start of the file.
+    const Fd rewrite(text ? ::open(path.c_str(), O_WRONLY | O_CLOEXEC) : -1);
+    struct stat a {}, b {};
+    const bool same = rewrite.get() >= 0 && ::fstat(rewrite.get(), &a) == 0 && ::fstat(fd, &b) == 0 && a.st_ino == b.st_ino &&
+                      a.st_dev == b.st_dev;
+    if (same && writeAt(rewrite.get(), kept, 0) && ::ftruncate(rewrite.get(), static_cast<off_t>(kept.size())) == 0) {
+        m_count = m_limit;
+        m_knownSize = kept.size();
+        m_trimRetryAt = 0;
+        return;
+    }
+    const int savedErrno = errno;
+    if (same && !writeAt(rewrite.get(), *text, 0))
+        m_countedPath.clear();   // the file may be mixed up: counted again next time
+    m_trimRetryAt = m_count + std::max<std::int64_t>(m_limit / 10, 1);
+    if (m_reportedTrimFailure)
+        return;
+    m_reportedTrimFailure = true;
+    try {
+        std::cerr << (m_programName.empty() ? "HXToday" : m_programName) << ": cannot trim the log file " << path << " ("
+                  << std::strerror(savedErrno) << "); it keeps growing, further failures are not reported." << std::endl;
+    } catch (...) {
     }
 }
 

@@ -25,7 +25,8 @@ public:
     void ProgramFolder(const std::string& folder);
 
     // Writes one record. Never throws; a record that cannot be written is reported on standard
-    // error (once per run), never dropped silently.
+    // error (once per run), never dropped silently, and leaves no part of itself in the file. A
+    // record always starts on a line of its own. A trim that fails is reported once.
     void WriteLog(const ErrorRecord& error, const std::string& procedure, bool flag1, bool flag2) noexcept;
 
     // The resolved path of the log file (for tests and the README's description).
@@ -38,15 +39,18 @@ private:
     std::string m_formName;
     std::string m_folder;
     bool m_reportedFailure = false;
-    // What the last write left in the file, so that its records are counted again only when
-    // someone else has changed it.
+    bool m_reportedTrimFailure = false;
+    // The records the file holds as of this service's last write and where that write left the
+    // file, so that only what others appended since is counted.
     std::string m_countedPath;
     std::int64_t m_count = 0;
     std::uint64_t m_knownSize = 0;
     std::uint64_t m_knownInode = 0;
+    std::int64_t m_trimRetryAt = 0;   // after a failed trim: the count at which it is tried again
 
     bool append(const std::string& path, const std::string& line);
-    void trim(const std::string& path);
+    void catchUp(int fd, const std::string& path, std::uint64_t inode, std::uint64_t size);
+    void trim(int fd, const std::string& path);
 };
 
 LogService& logService();

@@ -78,9 +78,10 @@ void Age(RenderPass& pass)
     const std::string text = pass.Text();
     if (!IsNonBlank(text))
         return;
-    if (std::optional<double> age = pass.Number(text)) {
+    const std::optional<double> age = pass.Number(text);
+    if (const std::optional<long long> whole = age ? RoundHalfEven(*age) : std::nullopt) {
         pass.grid().SetCellKind(CellKind::Integer);
-        pass.SetText(std::to_string(RoundHalfEven(*age)));
+        pass.SetText(std::to_string(*whole));
     }
     pass.Width(2);
 }

@@ -4,15 +4,22 @@
 #include "render/render_colours.h"
 #include "render/view_column_names.h"
 
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 
 namespace hx::rules {
 
 namespace {
 
-std::string WholeNumberText(double number)
+// The whole number as text; none when it lies beyond an integer's range and is shown as it came.
+std::optional<std::string> WholeNumberText(double number)
 {
-    return std::to_string(RoundHalfEven(number));
+    const std::optional<long long> whole = RoundHalfEven(number);
+    if (!whole)
+        return std::nullopt;
+    return std::to_string(*whole);
 }
 
 // The hidden decimal column beside an index column: what sorting by the index uses.
@@ -38,14 +45,15 @@ void Idm(RenderPass& pass)
     if (value.IsNull() || !IsNonBlank(text))
         return;
     std::optional<double> number = pass.Number(text);
-    if (!number) {
+    const std::optional<std::string> whole = number ? WholeNumberText(*number) : std::nullopt;
+    if (!whole) {
         pass.Width(3);
         return;
     }
     GridModel& grid = pass.grid();
     grid.SetCellKind(CellKind::Text);
     grid.SetCellAlign(CellAlign::Right);
-    grid.WriteCell(pass.column(), pass.row(), WholeNumberText(*number));
+    grid.WriteCell(pass.column(), pass.row(), *whole);
     grid.ForeColor(kGreen);
     grid.CellBold(true);
     pass.Width(3);
@@ -72,9 +80,10 @@ void IndexText(RenderPass& pass)
     if (!pass.Width(4) || text.empty())
         return;
     std::optional<double> number = pass.Number(text);
-    if (!number)
+    // The index is a single-precision value shown with one decimal; one beyond that range is shown
+    // as it came.
+    if (!number || std::fabs(*number) > std::numeric_limits<float>::max())
         return;
-    // The index is a single-precision value shown with one decimal.
     const float value = static_cast<float>(*number);
     pass.SetText(value > 0 ? FormatOneDecimal(value) : std::string());
 }
@@ -102,14 +111,15 @@ void BaseOdds(RenderPass& pass)
 void RankNumber(RenderPass& pass)
 {
     std::optional<double> number = pass.Number(pass.Text());
-    if (!number) {
+    const std::optional<std::string> whole = number ? WholeNumberText(*number) : std::nullopt;
+    if (!whole) {
         pass.Width(2);
         return;
     }
     GridModel& grid = pass.grid();
     if (*number > 0) {
         grid.SetCellKind(CellKind::Integer);
-        pass.SetText(WholeNumberText(*number));
+        pass.SetText(*whole);
         pass.Width(2);
     } else {
         pass.SetText({});

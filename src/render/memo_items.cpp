@@ -1,5 +1,7 @@
 #include "render/memo_items.h"
 
+#include "platform/ascii_text.h"
+
 #include <charconv>
 #include <vector>
 
@@ -117,7 +119,7 @@ std::string DateFromLabel(const std::string& label)
             date += c;
         }
     }
-    return TrimSpaces(date);
+    return std::string(TrimSpaces(date));
 }
 
 AnnotationLook ReadAnnotationLook(const std::string& tag, const std::string& memo, Colour lastFore,
@@ -147,20 +149,12 @@ std::string ComposeMemo(Colour fore, Colour back, const std::string& addedDateLa
     if (back != kRed) {
         items += "%BC{" + std::to_string(back) + "}";
     }
+    // Only a day of eight digits is kept; anything else (a damaged item) would stay for ever.
     const std::string added = DateFromLabel(addedDateLabel);
-    items += "%AD{" + (added.empty() ? today : added) + "}";
+    const bool isDay = added.size() == 8 && added.find_first_not_of("0123456789") == std::string::npos;
+    items += "%AD{" + (isDay ? added : today) + "}";
     items += "%ED{" + today + "}";
-    return items + TrimSpaces(memoText);
-}
-
-std::string TrimSpaces(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
+    return items + std::string(TrimSpaces(memoText));
 }
 
 } // namespace hx

@@ -39,12 +39,9 @@ AnnotationLook ReadAnnotationLook(const std::string& tag, const std::string& mem
                                   Colour lastBack);
 
 // The memo to store on save: FC (unless white), BC (unless red), AD (the added-date label's day, or
-// today when the label is empty), ED (today), then the memo text with spaces trimmed. `today` is
-// yyyymmdd.
+// today when the label holds no eight digits), ED (today), then the memo text with spaces trimmed.
+// `today` is yyyymmdd.
 std::string ComposeMemo(Colour fore, Colour back, const std::string& addedDateLabel,
                         const std::string& memoText, const std::string& today);
-
-// Leading and trailing ASCII spaces removed (only spaces: tabs and full-width spaces stay).
-std::string TrimSpaces(const std::string& text);
 
 } // namespace hx

@@ -6,18 +6,9 @@
 
 namespace hx {
 
-std::string_view TrimSpacesView(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 std::optional<double> ReadNumberBlankZero(std::string_view text)
 {
-    std::string_view s = TrimSpacesView(text);
+    std::string_view s = TrimSpaces(text);
     if (s.empty())
         return 0.0;
     bool negative = false;
@@ -47,21 +38,37 @@ std::optional<double> ReadNumberBlankZero(std::string_view text)
     return negative ? -value : value;
 }
 
-long long RoundHalfEven(double value)
+namespace {
+
+// A whole double that converts to a 64-bit integer: from -2^63 up to, not including, 2^63. A NaN
+// fails both comparisons.
+bool FitsInteger(double whole)
 {
-    double floor = std::floor(value);
-    double diff = value - floor;
+    return whole >= -0x1p63 && whole < 0x1p63;
+}
+
+} // namespace
+
+std::optional<long long> RoundHalfEven(double value)
+{
+    const double floor = std::floor(value);
+    if (!FitsInteger(floor))
+        return std::nullopt;
+    const double diff = value - floor;
+    const auto f = static_cast<long long>(floor);
     if (diff > 0.5)
-        return static_cast<long long>(floor) + 1;
+        return f + 1;
     if (diff < 0.5)
-        return static_cast<long long>(floor);
-    long long f = static_cast<long long>(floor);
+        return f;
     return f % 2 == 0 ? f : f + 1;
 }
 
-long long RoundHalfAway(double value)
+std::optional<long long> RoundHalfAway(double value)
 {
-    return static_cast<long long>(std::round(value));
+    const double rounded = std::round(value);
+    if (!FitsInteger(rounded))
+        return std::nullopt;
+    return static_cast<long long>(rounded);
 }
 
 std::string FormatOneDecimal(double value)

@@ -1,26 +1,27 @@
 #pragma once
 // Reading cell texts as numbers and writing numbers back as cell texts, the way the column rules
 // need them.
+#include "platform/ascii_text.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace hx {
 
-// The text without leading and trailing half-width spaces.
-std::string_view TrimSpacesView(std::string_view text);
 // The text holds something besides half-width spaces.
-inline bool IsNonBlank(std::string_view text) { return !TrimSpacesView(text).empty(); }
+inline bool IsNonBlank(std::string_view text) { return !TrimSpaces(text).empty(); }
 
 // A plain decimal number ([+-]digits[.digits], spaces around allowed); a blank text reads as 0.
 // Anything else gives nothing.
 std::optional<double> ReadNumberBlankZero(std::string_view text);
 
 // Whole number nearest to value, halves to the even neighbour ("0" format of an index, integer
-// conversion of a code).
-long long RoundHalfEven(double value);
-// Whole number nearest to value, halves away from zero.
-long long RoundHalfAway(double value);
+// conversion of a code). None when it lies outside the range of a 64-bit integer: the caller shows
+// such a value as its text.
+std::optional<long long> RoundHalfEven(double value);
+// Whole number nearest to value, halves away from zero; none outside that range.
+std::optional<long long> RoundHalfAway(double value);
 
 // value rounded to one decimal, halves away from zero, as fixed text ("12.3", "0.0").
 std::string FormatOneDecimal(double value);

@@ -38,7 +38,7 @@ void Course(RenderPass& pass)
 {
     if (!pass.Width(5))
         return;
-    const std::string code(TrimSpacesView(pass.Text()));
+    const std::string code(TrimSpaces(pass.Text()));
     if (code < "01" || code > "10")
         return;
     if (const db::ResultSet* found = pass.Find(Lookup::Course, code))
@@ -86,7 +86,7 @@ void MeetingNumber(RenderPass& pass)
 
 void Affiliation(RenderPass& pass)
 {
-    const std::string code(TrimSpacesView(pass.Text()));
+    const std::string code(TrimSpaces(pass.Text()));
     if (code.empty())
         return;
     if (!pass.Width(4))
@@ -114,7 +114,7 @@ void Affiliation(RenderPass& pass)
 
 void StableArea(RenderPass& pass)
 {
-    const std::string area(TrimSpacesView(pass.Text()));
+    const std::string area(TrimSpaces(pass.Text()));
     if (area.empty())
         return;
     if (!pass.Width(4))

@@ -1,9 +1,9 @@
 #include "views/noteworthy_query.h"
 
 #include "db/schema_names.h"
+#include "platform/local_time.h"
 #include "views/query_fragments.h"
 
-#include <ctime>
 
 namespace hx {
 
@@ -13,10 +13,7 @@ namespace {
 
 int ClockYear()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_year + 1900;
+    return LocalYear();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "views/tab_specs.h"
 
-#include "app/day_forms.h"
+#include "views/day_forms.h"
 #include "views/bb_query.h"
 #include "views/favourites_query.h"
 #include "views/noteworthy_query.h"

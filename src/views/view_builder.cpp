@@ -6,6 +6,7 @@
 #include "platform/application.h"
 #include "platform/log_service.h"
 #include "render/grid_binding.h"
+#include "views/day_lists.h"
 #include "views/tab_specs.h"
 
 #include <optional>
@@ -23,15 +24,11 @@ constexpr long kNoObject = 91;
 // cannot run.
 std::optional<std::string> ProbeTableSet(db::Connection* db, const std::string& strDate)
 {
-    if (!db)
+    ErrorRecord error;
+    const auto held = RaceCardHoldsDay(db, schema::kCurrentSet, strDate, error);
+    if (!held)
         return std::nullopt;
-    const std::string sql = "SELECT * FROM " + schema::DayTable(schema::kCurrentSet, schema::kRaceCard) +
-                            " WHERE " + schema::kDate + " = ? LIMIT 1";
-    bool ok = false;
-    auto rs = db::TBOpn(db, sql, {db::Value(strDate)}, ok);
-    if (!ok || !rs)
-        return std::nullopt;
-    return std::string(rs->RecordCount() > 0 ? schema::kCurrentSet : schema::kArchiveSet);
+    return std::string(*held ? schema::kCurrentSet : schema::kArchiveSet);
 }
 
 ViewBuildResult Failed(ViewBuildResult result, ErrorRecord error)

@@ -1,7 +1,8 @@
 #include "annotations/annotation_store.h"
 
 #include "annotations/annotation_test_db.h"
-#include "app/program_state.h"
+#include "platform/ascii_text.h"
+#include "db/access_test_support.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,6 @@ constexpr Colour kYellow = 65535;
 
 class AnnotationStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { program().flgDataChanged = false; }
-    void TearDown() override { program().flgDataChanged = false; }
-
     AnnotationTarget horse(const std::string& key) const { return {AnnotationKind::Horse, key, "T"}; }
     AnnotationTarget race(const std::string& key, const std::string& td) const { return {AnnotationKind::Race, key, td}; }
 
@@ -125,11 +123,9 @@ TEST_F(AnnotationStoreTest, SaveStoresTrimmedTextsEmptyAsNullAndTheComposedMemo)
         const std::string file = own.file("HX.mdb");
         test::AnnotationDb one(file);
         one.addHorse("2019100001", "テストホース", "旧", "旧短評", "旧メモ");
-        program().flgDataChanged = false;
         const SaveResult result = SaveAnnotation(file, horse("2019100001"), c.input, "20261220");
         EXPECT_EQ(result.outcome, SaveOutcome::Saved);
         EXPECT_EQ(result.changedRows, 1);
-        EXPECT_TRUE(program().flgDataChanged);
         const auto stored = one.horse("2019100001");
         EXPECT_EQ(stored.tag, c.tag);
         EXPECT_EQ(stored.review, c.review);
@@ -176,7 +172,7 @@ TEST_F(AnnotationStoreTest, ATagOfMoreThanFourCharactersIsRefusedWithTheMessage)
         db.addHorse("K" + c.tag, "ウマ", "前", {}, {});
         const SaveResult result = SaveAnnotation(path, horse("K" + c.tag), {c.tag, "", "", kWhite, kRed, ""}, "20261220");
         EXPECT_EQ(result.outcome, c.refused ? SaveOutcome::TagTooLong : SaveOutcome::Saved);
-        EXPECT_EQ(db.horse("K" + c.tag).tag, c.refused ? Stored("前") : Stored(TrimSpaces(c.tag)));
+        EXPECT_EQ(db.horse("K" + c.tag).tag, c.refused ? Stored("前") : Stored(std::string(TrimSpaces(c.tag))));
         ASSERT_EQ(recorder.messages.size(), c.refused ? 1u : 0u);
         if (c.refused) {
             EXPECT_EQ(recorder.messages[0].text, "一言コメントは４文字以下にして下さい ");
@@ -203,7 +199,6 @@ TEST_F(AnnotationStoreTest, ASaveThatChangesNoRowLeavesTheFlagDown)
     const SaveResult result = SaveAnnotation(path, horse("2019999999"), {"本命", "", "", kWhite, kRed, ""}, "20261220");
     EXPECT_EQ(result.outcome, SaveOutcome::Saved);
     EXPECT_EQ(result.changedRows, 0);
-    EXPECT_FALSE(program().flgDataChanged);
 }
 
 TEST_F(AnnotationStoreTest, FailuresAreReportedUnderTheHandlersNames)
@@ -216,8 +211,9 @@ TEST_F(AnnotationStoreTest, FailuresAreReportedUnderTheHandlersNames)
         sqlite3_exec(handle, "CREATE TABLE x (a TEXT)", nullptr, nullptr, nullptr);
         sqlite3_close(handle);
     }
-    EXPECT_EQ(SaveAnnotation(bare, horse("1"), {"本命", "", "", kWhite, kRed, ""}, "20261220").outcome,
-              SaveOutcome::Failed);
+    const SaveResult failed = SaveAnnotation(bare, horse("1"), {"本命", "", "", kWhite, kRed, ""}, "20261220");
+    EXPECT_EQ(failed.outcome, SaveOutcome::Failed);
+    EXPECT_EQ(failed.changedRows, 0);
     EXPECT_FALSE(ReadAnnotationForm(bare, horse("1"), kWhite, kRed));
     EXPECT_FALSE(ReadAnnotationForm(bare, race("0526122001", "T"), kWhite, kRed));
     std::vector<std::string> procedures;
@@ -227,7 +223,38 @@ TEST_F(AnnotationStoreTest, FailuresAreReportedUnderTheHandlersNames)
     EXPECT_TRUE(has("tlbMain_ButtonClick"));
     EXPECT_TRUE(has("mnuCheckUma_Click"));
     EXPECT_TRUE(has("mnuEditCheck_Click"));
-    EXPECT_FALSE(program().flgDataChanged);
+}
+
+TEST_F(AnnotationStoreTest, ASaveWaitsForASiblingsWriteToEnd)
+{
+    db.addHorse("2019100001", "テストホース", "旧", {}, {});
+    test::LockHolder sibling(path, test::LockKind::Write);
+    ASSERT_TRUE(sibling.locked());
+    sibling.releaseAfter(std::chrono::milliseconds(300));
+    const SaveResult result = SaveAnnotation(path, horse("2019100001"), {"本命", "", "", kWhite, kRed, ""}, "20261220");
+    EXPECT_EQ(result.outcome, SaveOutcome::Saved);
+    EXPECT_EQ(result.changedRows, 1);
+    EXPECT_EQ(db.horse("2019100001").tag, Stored("本命"));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(AnnotationStoreTest, ASaveLockedPastTheWaitFailsAndWritesNothing)
+{
+    test::ScopedLockWait shortWait(50);
+    db.addHorse("2019100001", "テストホース", "旧", {}, {});
+    {
+        test::LockHolder sibling(path, test::LockKind::Write);
+        ASSERT_TRUE(sibling.locked());
+        const SaveResult result =
+            SaveAnnotation(path, horse("2019100001"), {"本命", "", "", kWhite, kRed, ""}, "20261220");
+        EXPECT_EQ(result.outcome, SaveOutcome::Failed);
+        EXPECT_EQ(result.changedRows, 0);
+    }
+    EXPECT_EQ(db.horse("2019100001").tag, Stored("旧"));
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].procedure, "tlbMain_ButtonClick");
+    EXPECT_EQ(lines[0].number, "3050");
 }
 
 TEST(CharacterCountTest, CountsCharactersNotBytes)

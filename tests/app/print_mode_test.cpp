@@ -1,6 +1,6 @@
 #include "app/print_mode.h"
 
-#include "app/program_state.h"
+#include "support/program_state_fixture.h"
 #include "support/test_support.h"
 #include "views/view_test_db.h"
 
@@ -12,26 +12,17 @@
 namespace hx {
 namespace {
 
-class PrintModeTest : public ::testing::Test {
+class PrintModeTest : public test::ProgramStateTest {
 protected:
     void SetUp() override
     {
-        m_savedMdbPath = program().strMdbPath;
-        m_savedAppPath = program().strAppPath;
-        program().strMdbPath = dir.file("HX.mdb");
-        program().strAppPath = dir.str() + "/";
+        test::ProgramStateScope::UseProgramFolder(dir.str());
         for (const char* key : {"05261201", "05261202"}) {
             test::RaceRow race;
             race.key = key;
             db.AddRace("T", race);
         }
     }
-    void TearDown() override
-    {
-        program().strMdbPath = m_savedMdbPath;
-        program().strAppPath = m_savedAppPath;
-    }
-
     int Run(std::vector<std::string> args)
     {
         out.str("");
@@ -45,10 +36,6 @@ protected:
     test::ViewTestDb db{dir.file("HX.mdb")};
     std::ostringstream out;
     std::ostringstream err;
-
-private:
-    std::string m_savedMdbPath;
-    std::string m_savedAppPath;
 };
 
 TEST_F(PrintModeTest, ExitStatusOfArguments)

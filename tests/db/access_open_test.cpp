@@ -125,6 +125,40 @@ TEST_F(DBOpnTest, LockHeldForGoodGivesUpAfterTwentyOpenings)
     EXPECT_EQ(lines[0].flag2, "0");
 }
 
+TEST_F(DBOpnTest, AQueryWaitsOutASiblingsCommit)
+{
+    execOn(path, "CREATE TABLE t(a); INSERT INTO t VALUES (1);");
+    bool ok = false;
+    auto db = DBOpn(path, ok);
+    ASSERT_TRUE(ok);
+    LockHolder sibling(path);
+    ASSERT_TRUE(sibling.locked());
+    sibling.releaseAfter(std::chrono::milliseconds(300));
+    bool queried = false;
+    auto rs = TBOpn(db.get(), "SELECT a FROM t", {}, queried);
+    ASSERT_TRUE(queried);
+    EXPECT_EQ(rs->RecordCount(), 1);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(DBOpnTest, AQueryLockedPastTheWaitIsLoggedOnceAsLocked)
+{
+    test::ScopedLockWait shortWait(50);
+    execOn(path, "CREATE TABLE t(a);");
+    bool ok = false;
+    auto db = DBOpn(path, ok);
+    ASSERT_TRUE(ok);
+    LockHolder sibling(path);
+    ASSERT_TRUE(sibling.locked());
+    bool queried = true;
+    EXPECT_EQ(TBOpn(db.get(), "SELECT a FROM t", {}, queried), nullptr);
+    EXPECT_FALSE(queried);
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].procedure, "TBOpn");
+    EXPECT_EQ(lines[0].number, "3050");
+}
+
 TEST_F(DBOpnTest, UnusablePathIsRetriedThenGivenUp)
 {
     std::filesystem::create_directory(path);
@@ -149,6 +183,7 @@ std::string randomBytes(std::size_t n)
 struct ForeignFile {
     const char* name;
     std::string bytes;
+    bool accessHeader;   // recognised as an Access-format file, whose conversion then fails
 };
 
 class DBOpnForeignFileTest : public DBOpnTest, public ::testing::WithParamInterface<ForeignFile> {};
@@ -166,7 +201,13 @@ TEST_P(DBOpnForeignFileTest, CompactionFailsAndTheProgramEndsAfterTwoRecords)
     EXPECT_EQ(app.messages[0].text, "データベースが認識できません。最適化を行います");
     EXPECT_EQ(app.messages[0].title, title);
     EXPECT_EQ(app.messages[0].icon, MessageIcon::None);
-    EXPECT_EQ(app.messages[1].text, "データベースの最適化に失敗しました");
+    if (GetParam().accessHeader) {
+        EXPECT_EQ(app.messages[1].text.rfind("データベース（" + path + "）はAccess形式のファイルです。", 0), 0u);
+        EXPECT_NE(app.messages[1].text.find("元のファイルはそのまま残しています。"), std::string::npos);
+        EXPECT_EQ(app.messages[1].icon, MessageIcon::Critical);
+    } else {
+        EXPECT_EQ(app.messages[1].text, "データベースの最適化に失敗しました");
+    }
     EXPECT_EQ(app.messages[1].title, title + " - データベース最適化");
     EXPECT_EQ(app.messages[2].text, "データベース最適化失敗しました。(" + path + ")\r\nシステムを終了します。");
     EXPECT_EQ(app.messages[2].title, title + " - データベース最適化 (" + path + ")");
@@ -191,9 +232,9 @@ TEST_P(DBOpnForeignFileTest, CompactionFailsAndTheProgramEndsAfterTwoRecords)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DBOpnForeignFileTest,
-    ::testing::Values(ForeignFile{"RandomBytes", randomBytes(4096)},
-                      ForeignFile{"OtherEngineHeader",
-                                  std::string("\x00\x01\x00\x00Standard Jet DB\x00", 20) + randomBytes(2028)}),
+    ::testing::Values(ForeignFile{"RandomBytes", randomBytes(4096), false},
+                      ForeignFile{"DamagedAccessFile",
+                                  std::string("\x00\x01\x00\x00Standard Jet DB\x00", 20) + randomBytes(2028), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Runs a step of the test when the opening announces the compaction, the moment a sibling program
@@ -220,6 +261,7 @@ protected:
         test::execOn(path, "CREATE TABLE t(a); INSERT INTO t VALUES (1);");
     }
 
+    test::ScopedLockWait shortWait{50};   // a lock held for good fails the compaction soon
     test::TempDir dir;
     CompactionAnnouncedApplication app;
     test::LogCapture log;

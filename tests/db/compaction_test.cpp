@@ -5,7 +5,11 @@
 #include "db/access_test_support.h"
 #include "support/test_support.h"
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,9 @@ namespace hx::db {
 namespace {
 
 namespace fs = std::filesystem;
+
+const char* kFailed = "データベースの最適化に失敗しました";
+const std::string kFailedText = kFailed;
 
 class CompactionTest : public ::testing::Test {
 public:
@@ -111,6 +118,51 @@ TEST_F(CompactionTest, LeftoverTemporaryFileIsKeptAsADatedCopy)
     EXPECT_EQ(rowCount(), 10);
 }
 
+// A disk that fills up while the compacted copy is written: the database stays, and neither the
+// copy nor its journal is left beside it.
+TEST_F(CompactionTest, AFullDiskLeavesNoTemporaryFileOrJournal)
+{
+    // More than the engine's page cache holds, so that the copy's pages spill to it with a journal.
+    test::execOn(path, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                       "INSERT INTO 馬 SELECT hex(randomblob(100)) FROM n;");
+    const std::string before = test::readFile(path);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Files may grow to 1 MB: the copy needs some 4.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1 << 20, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool compacted = CompactMdb(path);
+        ::_exit(!compacted && messageTexts() == std::vector<std::string>{kFailedText} ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the compaction did not fail with its message";
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"HX.mdb"});
+    EXPECT_EQ(test::readFile(path), before);
+}
+
+// A leftover copy's journal goes with it to the dated name, so none is left under the copy's name.
+TEST_F(CompactionTest, ALeftoverCopysJournalGoesWithIt)
+{
+    dir.write("HXWK.MDB", "earlier run");
+    dir.write("HXWK.MDB-journal", "its journal");
+    EXPECT_TRUE(CompactMdb(path));
+    std::vector<std::string> journals;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        if (entry.path().filename().string().ends_with("-journal"))
+            journals.push_back(entry.path().string());
+    ASSERT_EQ(journals.size(), 1u);
+    EXPECT_TRUE(std::regex_match(fs::path(journals[0]).filename().string(), std::regex("HX[0-9]{14}\\.MDB-journal")));
+    EXPECT_EQ(test::readFile(journals[0]), "its journal");
+    EXPECT_EQ(rowCount(), 10);
+}
+
 struct Refusal {
     const char* name;
     std::function<std::string(CompactionTest&)> setUp;   // returns the path to compact
@@ -142,7 +194,6 @@ TEST_P(CompactionRefusalTest, LeavesTheDatabaseAsItWas)
     EXPECT_EQ(fs::exists(temporary), c.temporaryStays);
 }
 
-const char* kFailed = "データベースの最適化に失敗しました";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompactionRefusalTest,

@@ -28,20 +28,20 @@ struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
 };
 
-// Written once for the whole suite: one archive year keeps the run short.
+// The database of the test run, written once by the demo_db test (a CTest fixture) with the
+// arguments --date 20261108 --archive-years 1 --seed 7; one archive year keeps the run short.
 class DemoDbTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_dir = new test::TempDir();
-        s_path = s_dir->file("HX.mdb");
-        s_exit = RunTool("--out " + s_path + " --date " + kDay + " --archive-years 1 --seed 7");
+        s_path = HX_DEMO_DB;
     }
     static void TearDownTestSuite() {
         delete s_dir;
         s_dir = nullptr;
     }
     void SetUp() override {
-        ASSERT_EQ(s_exit, 0) << kTool;
+        ASSERT_TRUE(std::filesystem::exists(s_path)) << s_path << " is written by the test demo_db";
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open_v2(s_path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
         m_db.reset(raw);
@@ -64,13 +64,11 @@ protected:
 
     static test::TempDir* s_dir;
     static std::string s_path;
-    static int s_exit;
     std::unique_ptr<sqlite3, DbCloser> m_db;
 };
 
 test::TempDir* DemoDbTest::s_dir = nullptr;
 std::string DemoDbTest::s_path;
-int DemoDbTest::s_exit = -1;
 
 std::string T(const char* base) { return s::DayTable("T", base); }
 std::string D(const char* base) { return s::DayTable("D", base); }

@@ -224,6 +224,33 @@ TEST_F(DayWorkbookExportTest, TwoTabsGiveOneFileWithTwoSheetsAndAgainOverwritesO
     EXPECT_EQ(workbook.sheets()[1].findCell(2, 2)->value, "2-1");
 }
 
+// Exporting one tab leaves the texts of the day's other sheets exactly as they were, spaces and
+// escape-like texts too.
+TEST_F(DayWorkbookExportTest, ASecondExportLeavesTheOtherSheetsTextsAsTheyWere)
+{
+    const std::vector<std::string> texts = {" ", "   ", "\t", " \n ", "_x0041_", "_x0041\x01", "\x01_x0041_", "_x000D_\r", "末尾 "};
+    GridModel grid;
+    grid.ColumnCount(1);
+    grid.RowCount(static_cast<int>(texts.size()));
+    grid.WriteCell(1, 0, "見出し");
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        grid.WriteCell(1, static_cast<int>(i) + 1, texts[i]);
+    ASSERT_EQ(exportGrid(grid, "レース一覧").status, ExportStatus::Written);
+    ASSERT_EQ(exportGrid(Grid(2, 2), "騎手").status, ExportStatus::Written);
+    ASSERT_EQ(exportGrid(Grid(2, 2), "騎手").status, ExportStatus::Written);
+
+    const Workbook workbook = read();
+    const Worksheet* sheet = workbook.findSheet("レース一覧");
+    ASSERT_TRUE(sheet);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(::testing::PrintToString(texts[i]));
+        const WorkbookCell* cell = sheet->findCell(static_cast<int>(i) + 2, 1);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->type, CellValueType::Text);
+        EXPECT_EQ(cell->value, texts[i]);
+    }
+}
+
 TEST_F(DayWorkbookExportTest, EmptyDefaultSheetsGoAndSheetsWithCellsStay)
 {
     Workbook existing;
@@ -335,6 +362,15 @@ INSTANTIATE_TEST_SUITE_P(
                         std::fclose(file);
                         return Grid(2, 2);
                     }},
+        FailureCase{"ExistingFileIsReadOnly",
+                    [](const std::string& path) {
+                        Workbook earlier;
+                        earlier.addSheet("レース一覧").cell(1, 1) = {CellValueType::Text, "前回", 0};
+                        ErrorRecord error;
+                        WriteWorkbook(earlier, path, error);
+                        std::filesystem::permissions(path, std::filesystem::perms(0444));
+                        return Grid(2, 2);
+                    }},
         FailureCase{"TabCaptionCannotNameASheet", [](const std::string&) { return Grid(2, 2); }, "a/b"},
         FailureCase{"PathIsAFolder",
                     [](const std::string& path) {
@@ -343,6 +379,40 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         FailureCase{"FolderIsMissing", [](const std::string&) { return Grid(2, 2); }, "レース一覧", "missing/"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// The day workbook keeps its permissions, a read-only one stays as it was, and a symbolic link
+// stays a link with the file it leads to written.
+TEST_F(DayWorkbookExportTest, TheFilesPermissionsAndLinkAreKept)
+{
+    namespace fs = std::filesystem;
+    ASSERT_EQ(exportGrid(Grid(1, 1), "レース一覧").status, ExportStatus::Written);
+    fs::permissions(path(), fs::perms(0640));
+    ASSERT_EQ(exportGrid(Grid(1, 1), "騎手").status, ExportStatus::Written);
+    EXPECT_EQ(fs::status(path()).permissions(), fs::perms(0640));
+
+    fs::permissions(path(), fs::perms(0444));
+    const std::string before = test::readFile(path());
+    const ExportResult refused = exportGrid(Grid(1, 1), "BB");
+    EXPECT_EQ(refused.status, ExportStatus::Failed);
+    ASSERT_TRUE(refused.message);
+    EXPECT_NE(refused.message->text.find("read-only"), std::string::npos) << refused.message->text;
+    EXPECT_EQ(test::readFile(path()), before);
+    EXPECT_EQ(fs::status(path()).permissions(), fs::perms(0444));
+
+    fs::create_directory(dir.path() / "real");
+    const fs::path real = dir.path() / "real" / "day.xlsx";
+    fs::rename(path(), real);
+    fs::permissions(real, fs::perms(0600));
+    fs::create_symlink("real/day.xlsx", path());
+    ASSERT_EQ(exportGrid(Grid(1, 1), "BB").status, ExportStatus::Written);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path())));
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms(0600));
+    EXPECT_EQ(read().sheets().size(), 3u);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path() / "real"))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"day.xlsx"});
+}
 
 // An independent reader sees what the program wrote.
 TEST_F(DayWorkbookExportTest, AnotherSpreadsheetReaderSeesSheetsValuesBoldColoursAndWidths)

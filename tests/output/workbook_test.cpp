@@ -8,6 +8,7 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace hx {
 namespace {
@@ -44,6 +45,9 @@ TEST(WorkbookXmlTest, CellTextSurvivesEscaping)
         {"bell\x07", "bell_x0007_"},
         {"_x0041_ stays", "_x005F_x0041_ stays"},
         {"_x and _x00_", "_x and _x00_"},
+        // The escape of the next character would supply the "_" that the literal lacks.
+        {"_x0041\x01", "_x005F_x0041_x0001_"},
+        {"_x0041\r", "_x005F_x0041_x000D_"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -52,6 +56,19 @@ TEST(WorkbookXmlTest, CellTextSurvivesEscaping)
     }
     EXPECT_EQ(xlsx::EscapedText("bad\xFF", false), "bad\xEF\xBF\xBD");
     EXPECT_EQ(xlsx::EscapedText("a\"b\tc", true), "a&quot;b&#9;c");
+}
+
+// Every text made of pieces that look like escapes, or that write as one, reads back unchanged.
+TEST(WorkbookXmlTest, TextsOfEscapeLikePiecesComeBackUnchanged)
+{
+    const char* pieces[] = {"_x0041_", "_x0041", "_x004", "\x01", "\r", "_", "x0041_", "A", "\n"};
+    for (const char* a : pieces)
+        for (const char* b : pieces)
+            for (const char* c : pieces) {
+                const std::string text = std::string(a) + b + c;
+                SCOPED_TRACE(::testing::PrintToString(text));
+                EXPECT_EQ(xlsx::CellText(xlsx::EscapedText(text, false)), text);
+            }
 }
 
 TEST(WorkbookXmlTest, ColoursAsArgbText)
@@ -150,6 +167,31 @@ TEST(WorkbookFileTest, WhatIsWrittenIsReadBack)
     EXPECT_TRUE(sheet.columns().at(3).hidden);
     ASSERT_TRUE(read->sheets()[1].findCell(2, 702));
     EXPECT_EQ(read->sheets()[1].findCell(2, 702)->value, "ZZ");
+}
+
+// Texts of white space only, or next to escapes, read back as they were written.
+TEST(WorkbookFileTest, TextsComeBackAsTheyWere)
+{
+    const std::vector<std::string> texts = {" ", "   ", "\t", "\n", " \n ", "\r\n", "_x0041_", "_x0041\x01",
+                                            "\x01_x0041_", "_x005F_", " 前後 "};
+    Workbook workbook;
+    Worksheet& sheet = workbook.addSheet("_x0041_");
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        sheet.cell(static_cast<int>(i) + 1, 1) = {CellValueType::Text, texts[i], 0};
+    test::TempDir dir;
+    ErrorRecord error;
+    const std::string path = dir.file("book.xlsx");
+    ASSERT_TRUE(WriteWorkbook(workbook, path, error)) << error.description;
+    const auto read = ReadWorkbook(path, error);
+    ASSERT_TRUE(read) << error.description;
+    EXPECT_EQ(read->sheets()[0].name(), "_x0041_");
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(::testing::PrintToString(texts[i]));
+        const WorkbookCell* cell = read->sheets()[0].findCell(static_cast<int>(i) + 1, 1);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->type, CellValueType::Text);
+        EXPECT_EQ(cell->value, texts[i]);
+    }
 }
 
 TEST(WorkbookFileTest, SharedStringsAndRichTextOfAnotherWriterAreRead)

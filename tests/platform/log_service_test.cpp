@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <map>
 #include <regex>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,6 +154,93 @@ TEST_F(LogServiceTest, UnwritableFolderReportsOnceAndReturns)
     EXPECT_NE(err.find("blocker/HX.log"), std::string::npos);
     EXPECT_NE(err.find("first"), std::string::npos);
     EXPECT_EQ(err.find("second"), std::string::npos);
+}
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The lines of the file, each as it stands.
+std::vector<std::string> RawLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+int Tabs(const std::string& line)
+{
+    return static_cast<int>(std::count(line.begin(), line.end(), '\t'));
+}
+
+// A disk that fills up in the middle of a record: the part written is cut back, and the next
+// record of any writer begins on a line of its own.
+TEST_F(LogServiceTest, ARecordTheDiskHasNoRoomForLeavesNoPart)
+{
+    logService().WriteLog({1, "before"}, "P", false, false);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The file may grow by 40 bytes more: a long record stops part-way.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(std::filesystem::file_size(capture.path()) + 40), RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::close(STDERR_FILENO);   // the failure's report
+        logService().WriteLog({2, std::string(400, 'x')}, "P", false, false);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    logService().WriteLog({3, "after"}, "P", false, false);
+    const auto lines = capture.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].number, "1");
+    EXPECT_EQ(lines[1].number, "3");
+    EXPECT_EQ(lines[1].description, "after");
+}
+
+TEST_F(LogServiceTest, ARecordAfterATornOneStartsOnItsOwnLine)
+{
+    logService().WriteLog({1, "before"}, "P", false, false);
+    { std::ofstream(capture.path(), std::ios::app) << "2026/01/01 00:00:00\tHXView\t\t7\ttorn"; }
+    logService().WriteLog({2, "after"}, "P", false, false);
+    const auto lines = RawLines(capture.path());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "2026/01/01 00:00:00\tHXView\t\t7\ttorn");
+    EXPECT_EQ(Tabs(lines[2]), 7);
+    EXPECT_NE(lines[2].find("\t2\tafter\tP\t"), std::string::npos);
+    EXPECT_EQ(test::readFile(capture.path()).back(), '\n');
+}
+
+// The file is trimmed where it is, so a folder that takes no new file (here: the name leaves no
+// room for a temporary one beside it) does not stop it; records others wrote count as well.
+TEST_F(LogServiceTest, TheFileIsTrimmedInPlace)
+{
+    const std::string name(250, 'L');
+    logService().LogFileName(name);
+    logService().LogLimit(10);
+    const std::string path = logService().resolvedPath();
+    const auto inode = [&] { return std::filesystem::exists(path) ? InodeOf(path) : 0; };
+    logService().WriteLog({0, "record"}, "P", false, false);
+    const auto first = inode();
+    for (int i = 1; i < 30; ++i) {
+        logService().WriteLog({i, "record"}, "P", false, false);
+        if (i % 7 == 0) {
+            std::ofstream(path, std::ios::app) << "2026/01/01 00:00:00\tHXView\t\t" << 100 + i << "\tx\tQ\t0\t0\n";
+        }
+    }
+    const auto lines = RawLines(path);
+    EXPECT_GE(lines.size(), 10u);
+    EXPECT_LE(lines.size(), 11u);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("\t29\trecord\t"), std::string::npos);
+    EXPECT_EQ(inode(), first);
+    logService().LogFileName("HX.log");
 }
 
 } // namespace

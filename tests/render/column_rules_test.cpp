@@ -119,6 +119,25 @@ TEST_F(ColumnRulesTest, IndexMarkAndOddsColumns)
     });
 }
 
+// A number beyond what the column's whole or single-precision value can hold is shown as its
+// text, the way a text that is no number is.
+TEST_F(ColumnRulesTest, HugeNumbersAreShownAsTheirText)
+{
+    const std::string e20 = "100000000000000000000";
+    const std::string e300 = "1" + std::string(300, '0');
+    Check({
+        {.name = "IDM 1e20", .fields = {kIdm}, .row = {1e20}, .header = "ＩＤＭ", .text = e20, .widthU = 3,
+         .fore = kBlack, .bold = false},
+        {.name = "IDM -1e20", .fields = {kIdm}, .row = {-1e20}, .header = "ＩＤＭ", .text = "-" + e20, .widthU = 3},
+        {.name = "IDM 9.2e18 still whole", .fields = {kIdm}, .row = {9.2e18}, .header = "ＩＤＭ",
+         .text = "9200000000000000000", .widthU = 3, .fore = kGreen},
+        {.name = "popularity of 21 digits", .fields = {{"基準人気順位", ""}}, .row = {e20}, .header = "基準人気順位",
+         .text = e20, .widthU = 2},
+        {.name = "age of 21 digits", .fields = {{"馬齢", ""}}, .row = {e20}, .header = "馬齢", .text = e20, .widthU = 2},
+        {.name = "odds index 1e300", .fields = {kOdds}, .row = {e300}, .header = "オ指", .text = e300, .widthU = 4},
+    });
+}
+
 TEST_F(ColumnRulesTest, RiseCodes)
 {
     const Field rise{"上昇度コード", "T成績データ"};

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace hx {
 namespace {
 
@@ -60,6 +63,15 @@ TEST(NumericText, Rounding)
     EXPECT_EQ(RoundHalfEven(55.5), 56);
     EXPECT_EQ(RoundHalfEven(-2.5), -2);
     EXPECT_EQ(RoundHalfEven(54.51), 55);
+    EXPECT_EQ(RoundHalfAway(-2.5), -3);
+    // Beyond a 64-bit integer there is no whole number to give.
+    for (const double huge : {1e20, -1e20, 0x1p63, -0x1p64, HUGE_VAL, std::nan("")}) {
+        SCOPED_TRACE(huge);
+        EXPECT_EQ(RoundHalfEven(huge), std::nullopt);
+        EXPECT_EQ(RoundHalfAway(huge), std::nullopt);
+    }
+    EXPECT_EQ(RoundHalfEven(-0x1p63), std::numeric_limits<long long>::min());
+    EXPECT_EQ(RoundHalfEven(0x1p63 - 1024), 0x7FFFFFFFFFFFFC00);
     EXPECT_EQ(FormatOneDecimal(12.34f), "12.3");
     EXPECT_EQ(FormatOneDecimal(1.25), "1.3");
     EXPECT_EQ(FormatOneDecimal(-0.01), "0.0");

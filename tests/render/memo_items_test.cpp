@@ -143,6 +143,11 @@ TEST(ComposeMemoTest, WritesItemsThenTheTrimmedMemo)
         {"re-save keeps AD and moves ED", kWhite, kRed, "2023/05/01", " メモ ",
          "%AD{20230501}%ED{20241220}メモ"},
         {"full-width space is kept", kWhite, kRed, "", "　a　", "%AD{20241220}%ED{20241220}　a　"},
+        // An added date that is no eight digits cannot be kept: today is the added day.
+        {"added date of seven digits", kWhite, kRed, "    /  / 1", "", "%AD{20241220}%ED{20241220}"},
+        {"added date of letters", kWhite, kRed, "abcd/ef/gh", "", "%AD{20241220}%ED{20241220}"},
+        {"added date of full-width digits", kWhite, kRed, "２０２３/０５/０１", "", "%AD{20241220}%ED{20241220}"},
+        {"added date of nine digits", kWhite, kRed, "20230/50/11", "", "%AD{20241220}%ED{20241220}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,6 +174,18 @@ TEST(ComposeMemoTest, RoundTripReadsBackWhatWasSaved)
     EXPECT_EQ(look.addedDate, "2024/01/01");
     EXPECT_EQ(look.changedDate, "2024/03/15");
     EXPECT_EQ(StripMemoItems(second), "長距離向き");
+}
+
+// A stored added-date item that holds the changed-date item (its closing brace lost) is replaced
+// by the day of the next save, not kept for ever.
+TEST(ComposeMemoTest, AMalformedAddedDateIsReplacedOnSave)
+{
+    const std::string stored = "%AD{%ED{1}メモ";
+    AnnotationLook look = ReadAnnotationLook("注目", stored, kWhite, kRed);
+    const std::string resaved = ComposeMemo(look.fore, look.back, look.addedDate, StripMemoItems(stored), "20240202");
+    EXPECT_EQ(resaved, "%AD{20240202}%ED{20240202}メモ");
+    look = ReadAnnotationLook("注目", resaved, kWhite, kRed);
+    EXPECT_EQ(look.addedDate, "2024/02/02");
 }
 
 TEST(ComposeMemoTest, TypedItemsAreDroppedByTheNextSave)

@@ -1,12 +1,12 @@
 #pragma once
 // A program folder with HX.mdb (the full schema, a few code and master rows) for rendering passes
 // over small results built in the test.
-#include "app/program_state.h"
 #include "db/access.h"
 #include "db/schema_sql.h"
 #include "platform/grid_model.h"
 #include "render/grid_binding.h"
 #include "render/view_spread_data.h"
+#include "support/program_state_fixture.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +22,13 @@ struct Field {
     std::string table;
 };
 
-class RenderFixture : public ::testing::Test {
+class RenderFixture : public ProgramStateTest {
 protected:
     static constexpr int U = 13 * 9;   // the width unit without a FontSize setting
 
     void SetUp() override
     {
-        m_saved = program();
-        program().strAppPath = m_dir.str() + "/";
-        program().strMdbPath = m_dir.file("HX.mdb");
-        program().flgCancel = false;
+        ProgramStateScope::UseProgramFolder(m_dir.str());
         bool ok = false;
         m_db = db::DBOpn(program().strMdbPath, ok);
         ASSERT_TRUE(ok);
@@ -43,7 +40,6 @@ protected:
     void TearDown() override
     {
         m_db.reset();
-        program() = m_saved;
     }
 
     void Exec(const std::string& sql, const db::Params& params = {})
@@ -94,7 +90,6 @@ protected:
 
 private:
     TempDir m_dir;
-    ProgramState m_saved;
     std::unique_ptr<db::Connection> m_db;
     std::unique_ptr<db::ResultSet> m_data;
 };

@@ -1,9 +1,9 @@
 #include "ui/ui_fixture.h"
 
 #include "annotations/annotation_test_db.h"
+#include "app/program_state.h"
 #include "ui/annotations/horse_annotation_dialog.h"
 #include "ui/annotations/race_annotation_dialog.h"
-#include "app/program_state.h"
 #include "ui/grid_item_model.h"
 #include "ui/main/frm_hx_today.h"
 
@@ -57,7 +57,6 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        saved = program();
         resetColours();
         db.emplace(mdbPath);
         highlighter.AttachGrid(grid);
@@ -70,11 +69,6 @@ protected:
     }
     void TearDown() override
     {
-        program().lngUmaForeColor = saved.lngUmaForeColor;
-        program().lngUmaBackColor = saved.lngUmaBackColor;
-        program().lngRaceForeColor = saved.lngRaceForeColor;
-        program().lngRaceBackColor = saved.lngRaceBackColor;
-        program().flgDataChanged = saved.flgDataChanged;
         db.reset();
         WindowTest::TearDown();
     }
@@ -96,7 +90,6 @@ protected:
         return shown;
     }
 
-    ProgramState saved;
     std::optional<AnnotationDb> db;
     GridModel grid;
     GridHighlighter highlighter;

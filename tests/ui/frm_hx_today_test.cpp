@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
@@ -314,6 +315,9 @@ TEST_F(WindowTest, DayTimerFollowsTheRecordedDay)
     FrmHXToday w(&recorder);
     w.Load();
     recordDay("2026/12/13");
+    // The running timer's tick, called at once instead of waited for.
+    EXPECT_TRUE(Child<QTimer>(w, "timToday")->isActive());
+    w.timToday_Timer();
     EXPECT_TRUE(WaitFor([&] { return w.strTD() == "D"; }, 5000));
     EXPECT_EQ(Child<QComboBox>(w, "cmbDate")->currentText(), QString("2026/12/13"));
     EXPECT_EQ(w.strDate(), kOldDay);
@@ -482,6 +486,45 @@ TEST_F(WindowTest, FavouriteListsFollowTheDayAndTheGroup)
     EXPECT_EQ(groups->count(), 0);
     EXPECT_EQ(w.buildsRun(), before + 3);
     EXPECT_EQ(GetSetting("HXToday", "Today", "Date"), "2026/12/13");
+}
+
+
+// The followed source: another process replaces the file HX.INI's ImportFrom names; the day timer
+// imports it between builds and the view comes back where the user was.
+TEST_F(WindowTest, TheFollowedSourceIsImportedAndTheViewKeepsItsPlace)
+{
+    BuildDatabase(mdbPath, 3, 2);
+    const std::string source = folder.file("source.mdb");
+    std::filesystem::copy_file(mdbPath, source);
+    const std::string bigger = folder.file("bigger.mdb");
+    BuildDatabase(bigger, 5, 2);
+    folder.write("HX.INI", "[HXToday]\r\nImportFrom=source.mdb\r\n");
+    recordDay("2026/12/20");
+    FrmHXToday w(&recorder);
+    w.Load();
+    ASSERT_EQ(w.grid().RowCount(), 3);
+    auto statusSays = [&](const char* text) {
+        auto* panel = w.findChild<QLabel*>("stbStatus.Panels(1)");
+        return panel && panel->text().contains(QString::fromUtf8(text));
+    };
+    // The first looks take up the source as it stands at the start.
+    EXPECT_TRUE(WaitFor([&] { w.timToday_Timer(); return statusSays("取り込みました") || statusSays("変更はありません"); }, 3000));
+    ASSERT_EQ(w.grid().RowCount(), 3);
+    w.sprData_Click(2, 2);
+    const int builds = w.buildsRun();
+    const std::string markedKey = w.grid().ReadCell(1, 2) + w.grid().ReadCell(2, 2);
+    w.timToday_Timer();
+    w.timToday_Timer();
+    EXPECT_EQ(w.buildsRun(), builds);   // an unchanged source is not imported again
+
+    // Another process puts a new file in the source's place.
+    ASSERT_EQ(std::system(("cp '" + bigger + "' '" + source + ".tmp' && mv '" + source + ".tmp' '" + source + "'").c_str()), 0);
+    EXPECT_TRUE(WaitFor([&] { w.timToday_Timer(); return w.grid().RowCount() == 5; }, 5000));
+    EXPECT_GT(w.buildsRun(), builds);
+    EXPECT_EQ(w.strTab(), "レース一覧");
+    EXPECT_EQ(w.grid().CursorRow(), 2);
+    EXPECT_EQ(w.grid().ReadCell(1, 2) + w.grid().ReadCell(2, 2), markedKey);
+    EXPECT_TRUE(statusSays("取り込みました"));
 }
 
 } // namespace

@@ -25,23 +25,20 @@
 #include <QTabBar>
 #include <QTest>
 
-#include <cstdlib>
+#include <filesystem>
 
 namespace hx::test {
 namespace {
 
-constexpr const char* kDemoTool = HX_BINARY_DIR "/tools/demo_db/hx-demo-db";
-
-// The window on the demo database's day, shown and active so that its shortcuts answer.
+// The window on the demo database's day (a copy of the one the test run writes), shown and active so that its shortcuts answer.
 class GridDailyUseTest : public WindowTest {
 protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        const std::string command = std::string(kDemoTool) + " --out '" + mdbPath +
-                                    "' --date 20261220 --archive-years 1 --seed 7 --force > /dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        recordDay("2026/12/20");
+        ASSERT_TRUE(std::filesystem::exists(HX_DEMO_DB)) << HX_DEMO_DB << " is written by the test demo_db";
+        std::filesystem::copy_file(HX_DEMO_DB, mdbPath, std::filesystem::copy_options::overwrite_existing);
+        recordDay("2026/11/08");
     }
 
     std::unique_ptr<FrmHXToday> open(const char* tab)
@@ -362,13 +359,14 @@ TEST_F(GridDailyUseTest, WithNoDayChosenCopyLeavesTheClipboardAlone)
 
 TEST_F(GridDailyUseTest, TheMarkedRowKeepsATagsColours)
 {
-    auto w = open("レース一覧");
-    // A row with a cell of its own back colour (a tag or rank colour).
+    auto w = open("注目馬");
+    // A row with a cell of its own back colour (a tag's colours).
+    // The row marked when the grid took the focus is passed over: its colours are the mark's.
+    const int marked = w->grid().CursorRow();
     int row = 0, column = 0;
     for (int r = 1; r <= w->grid().RowCount() && !row; ++r)
-        for (int c = 1; c <= w->grid().ColumnCount() && !row; ++c)
-            if (w->grid().IsColumnShown(c) && w->grid().Cell(c, r).back != kWhite
-                && w->grid().Cell(c, r).back != kMarkColour) {
+        for (int c = 1; c <= w->grid().ColumnCount() && !row && r != marked; ++c)
+            if (w->grid().IsColumnShown(c) && w->grid().Cell(c, r).back != kWhite) {
                 row = r;
                 column = c;
             }
@@ -376,12 +374,20 @@ TEST_F(GridDailyUseTest, TheMarkedRowKeepsATagsColours)
     const Colour own = w->grid().Cell(column, row).back;
     int plain = 1;
     while (plain < w->grid().ColumnCount()
-           && (w->grid().Cell(plain, row).back != kWhite || !w->grid().IsColumnShown(plain)))
+           && (w->grid().Cell(plain, row).back != kWhite || !w->grid().IsColumnShown(plain)
+               || IsNameColumn(w->grid().ReadCell(plain, 0))))
         ++plain;
     ASSERT_TRUE(w->grid().IsColumnShown(plain));
     QTest::mouseClick(w->gridView()->viewport(), Qt::LeftButton, {}, cellCentre(*w, plain, row));
     ASSERT_EQ(w->grid().CursorRow(), row);
     EXPECT_EQ(w->grid().Cell(plain, row).back, kMarkColour);
+    EXPECT_EQ(w->grid().Cell(column, row).back, own);
+
+    // The marked name cell is shown inverse, its text still readable.
+    const int name = columnOf(*w, "馬名");
+    QTest::mouseClick(w->gridView()->viewport(), Qt::LeftButton, {}, cellCentre(*w, name, row));
+    const GridCell& cell = w->grid().Cell(name, row);
+    EXPECT_NE(cell.fore, cell.back);
     EXPECT_EQ(w->grid().Cell(column, row).back, own);
 }
 

@@ -76,29 +76,15 @@ bool WaitFor(const std::function<bool()>& done, int deadlineMs)
 
 void WindowTest::SetUp()
 {
-    if (const char* home = std::getenv("XDG_CONFIG_HOME"))
-        m_oldConfigHome = home;
-    setenv("XDG_CONFIG_HOME", folder.file("config").c_str(), 1);
-    m_oldMdbPath = program().strMdbPath;
-    m_oldAppPath = program().strAppPath;
-    program().strAppPath = folder.str() + "/";
-    m_oldNoRebuild = program().flgNoRebuild;
+    m_configHome.emplace("XDG_CONFIG_HOME", folder.file("config"));
     mdbPath = folder.file("HX.mdb");
-    program().strMdbPath = mdbPath;
+    ProgramStateScope::UseProgramFolder(folder.str(), mdbPath);
     program().flgNoRebuild = false;
-    program().flgCancel = false;
 }
 
 void WindowTest::TearDown()
 {
-    program().strMdbPath = m_oldMdbPath;
-    program().strAppPath = m_oldAppPath;
-    program().flgNoRebuild = m_oldNoRebuild;
-    program().flgCancel = false;
-    if (m_oldConfigHome)
-        setenv("XDG_CONFIG_HOME", m_oldConfigHome->c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
+    m_configHome.reset();
 }
 
 void WindowTest::recordDay(const std::string& slashed)

@@ -1,6 +1,7 @@
 #pragma once
 // Fixture of the main-window tests: a program folder with its own HX.mdb, a per-user settings
 // folder, a log file and a recording application, all restored afterwards.
+#include "support/program_state_fixture.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>
@@ -43,16 +44,14 @@ protected:
                         const std::string& height);
     std::vector<LogLine> logOf(const std::string& procedure) const;
 
+    ProgramStateScope programState;
     TempDir folder;
     LogCapture log;
     RecordingApplication recorder;
     std::string mdbPath;
 
 private:
-    std::optional<std::string> m_oldConfigHome;
-    std::string m_oldMdbPath;
-    std::string m_oldAppPath;
-    bool m_oldNoRebuild = false;
+    std::optional<ScopedEnv> m_configHome;
 };
 
 } // namespace hx::test

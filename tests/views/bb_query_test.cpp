@@ -1,6 +1,6 @@
 #include "views/bb_query.h"
 
-#include "app/program_state.h"
+#include "support/program_state_fixture.h"
 #include "support/test_support.h"
 #include "views/view_builder.h"
 #include "views/view_test_db.h"
@@ -230,9 +230,8 @@ TEST_F(BBQueryTest, DayIsABoundParameter)
 
 TEST_F(BBQueryTest, RenderedRowShowsMarksAndHidesKeys)
 {
-    const ProgramState saved = program();
-    program().strMdbPath = db.path();
-    program().strAppPath = dir.str() + "/";
+    test::ProgramStateScope programState;
+    test::ProgramStateScope::UseProgramFolder(dir.str(), db.path());
     test::RecordingApplication app;
 
     db.AddStandardCodes();
@@ -249,7 +248,6 @@ TEST_F(BBQueryTest, RenderedRowShowsMarksAndHidesKeys)
 
     GridModel grid;
     const auto failure = test::RenderToGrid(grid, *rs);
-    program() = saved;
     ASSERT_FALSE(failure.has_value()) << failure->description;
 
     const auto column = [&](const std::string& header) { return test::HeaderColumn(grid, header); };

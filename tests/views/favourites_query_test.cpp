@@ -1,7 +1,7 @@
 #include "views/favourites_query.h"
 
-#include "app/program_state.h"
 #include "platform/grid_model.h"
+#include "support/program_state_fixture.h"
 #include "support/test_support.h"
 #include "views/view_builder.h"
 #include "views/view_test_db.h"
@@ -26,20 +26,9 @@ struct Favourite {
     std::string horseName = "テストホース";
 };
 
-class FavouritesQueryTest : public ::testing::Test {
+class FavouritesQueryTest : public test::ProgramStateTest {
 protected:
-    void SetUp() override
-    {
-        m_savedMdbPath = program().strMdbPath;
-        m_savedAppPath = program().strAppPath;
-        program().strMdbPath = db.path();
-        program().strAppPath = dir.str() + "/";
-    }
-    void TearDown() override
-    {
-        program().strMdbPath = m_savedMdbPath;
-        program().strAppPath = m_savedAppPath;
-    }
+    void SetUp() override { test::ProgramStateScope::UseProgramFolder(dir.str(), db.path()); }
 
     void AddFavourite(const Favourite& f)
     {
@@ -72,8 +61,6 @@ protected:
     test::ViewTestDb db{dir.file("HX.mdb")};
 
 private:
-    std::string m_savedMdbPath;
-    std::string m_savedAppPath;
 };
 
 TEST_F(FavouritesQueryTest, ColumnsInOrderWithTheirOutputNames)

@@ -1,7 +1,7 @@
 #include "views/noteworthy_query.h"
 
-#include "app/program_state.h"
 #include "platform/grid_model.h"
+#include "support/program_state_fixture.h"
 #include "support/test_support.h"
 #include "views/view_builder.h"
 #include "views/view_test_db.h"
@@ -29,10 +29,8 @@ struct Horse {
     db::Value memo = nullptr;
 };
 
-class NoteworthyQueryTest : public ::testing::Test {
+class NoteworthyQueryTest : public test::ProgramStateTest {
 protected:
-    void SetUp() override { m_saved = program(); }
-    void TearDown() override { program() = m_saved; }
 
     void AddHorse(const Horse& h)
     {
@@ -74,7 +72,6 @@ protected:
     test::ViewTestDb db{dir.file("HX.mdb")};
 
 private:
-    ProgramState m_saved;
 };
 
 TEST_F(NoteworthyQueryTest, ColumnsInOrderWithTheirOutputNames)
@@ -270,8 +267,7 @@ TEST_F(NoteworthyQueryTest, RenderedView)
     AddRace("T", "05261211");
     AddRunner("T", "05261211", "03", horse.id);
     AddResult("T", "05261211", "03", 1);
-    program().strMdbPath = db.path();
-    program().strAppPath = dir.str() + "/";
+    test::ProgramStateScope::UseProgramFolder(dir.str(), db.path());
 
     auto rs = Run("T");
     ASSERT_TRUE(rs);

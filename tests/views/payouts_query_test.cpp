@@ -1,7 +1,7 @@
 #include "views/payouts_query.h"
 
-#include "app/program_state.h"
 #include "db/error_mapping.h"
+#include "support/program_state_fixture.h"
 #include "support/test_support.h"
 #include "views/view_builder.h"
 #include "views/view_test_db.h"
@@ -252,13 +252,11 @@ TEST_F(PayoutsQueryTest, RenderedRowShowsCombinationsAndMoney)
     auto rs = RunPayouts(db.connection(), "T");
     ASSERT_TRUE(rs);
 
-    const ProgramState saved = program();
-    program().strMdbPath = db.path();
-    program().strAppPath = dir.str() + "/";
+    test::ProgramStateScope programState;
+    test::ProgramStateScope::UseProgramFolder(dir.str(), db.path());
     test::RecordingApplication app;
     GridModel grid;
     const auto failure = test::RenderToGrid(grid, *rs);
-    program() = saved;
     ASSERT_FALSE(failure.has_value()) << failure->description;
 
     const auto column = [&](const std::string& header) { return test::HeaderColumn(grid, header); };

@@ -1,7 +1,7 @@
 #include "views/results_query.h"
 
-#include "app/program_state.h"
 #include "platform/grid_model.h"
+#include "support/program_state_fixture.h"
 #include "support/test_support.h"
 #include "views/view_test_db.h"
 #include "views/view_test_support.h"
@@ -27,17 +27,13 @@ struct Winner {
     std::string popularity = "01";
 };
 
-class ResultsQueryTest : public ::testing::Test {
+class ResultsQueryTest : public test::ProgramStateTest {
 protected:
     void SetUp() override
     {
-        m_saved = program();
-        program().strMdbPath = db.path();
-        program().strAppPath = dir.str() + "/";
-        program().flgCancel = false;
+        test::ProgramStateScope::UseProgramFolder(dir.str(), db.path());
         db.AddStandardCodes();
     }
-    void TearDown() override { program() = m_saved; }
 
     std::unique_ptr<db::ResultSet> Run(const Query& query)
     {
@@ -105,7 +101,6 @@ protected:
     GridModel grid;
 
 private:
-    ProgramState m_saved;
 };
 
 // A lap string of 18 slots "101" … "118", the first slot ハロンタイム18.

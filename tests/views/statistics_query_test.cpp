@@ -1,7 +1,7 @@
 #include "views/statistics_query.h"
 
-#include "app/program_state.h"
 #include "render/render_colours.h"
+#include "support/program_state_fixture.h"
 #include "support/test_support.h"
 #include "views/view_builder.h"
 #include "views/view_test_db.h"
@@ -37,16 +37,9 @@ const Runner kRunners[] = {
     {"06261201", "02", "H7", "J9", "T2", 4},   // J9 has no master row, H7 no horse row
 };
 
-class StatisticsQueryTest : public ::testing::Test {
+class StatisticsQueryTest : public test::ProgramStateTest {
 protected:
-    void SetUp() override
-    {
-        m_saved = program();
-        program().strMdbPath = db.path();
-        program().strAppPath = dir.str() + "/";
-        program().flgCancel = false;
-    }
-    void TearDown() override { program() = m_saved; }
+    void SetUp() override { test::ProgramStateScope::UseProgramFolder(dir.str(), db.path()); }
 
     void AddRunner(const std::string& set, const Runner& r, const std::string& date = kDay)
     {
@@ -154,7 +147,6 @@ protected:
     test::ViewTestDb db{dir.file("HX.mdb")};
 
 private:
-    ProgramState m_saved;
 };
 
 const std::vector<std::string> kCounts = {"度数", "１着数", "２着数", "３着数", "着外数", "勝率", "連対率", "複勝率",

@@ -1,6 +1,7 @@
 #include "views/view_builder.h"
 
-#include "app/program_state.h"
+#include "db/access_test_support.h"
+#include "support/program_state_fixture.h"
 #include "support/test_support.h"
 #include "views/view_test_db.h"
 
@@ -11,21 +12,9 @@ namespace {
 
 constexpr const char* kDay = "20261220";
 
-class ViewBuilderTest : public ::testing::Test {
+class ViewBuilderTest : public test::ProgramStateTest {
 protected:
-    void SetUp() override
-    {
-        m_savedMdbPath = program().strMdbPath;
-        m_savedAppPath = program().strAppPath;
-        program().strMdbPath = dir.file("HX.mdb");
-        program().strAppPath = dir.str() + "/";
-    }
-    void TearDown() override
-    {
-        program().strMdbPath = m_savedMdbPath;
-        program().strAppPath = m_savedAppPath;
-        program().flgCancel = false;
-    }
+    void SetUp() override { test::ProgramStateScope::UseProgramFolder(dir.str()); }
 
     // count races of the day in the given set, keys 05261201, 05261202, ...
     void AddRaces(const std::string& set, int count, const std::string& day = kDay)
@@ -58,8 +47,6 @@ protected:
     GridModel grid;
 
 private:
-    std::string m_savedMdbPath;
-    std::string m_savedAppPath;
 };
 
 TEST_F(ViewBuilderTest, TableSetChoice)
@@ -101,6 +88,24 @@ TEST_F(ViewBuilderTest, RowsAreRenderedAndScrolledToTheFirstColumn)
     EXPECT_EQ(grid.RowCount(), 3);
     EXPECT_EQ(grid.FirstVisibleColumn(), 1);
     EXPECT_EQ(grid.ReadCell(1, 0), "レースキー");
+}
+
+TEST_F(ViewBuilderTest, ASiblingsCommitDuringTheBuildIsWaitedOut)
+{
+    AddRaces("T", 3);
+    // The sibling commits between the table-set choice and the main query.
+    std::unique_ptr<test::LockHolder> sibling;
+    app.onYield = [&] {
+        if (sibling)
+            return;
+        sibling = std::make_unique<test::LockHolder>(dir.file("HX.mdb"));
+        ASSERT_TRUE(sibling->locked());
+        sibling->releaseAfter(std::chrono::milliseconds(300));
+    };
+    const ViewBuildResult result = Build("レース一覧");
+    ASSERT_TRUE(sibling);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(grid.RowCount(), 3);
 }
 
 TEST_F(ViewBuilderTest, PendingCancelDoesNotCutTheNextBuild)

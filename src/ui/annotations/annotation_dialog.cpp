@@ -301,6 +301,8 @@ void AnnotationDialog::tlbMain_ButtonClick(QAction* button)
         AnnotationTarget target = m_target;
         target.key = m_lblKey->text().toStdString();
         const SaveResult result = SaveAnnotation(program().strMdbPath, target, input, TodayDigits());
+        if (result.changedRows > 0)
+            program().flgDataChanged = true;
         if (result.outcome == SaveOutcome::Saved)
             accept();
     } catch (const std::exception& e) {

@@ -1,6 +1,8 @@
 // The main window: its controls, layout, placement and close commands.
 #include "ui/main/frm_hx_today.h"
 
+#include "app/followed_source.h"
+#include "app/program_folder.h"
 #include "app/program_state.h"
 #include "output/clipboard_html.h"
 #include "platform/log_service.h"
@@ -16,6 +18,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -77,6 +80,16 @@ std::optional<double> ReadNumber(const std::string& text)
     return value;
 }
 
+// The folder dialog of ファイル → データフォルダを開く…; nothing when cancelled.
+std::optional<std::string> AskForFolder(QWidget* parent, const std::string& current)
+{
+    const QString folder =
+        QFileDialog::getExistingDirectory(parent, "データフォルダを開く", QString::fromStdString(current));
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder.toStdString();
+}
+
 } // namespace
 
 FrmHXToday::FrmHXToday(IApplication* app, QWidget* parent) : QMainWindow(parent)
@@ -130,6 +143,9 @@ void FrmHXToday::createMenus()
 {
     QMenu* file = menuBar()->addMenu("ファイル(&F)");
     file->setObjectName("mnuFile");
+    QAction* openFolder = file->addAction("データフォルダを開く(&O)…");
+    openFolder->setObjectName("mnuOpenFolder");
+    connect(openFolder, &QAction::triggered, this, &FrmHXToday::mnuOpenFolder_Click);
     m_mnuExcel = file->addAction("Excelへ出力(&E)");
     m_mnuExcel->setObjectName("mnuExcel");
     m_mnuExcel->setShortcut(QKeySequence("Ctrl+E"));
@@ -494,6 +510,24 @@ void FrmHXToday::mnuDefault_Click()
 void FrmHXToday::mnuQuit_Click()
 {
     close();
+}
+
+void FrmHXToday::mnuOpenFolder_Click()
+{
+    std::string current = program().strAppPath;
+    if (current.size() > 1 && current.back() == '/')
+        current.pop_back();
+    const std::optional<std::string> chosen = m_chooseFolder ? m_chooseFolder(current) : AskForFolder(this, current);
+    if (!chosen)
+        return;
+    if (!HoldsDatabase(*chosen)) {
+        application().MessageBox(NoDatabaseMessage(*chosen), kApplicationTitle, MessageIcon::Exclamation);
+        return;
+    }
+    if (!RememberProgramFolder(*chosen))
+        logService().WriteLog({75, "データフォルダを記録できません: " + settingsFilePath("HXToday")},
+                              "mnuOpenFolder_Click", false, false);
+    emit programFolderChosen(QString::fromStdString(*chosen));
 }
 
 void FrmHXToday::tlbMain_ButtonClick(QAction* button)

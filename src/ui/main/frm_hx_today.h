@@ -10,6 +10,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,6 +35,7 @@ namespace hx {
 
 namespace db { class Connection; }
 class FindBar;
+class FollowedSource;
 class GridItemModel;
 class GridView;
 
@@ -93,6 +95,8 @@ public:
     void tabData_Click();
     void cmdCancel_Click();
     void timToday_Timer();
+    // The followed source (HX.INI "ImportFrom"), looked at by the day timer.
+    void followImportSource();
     void mnuDefault_Click();
     void mnuQuit_Click();
     void mnuClipCopy_Click();
@@ -117,6 +121,17 @@ public:
     void mnuResetWidths_Click();
     // How the annotation dialogs are shown (tests drive them; the default runs them modally).
     void setAnnotationDialogRunner(AnnotationDialogRunner run) { m_runDialog = std::move(run); }
+
+    // Asks for a data folder, starting at the current one; nothing when the user cancels.
+    using FolderChooser = std::function<std::optional<std::string>(const std::string& current)>;
+    // How ファイル → データフォルダを開く… asks (tests answer; the default is the folder dialog).
+    void setFolderChooser(FolderChooser choose) { m_chooseFolder = std::move(choose); }
+    // The menu item: a chosen folder that holds HX.mdb is remembered and announced by
+    // programFolderChosen (the start-up starts over on it); one without is refused with a message.
+    void mnuOpenFolder_Click();
+
+signals:
+    void programFolderChosen(const QString& folder);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -180,6 +195,7 @@ private:
     void showBuiltGrid();
 
     std::unique_ptr<IApplication> m_ownApplication;
+    std::unique_ptr<FollowedSource> m_followedSource;
 
     GridModel m_grid;
     GridHighlighter m_highlighter;
@@ -205,6 +221,7 @@ private:
     std::map<std::pair<std::string, std::string>, int> m_pendingWidths;   // (tab, header) -> twips
     QTimer* m_widthSaveTimer = nullptr;
     FindBar* m_findBar = nullptr;
+    FolderChooser m_chooseFolder;
 
     // Controls.
     QWidget* m_inner = nullptr;        // the client area below the menu bar

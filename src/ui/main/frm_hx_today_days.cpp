@@ -1,13 +1,13 @@
 // The main window's date list, the day timer and the day handler.
 #include "ui/main/frm_hx_today.h"
 
-#include "app/day_forms.h"
+#include "views/day_forms.h"
 #include "app/program_state.h"
 #include "db/access.h"
 #include "db/schema_names.h"
 #include "platform/log_service.h"
 #include "platform/settings_store.h"
-#include "ui/main/window_lists.h"
+#include "views/day_lists.h"
 
 #include <QComboBox>
 #include <QTimer>
@@ -96,6 +96,7 @@ void FrmHXToday::loadDays(db::Connection* db)
 
 void FrmHXToday::timToday_Timer()
 {
+    followImportSource();
     const std::string recorded = RecordedDay();
     if (recorded.empty())
         return;

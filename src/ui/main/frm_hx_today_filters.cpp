@@ -4,7 +4,7 @@
 #include "app/program_state.h"
 #include "db/access.h"
 #include "platform/log_service.h"
-#include "ui/main/window_lists.h"
+#include "views/day_lists.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -2,10 +2,10 @@
 // no-data panel.
 #include "ui/main/frm_hx_today.h"
 
-#include "app/day_forms.h"
 #include "app/program_state.h"
 #include "ui/grid_item_model.h"
 #include "ui/grid_view.h"
+#include "views/day_forms.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -25,7 +25,6 @@ namespace hx {
 namespace {
 
 constexpr const char* kBusyText = "検索中です。しばらくお待ちください。";
-constexpr const char* kCaptionPrefix = "今日の分析 - ";
 
 int ClampToInt(long value)
 {
@@ -111,7 +110,7 @@ void FrmHXToday::runBuild()
     } else if (!program().flgNoRebuild) {
         m_sprData->setFocus();
     }
-    setWindowTitle(QString::fromUtf8(kCaptionPrefix) + QString::fromStdString(ToSlashed(m_strDate)));
+    setWindowTitle(QString::fromStdString(DayCaption(m_strDate)));
     unlockAfterBuild();
     application().ForceForeground();
 }

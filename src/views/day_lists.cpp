@@ -1,4 +1,4 @@
-#include "ui/main/window_lists.h"
+#include "views/day_lists.h"
 
 #include "db/schema_names.h"
 
@@ -32,8 +32,12 @@ ListResult FirstColumn(db::Connection* db, const std::string& sql, const db::Par
 std::optional<bool> RaceCardHoldsDay(db::Connection* db, const std::string& prefix, const std::string& strDate,
                                      ErrorRecord& error)
 {
+    if (!db) {
+        error = kQueryFailed;
+        return std::nullopt;
+    }
     const std::string table = s::DayTable(prefix, s::kRaceCard);
-    const std::string sql = std::string("SELECT * FROM ") + table + " WHERE " + s::kDate + " = ?";
+    const std::string sql = std::string("SELECT * FROM ") + table + " WHERE " + s::kDate + " = ? LIMIT 1";
     bool ok = false;
     auto rs = db::TBOpn(db, sql, {strDate}, ok);
     if (!ok || !rs) {

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's list queries: the day tests, the date list and the favourites filter lists.
-// Plain C++ on the access layer; every value is a bound parameter.
+// The day queries: which table set holds a day (asked by the view builder and the window's load),
+// the date list and the favourites filter lists. Every value is a bound parameter.
 #include "db/access.h"
 #include "platform/error_record.h"
 
@@ -18,7 +18,7 @@ struct ListResult {
 };
 
 // Whether the race card of the set (prefix "T" or "D") holds any race on the day (yyyymmdd).
-// Nothing when the query could not run.
+// Nothing when the query could not run (also without a connection).
 std::optional<bool> RaceCardHoldsDay(db::Connection* db, const std::string& prefix, const std::string& strDate,
                                      ErrorRecord& error);
 

@@ -1,4 +1,4 @@
-#include "app/day_forms.h"
+#include "views/day_forms.h"
 
 #include <gtest/gtest.h>
 

@@ -19,4 +19,7 @@ std::optional<std::string> ToDigits(const std::string& text);
 // True when the text is 8 digits that name a real calendar day.
 bool IsDayDigits(const std::string& text);
 
+// The window's caption for a day (yyyymmdd): "今日の分析 - yyyy/mm/dd".
+std::string DayCaption(const std::string& digits);
+
 } // namespace hx

@@ -1,4 +1,6 @@
-#include "app/day_forms.h"
+#include "views/day_forms.h"
+
+#include "platform/ascii_text.h"
 
 #include <array>
 #include <cctype>
@@ -28,27 +30,17 @@ std::string Pad(int value, int width)
     return std::string(width > static_cast<int>(text.size()) ? width - text.size() : 0, '0') + text;
 }
 
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 // Reads minDigits to maxDigits ASCII digits at the front of text.
 std::optional<int> TakeNumber(std::string_view& text, std::size_t minDigits, std::size_t maxDigits)
 {
     std::size_t n = 0;
     while (n < text.size() && n < maxDigits + 1 && std::isdigit(static_cast<unsigned char>(text[n])))
         ++n;
-    if (n < minDigits || n > maxDigits)
+    if (n < minDigits)
         return std::nullopt;
-    int value = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        value = value * 10 + (text[i] - '0');
-    text.remove_prefix(n);
+    const auto value = ReadDigits(text.substr(0, n), maxDigits);
+    if (value)
+        text.remove_prefix(n);
     return value;
 }
 
@@ -100,7 +92,7 @@ std::string ToSlashed(const std::string& digits)
 
 std::optional<std::string> ToDigits(const std::string& text)
 {
-    const std::string_view trimmed = Trim(text);
+    const std::string_view trimmed = TrimSpaces(text);
     for (const auto& shape : kShapes) {
         if (auto digits = ReadShape(trimmed, shape))
             return digits;
@@ -117,6 +109,11 @@ bool IsDayDigits(const std::string& text)
             return false;
     }
     return IsRealDate(std::stoi(text.substr(0, 4)), std::stoi(text.substr(4, 2)), std::stoi(text.substr(6, 2)));
+}
+
+std::string DayCaption(const std::string& digits)
+{
+    return "今日の分析 - " + ToSlashed(digits);
 }
 
 } // namespace hx

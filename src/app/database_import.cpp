@@ -1,0 +1,152 @@
+#include "app/database_import.h"
+
+#include "db/compaction.h"
+#include "db/table_source.h"
+#include "platform/file_utils.h"
+#include "platform/log_service.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace hx {
+
+namespace {
+
+void removeFile(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+
+ImportOutcome finish(ImportOutcome outcome, ImportStatus status, const std::string& reason)
+{
+    outcome.status = status;
+    outcome.reason = reason;
+    if (!outcome.ok())
+        logService().WriteLog({0, reason}, kImportProcedure, false, false);
+    return outcome;
+}
+
+void reportTables(const db::SchemaImportResult& result, std::vector<std::string>& lines)
+{
+    for (const db::TableImport& table : result.tables) {
+        if (table.missing) {
+            lines.push_back(table.table + ": 取り込み元にこの表がありません");
+            continue;
+        }
+        lines.push_back(table.table + ": " + std::to_string(table.rows) + " 行");
+        for (const std::string& column : table.missingColumns)
+            lines.push_back(table.table + ": 取り込み元に列「" + column + "」がありません（空のままです）");
+    }
+}
+
+std::string summary(const db::SchemaImportResult& result)
+{
+    int tables = 0;
+    long long rows = 0;
+    for (const db::TableImport& table : result.tables) {
+        if (!table.missing)
+            ++tables;
+        rows += table.rows;
+    }
+    return std::to_string(tables) + " 表、" + std::to_string(rows) + " 行";
+}
+
+// Builds the new file; on failure it is removed and the outcome says why.
+ImportOutcome build(const std::string& source, const std::string& work, const db::ImportProgress& progress,
+                    bool& built)
+{
+    ImportOutcome outcome;
+    built = false;
+    std::string error;
+    auto tables = db::OpenTableSource(source, error);
+    if (!tables)
+        return finish(outcome, ImportStatus::Failed, "取り込み元（" + source + "）を読み込めません: " + error);
+    removeFile(work);   // a new file an earlier run of ours left behind
+    const db::SchemaImportResult result = db::ImportBySchema(*tables, work, progress);
+    reportTables(result, outcome.lines);
+    if (!result.ok) {
+        removeFile(work);
+        return finish(outcome, result.noSchemaTables ? ImportStatus::Refused : ImportStatus::Failed,
+                      "取り込み元（" + source + "）: " + result.error);
+    }
+    built = true;
+    outcome.status = ImportStatus::Imported;
+    outcome.reason = summary(result);
+    return outcome;
+}
+
+std::string notesLine(const NoteCounts& notes)
+{
+    return "メモ: 引き継ぎ " + std::to_string(notes.carried) + " 件、取り込み元から " + std::to_string(notes.taken) +
+           " 件、保持 " + std::to_string(notes.kept) + " 件";
+}
+
+} // namespace
+
+ImportOutcome BuildImportedFile(const std::string& source, const std::string& work, const db::ImportProgress& progress)
+{
+    bool built = false;
+    return build(source, work, progress, built);
+}
+
+ImportOutcome ImportDatabase(const ImportRequest& request)
+{
+    ImportOutcome refused;
+    std::error_code ec;
+    if (std::filesystem::equivalent(request.source, request.target, ec))
+        return finish(refused, ImportStatus::Refused, "取り込み元と取り込み先が同じファイルです");
+    const db::FileFormat targetFormat = db::DetectFileFormat(request.target);
+    const bool hasTarget = targetFormat == db::FileFormat::Sqlite || targetFormat == db::FileFormat::Empty;
+    if (!hasTarget && targetFormat != db::FileFormat::Missing)
+        return finish(refused, ImportStatus::Refused,
+                      "取り込み先（" + request.target + "）は本プログラムのデータベースではありません");
+
+    const std::string work = request.work.empty() ? request.target + ".import" : request.work;
+    bool built = false;
+    ImportOutcome outcome = build(request.source, work, request.progress, built);
+    if (!built)
+        return outcome;
+    const std::string tablesText = outcome.reason;
+    if (request.sourceUnchanged && !request.sourceUnchanged()) {
+        removeFile(work);
+        return finish(outcome, ImportStatus::Failed, "取り込み元が読み込みの間に変わりました。後で読み直します");
+    }
+
+    if (hasTarget) {
+        std::string error;
+        auto fresh = db::OpenDatabaseFile(work, false, error);
+        if (!fresh || !CarryNotes(*fresh, request.target, outcome.notes, error)) {
+            fresh.reset();
+            removeFile(work);
+            return finish(outcome, ImportStatus::Failed, "メモを引き継げません: " + error);
+        }
+        outcome.lines.push_back(notesLine(outcome.notes));
+        const std::optional<bool> same = db::SameContent(*fresh, request.target);
+        fresh.reset();
+        if (same.value_or(false)) {
+            removeFile(work);
+            return finish(outcome, ImportStatus::Unchanged, "変更はありません（" + request.target + " はそのままです）");
+        }
+    }
+
+    SyncPath(work);
+    if (std::rename(work.c_str(), request.target.c_str()) != 0) {
+        removeFile(work);
+        return finish(outcome, ImportStatus::Failed, "取り込み先（" + request.target + "）を置き換えられません");
+    }
+    SyncPath(std::filesystem::absolute(request.target, ec).parent_path().string());
+    return finish(outcome, ImportStatus::Imported, "取り込みました: " + tablesText);
+}
+
+void InstallAccessConversion()
+{
+    db::setAccessConversion([](const std::string& from, const std::string& to, std::string& text) {
+        const ImportOutcome outcome = BuildImportedFile(from, to, nullptr);
+        text = outcome.ok() ? "（" + outcome.reason + "）" : outcome.reason;
+        return outcome.ok();
+    });
+}
+
+} // namespace hx

@@ -1,0 +1,43 @@
+#include "app/import_mode.h"
+
+#include "app/database_import.h"
+#include "app/print_mode.h"
+
+namespace hx {
+
+namespace {
+
+constexpr const char* kUsage = "使い方: hxtoday --import 取り込み元.mdb [--to HX.mdb]";
+
+} // namespace
+
+int RunImportMode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    ImportRequest request;
+    request.target = "./HX.mdb";
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size() && !args[i + 1].empty();
+        if (args[i] == "--to" && hasValue && request.target == "./HX.mdb") {
+            request.target = args[++i];
+        } else if (request.source.empty() && !args[i].empty() && args[i].rfind("--", 0) != 0) {
+            request.source = args[i];
+        } else {
+            err << "引数が正しくありません: " << args[i] << "\n" << kUsage << "\n";
+            return kExitUsage;
+        }
+    }
+    if (request.source.empty()) {
+        err << kUsage << "\n";
+        return kExitUsage;
+    }
+    request.progress = [&](const std::string& table, int done, int total) {
+        out << "(" << done + 1 << "/" << total << ") " << table << "\n" << std::flush;
+    };
+    const ImportOutcome outcome = ImportDatabase(request);
+    for (const std::string& line : outcome.lines)
+        out << line << "\n";
+    out << outcome.reason << "\n";
+    return outcome.ok() ? kExitOk : kExitBuildFailed;
+}
+
+} // namespace hx

@@ -1,0 +1,76 @@
+#include "app/program_folder.h"
+
+#include "platform/settings_store.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+namespace hx {
+
+namespace {
+
+constexpr const char* kStoreApp = "HXToday";
+constexpr const char* kStoreSection = "Folder";
+constexpr const char* kStoreKey = "DataFolder";
+constexpr const char* kDatabaseName = "HX.mdb";
+
+} // namespace
+
+FolderOption TakeFolderOption(std::vector<std::string>& args)
+{
+    FolderOption option;
+    const auto at = std::find(args.begin(), args.end(), "--folder");
+    if (at == args.end())
+        return option;
+    if (at + 1 == args.end() || at[1].empty()) {
+        option.malformed = true;
+        return option;
+    }
+    option.folder = at[1];
+    args.erase(at, at + 2);
+    return option;
+}
+
+bool HoldsDatabase(const std::string& folder)
+{
+    std::error_code ec;
+    return !folder.empty() && std::filesystem::is_regular_file(std::filesystem::path(folder) / kDatabaseName, ec);
+}
+
+ProgramFolderChoice PickProgramFolder(const std::optional<std::string>& option, const std::string& stored,
+                                      const std::string& current)
+{
+    if (option)
+        return {*option, FolderSource::Option};
+    if (HoldsDatabase(stored))
+        return {stored, FolderSource::Stored};
+    return {current, FolderSource::Current};
+}
+
+std::string StoredProgramFolder()
+{
+    return GetSetting(kStoreApp, kStoreSection, kStoreKey);
+}
+
+bool RememberProgramFolder(const std::string& folder)
+{
+    return SaveSetting(kStoreApp, kStoreSection, kStoreKey, folder);
+}
+
+std::string NoDatabaseMessage(const std::string& folder)
+{
+    return "フォルダ（" + folder + "）にはデータベース（" + kDatabaseName +
+           "）がありません。\r\nデータベースのあるフォルダを選んでください。";
+}
+
+std::optional<std::string> EnterProgramFolder(const std::string& folder)
+{
+    if (::chdir(folder.c_str()) != 0)
+        return "フォルダ（" + folder + "）に移動できません: " + std::strerror(errno);
+    return std::nullopt;
+}
+
+} // namespace hx

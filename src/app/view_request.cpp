@@ -1,0 +1,140 @@
+#include "app/view_request.h"
+
+#include "platform/ascii_text.h"
+#include "platform/log_service.h"
+#include "views/day_forms.h"
+
+#include <map>
+
+namespace hx {
+
+namespace {
+
+constexpr int kLastRace = 12;
+constexpr const char* kAllTabs = "all";
+
+// A tab named by its caption or by its number in the tab strip.
+std::optional<std::string> TabCaption(const std::string& text)
+{
+    const auto& captions = TabCaptions();
+    if (auto number = ReadDigits(text, 2); number && *number >= 1 && *number <= static_cast<int>(captions.size()))
+        return captions[*number - 1];
+    for (const auto& caption : captions) {
+        if (caption == text)
+            return caption;
+    }
+    return std::nullopt;
+}
+
+bool IsKnownOption(const std::string& option, const ViewRequestForm& form)
+{
+    static const char* const kOptions[] = {"--date", "--course", "--race", "--group", "--name"};
+    if (form.acceptsFormat && option == "--format")
+        return true;
+    for (const char* name : kOptions) {
+        if (option == name)
+            return true;
+    }
+    return false;
+}
+
+void WriteTabNeeded(const ViewRequestForm& form, std::ostream& err)
+{
+    err << form.mode << " needs a tab (a caption" << (form.acceptsAll ? ", " : " or ") << "its number 1-"
+        << TabCaptions().size() << (form.acceptsAll ? " or all" : "") << ")\n";
+}
+
+} // namespace
+
+std::optional<ViewRequest> ParseViewRequest(const std::vector<std::string>& args, const ViewRequestForm& form,
+                                            std::ostream& err)
+{
+    std::size_t i = 0;
+    if (i < args.size() && args[i] == form.mode)
+        ++i;
+    if (i >= args.size() || args[i].rfind("--", 0) == 0) {
+        WriteTabNeeded(form, err);
+        return std::nullopt;
+    }
+    ViewRequest request;
+    const std::string tabText = args[i++];
+
+    std::map<std::string, std::string> options;
+    for (; i < args.size(); i += 2) {
+        const std::string& option = args[i];
+        if (!IsKnownOption(option, form)) {
+            err << "unknown argument: " << option << '\n';
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
+            err << option << " needs a value\n";
+            return std::nullopt;
+        }
+        options[option] = args[i + 1];
+    }
+
+    if (form.acceptsAll && tabText == kAllTabs) {
+        request.tabs = TabCaptions();
+    } else if (auto caption = TabCaption(tabText)) {
+        request.tabs = {*caption};
+    } else {
+        err << "unknown tab: " << tabText << '\n';
+        return std::nullopt;
+    }
+
+    auto date = options.find("--date");
+    if (date == options.end()) {
+        err << "--date YYYYMMDD is required\n";
+        return std::nullopt;
+    }
+    if (!IsDayDigits(date->second)) {
+        err << "not a day in the form YYYYMMDD: " << date->second << '\n';
+        return std::nullopt;
+    }
+    request.date = date->second;
+
+    if (auto format = options.find("--format"); format != options.end()) {
+        if (format->second == "json")
+            request.format = PrintFormat::Json;
+        else if (format->second == "tsv")
+            request.format = PrintFormat::Tsv;
+        else {
+            err << "unknown format: " << format->second << " (json or tsv)\n";
+            return std::nullopt;
+        }
+    }
+    if (auto race = options.find("--race"); race != options.end()) {
+        auto number = ReadDigits(race->second, 2);
+        if (!number || *number > kLastRace) {
+            err << "--race takes a race number 0-" << kLastRace << " (0: all races): " << race->second << '\n';
+            return std::nullopt;
+        }
+        request.filters.race = *number;
+    }
+    if (auto course = options.find("--course"); course != options.end())
+        request.filters.course = course->second;
+    if (auto group = options.find("--group"); group != options.end())
+        request.filters.group = group->second;
+    if (auto name = options.find("--name"); name != options.end())
+        request.filters.name = name->second;
+    return request;
+}
+
+std::optional<ViewBuildResult> BuildRequestedView(const ViewRequest& request, const std::string& tab, GridModel& grid,
+                                                  std::ostream& err)
+{
+    ViewBuildResult built = BuildView(request.date, tab, request.filters, grid);
+    if (!built.ok) {
+        err << "the view could not be built: " << built.error.description << " (" << built.error.number << ")\n";
+        return std::nullopt;
+    }
+    // The pass shows the grid at its end; rows left hidden mean it stopped on a failure it logged.
+    if (grid.RowCount() > 0 && !grid.Visible()) {
+        err << "the view could not be built: the rendering pass failed (its reason is in "
+            << logService().resolvedPath() << ")\n";
+        return std::nullopt;
+    }
+    return built;
+}
+
+} // namespace hx

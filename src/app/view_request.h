@@ -1,0 +1,42 @@
+#pragma once
+// What the command-line modes that work on views share: the tab, the day and the filters read from
+// the arguments, and the build of one tab's view with the window's view builder and rendering pass.
+#include "platform/grid_model.h"
+#include "views/view_builder.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace hx {
+
+enum class PrintFormat { Json, Tsv };
+
+struct ViewRequest {
+    std::vector<std::string> tabs;   // captions, in the order of the tab strip
+    std::string date;                // yyyymmdd
+    PrintFormat format = PrintFormat::Json;
+    FavouriteFilters filters;
+};
+
+// How a mode reads its arguments: MODE TAB --date YYYYMMDD [--course NAME] [--race N] [--group NAME]
+// [--name NAME], with --format json|tsv where the mode takes it and TAB "all" (every tab) where the
+// mode takes that.
+struct ViewRequestForm {
+    const char* mode;           // "--print"
+    bool acceptsAll = false;
+    bool acceptsFormat = false;
+};
+
+// Reads the arguments (after the program name, the mode's option first); nothing after writing the
+// reason to err.
+std::optional<ViewRequest> ParseViewRequest(const std::vector<std::string>& args, const ViewRequestForm& form,
+                                            std::ostream& err);
+
+// Builds the view of tab for the request's day and filters into grid. Nothing after writing the
+// reason to err (the build has logged it).
+std::optional<ViewBuildResult> BuildRequestedView(const ViewRequest& request, const std::string& tab, GridModel& grid,
+                                                  std::ostream& err);
+
+} // namespace hx

@@ -1,0 +1,57 @@
+#pragma once
+// A source of tables to import from: the family's Access-format files and SQLite files are read
+// through the same small interface, so that the import works, and is tested, on both.
+#include "db/access.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hx::db {
+
+// The kind of a source column, as the import needs it to convert values.
+enum class SourceType { Text, Integer, Real, Currency, Boolean, DateTime, Binary };
+
+struct SourceColumn {
+    std::string name;
+    SourceType type = SourceType::Text;
+};
+
+struct SourceTable {
+    std::string name;
+    std::vector<SourceColumn> columns;
+};
+
+// What a read of one table met besides its rows.
+struct ReadReport {
+    std::string error;                        // why the read stopped; empty when it finished
+    std::map<std::string, int> badTextCount;  // per column: texts not valid in the file's code page
+};
+
+// Receives one row: the values in the order of the table's columns (Null kept as Null; texts UTF-8;
+// currency and other numbers as numbers; yes/no as 1 or 0; dates as "yyyy-mm-dd hh:mm:ss" text;
+// binary values as Null). Returning false stops the read.
+using RowSink = std::function<bool(const std::vector<Value>& row)>;
+
+class ITableSource {
+public:
+    virtual ~ITableSource() = default;
+    // The user tables with their columns, in the file's order. Names are UTF-8.
+    virtual const std::vector<SourceTable>& Tables() const = 0;
+    // Streams the rows of one of Tables(). False (report.error filled) when the read failed.
+    virtual bool ReadRows(const std::string& table, const RowSink& sink, ReadReport& report) = 0;
+};
+
+// What a file is, by its first bytes (never by its name).
+enum class FileFormat { Missing, Unreadable, Empty, Sqlite, Access, Other };
+FileFormat DetectFileFormat(const std::string& path);
+
+// Opens the file as a source of its format (Access or SQLite); nothing, with error filled, when it
+// cannot be read as either.
+std::unique_ptr<ITableSource> OpenTableSource(const std::string& path, std::string& error);
+std::unique_ptr<ITableSource> OpenAccessSource(const std::string& path, std::string& error);
+std::unique_ptr<ITableSource> OpenSqliteSource(const std::string& path, std::string& error);
+
+} // namespace hx::db

@@ -1,0 +1,267 @@
+// The sources of tables: the Access reader checked against what mdb-export prints of the public
+// test files, the SQLite reader on a small file, and the recognition of a file by its first bytes.
+#include "db/table_source.h"
+
+#include "db/access_test_support.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace hx::db {
+namespace {
+
+const std::string kAccessDir = std::string(HX_SOURCE_DIR) + "/tests/data/access/";
+
+std::string shellQuoted(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string run(const std::string& command)
+{
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe)
+        return out;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
+        out.append(buffer, n);
+    return out;
+}
+
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
+    return parts;
+}
+
+// mdb-export's rows of a table: fields apart by US, rows by RS, texts unquoted, pictures left out,
+// dates in the reader's form. NULL and an empty text both print as nothing.
+std::vector<std::vector<std::string>> exportedRows(const std::string& file, const std::string& table)
+{
+    const std::string command = "mdb-export -H -Q -b strip -d $'\\x1f' -R $'\\x1e' -D '%Y-%m-%d %H:%M:%S' -T '%Y-%m-%d %H:%M:%S' " +
+                                shellQuoted(file) + " " + shellQuoted(table);
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : split(run("bash -c " + shellQuoted(command)), '\x1e')) {
+        auto fields = split(line, '\x1f');
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+std::vector<std::vector<Value>> readRows(ITableSource& source, const std::string& table, ReadReport& report)
+{
+    std::vector<std::vector<Value>> rows;
+    EXPECT_TRUE(source.ReadRows(table, [&](const std::vector<Value>& row) { rows.push_back(row); return true; }, report))
+        << report.error;
+    return rows;
+}
+
+// The reader's value as mdb-export prints it: numbers compared as numbers.
+bool sameValue(const Value& value, SourceType type, const std::string& exported)
+{
+    if (value.IsNull())
+        return exported.empty() || type == SourceType::Binary;
+    if (type == SourceType::Integer || type == SourceType::Real || type == SourceType::Currency ||
+        type == SourceType::Boolean) {
+        const auto number = Value(exported).ToNumber();
+        return number && value.ToNumber() && *number == *value.ToNumber();
+    }
+    return value.ToText() == exported;
+}
+
+class AccessReaderTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AccessReaderTest, TablesColumnsAndValuesAreWhatMdbExportPrints)
+{
+    const std::string file = kAccessDir + GetParam();
+    std::string error;
+    auto source = OpenAccessSource(file, error);
+    ASSERT_TRUE(source) << error;
+
+    std::vector<std::string> names;
+    for (const SourceTable& table : source->Tables())
+        names.push_back(table.name);
+    EXPECT_EQ(names, split(run("mdb-tables -1 " + shellQuoted(file)), '\n'));
+
+    for (const SourceTable& table : source->Tables()) {
+        SCOPED_TRACE(table.name);
+        const auto header = split(split(run("mdb-export " + shellQuoted(file) + " " + shellQuoted(table.name)), '\n').at(0), ',');
+        ASSERT_EQ(header.size(), table.columns.size());
+        for (std::size_t c = 0; c < header.size(); ++c)
+            EXPECT_EQ(header[c], table.columns[c].name);
+
+        ReadReport report;
+        const auto rows = readRows(*source, table.name, report);
+        EXPECT_TRUE(report.badTextCount.empty());
+        const auto expected = exportedRows(file, table.name);
+        ASSERT_EQ(rows.size(), expected.size());
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::size_t c = 0; c < table.columns.size(); ++c) {
+                const std::string exported = c < expected[r].size() ? expected[r][c] : "";
+                EXPECT_TRUE(sameValue(rows[r][c], table.columns[c].type, exported))
+                    << "row " << r << " column " << table.columns[c].name << ": '" << rows[r][c].ToText()
+                    << "' against '" << exported << "'";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AccessReaderTest, ::testing::Values("nwind.mdb", "DateTestDatabase.mdb"),
+                         [](const auto& info) { return std::string(info.param).substr(0, std::string(info.param).find('.')); });
+
+const SourceTable* findTable(const ITableSource& source, const std::string& name)
+{
+    for (const SourceTable& table : source.Tables())
+        if (table.name == name)
+            return &table;
+    return nullptr;
+}
+
+std::map<std::string, SourceType> columnTypes(const SourceTable& table)
+{
+    std::map<std::string, SourceType> types;
+    for (const SourceColumn& column : table.columns)
+        types[column.name] = column.type;
+    return types;
+}
+
+TEST(AccessReader, TypesNullsDatesAndAccentedTexts)
+{
+    std::string error;
+    auto nwind = OpenAccessSource(kAccessDir + "nwind.mdb", error);
+    ASSERT_TRUE(nwind) << error;
+    const SourceTable* sales = findTable(*nwind, "Umsätze");
+    ASSERT_TRUE(sales);
+    const auto types = columnTypes(*sales);
+    EXPECT_EQ(types.at("OrderID"), SourceType::Integer);
+    EXPECT_EQ(types.at("Freight"), SourceType::Currency);
+    EXPECT_EQ(types.at("OrderDate"), SourceType::DateTime);
+    EXPECT_EQ(types.at("ShipName"), SourceType::Text);
+    EXPECT_EQ(columnTypes(*findTable(*nwind, "Products")).at("Discontinued"), SourceType::Boolean);
+    EXPECT_EQ(columnTypes(*findTable(*nwind, "Employees")).at("Photo"), SourceType::Binary);
+
+    ReadReport report;
+    const auto orders = readRows(*nwind, "Orders", report);
+    ASSERT_FALSE(orders.empty());
+    const auto orderTypes = findTable(*nwind, "Orders")->columns;
+    bool sawNullRegion = false, sawAccent = false;
+    for (const auto& row : orders) {
+        for (std::size_t c = 0; c < orderTypes.size(); ++c) {
+            if (orderTypes[c].name == "ShipRegion" && row[c].IsNull())
+                sawNullRegion = true;
+            if (orderTypes[c].name == "ShipAddress" && row[c].ToText().find("í") != std::string::npos)
+                sawAccent = true;
+            if (orderTypes[c].name == "Freight" && !row[c].IsNull()) {
+                EXPECT_EQ(row[c].Kind(), ValueKind::Real);
+            }
+            if (orderTypes[c].name == "OrderDate" && !row[c].IsNull()) {
+                EXPECT_EQ(row[c].ToText().size(), 19u) << row[c].ToText();
+            }
+        }
+    }
+    EXPECT_TRUE(sawNullRegion);
+    EXPECT_TRUE(sawAccent);
+
+    auto dates = OpenAccessSource(kAccessDir + "DateTestDatabase.mdb", error);
+    ASSERT_TRUE(dates) << error;
+    const auto dateRows = readRows(*dates, "DateTest", report);
+    ASSERT_FALSE(dateRows.empty());
+    EXPECT_EQ(dateRows[0][1].ToText(), "2021-12-02 00:00:00");
+}
+
+TEST(AccessReader, DamagedAndForeignFilesAreRefusedWithoutACrash)
+{
+    test::TempDir dir;
+    const std::string whole = test::readFile(kAccessDir + "nwind.mdb");
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"header only", whole.substr(0, 4096)},
+        {"cut in the catalog", whole.substr(0, 4096 * 3)},
+        {"cut in the middle of a page", whole.substr(0, whole.size() / 2 + 100)},
+        {"not Access", std::string("plain text, not a database\n")},
+        {"garbage after the header", whole.substr(0, 64) + std::string(8192, '\xAB')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.write("broken.mdb", c.bytes);
+        std::string error;
+        auto source = OpenAccessSource(path, error);
+        if (!source) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_STRNE(c.name, "cut in the middle of a page");
+        // A file that opens may still fail table by table; every read ends, with rows or an error.
+        for (const SourceTable& table : source->Tables()) {
+            ReadReport report;
+            source->ReadRows(table.name, [](const std::vector<Value>&) { return true; }, report);
+        }
+    }
+}
+
+TEST(SqliteReader, TablesColumnsTypesAndValues)
+{
+    test::TempDir dir;
+    const std::string path = dir.file("source.db");
+    test::execOn(path, "CREATE TABLE 馬(名前 TEXT, 年齢 INTEGER, オッズ REAL, 写真 BLOB);"
+                       "INSERT INTO 馬 VALUES ('シンボリ', 3, 2.5, x'00'), (NULL, NULL, NULL, NULL);"
+                       "CREATE TABLE 空(a);");
+    std::string error;
+    auto source = OpenSqliteSource(path, error);
+    ASSERT_TRUE(source) << error;
+    ASSERT_EQ(source->Tables().size(), 2u);
+    const SourceTable& horses = source->Tables()[0];
+    EXPECT_EQ(horses.name, "馬");
+    const auto types = columnTypes(horses);
+    EXPECT_EQ(types.at("名前"), SourceType::Text);
+    EXPECT_EQ(types.at("年齢"), SourceType::Integer);
+    EXPECT_EQ(types.at("オッズ"), SourceType::Real);
+    EXPECT_EQ(types.at("写真"), SourceType::Binary);
+    ReadReport report;
+    const auto rows = readRows(*source, "馬", report);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0].ToText(), "シンボリ");
+    EXPECT_EQ(rows[0][1].Kind(), ValueKind::Integer);
+    EXPECT_EQ(rows[0][2].ToText(), "2.5");
+    EXPECT_TRUE(rows[0][3].IsNull());
+    for (const Value& v : rows[1])
+        EXPECT_TRUE(v.IsNull());
+    EXPECT_FALSE(source->ReadRows("無い表", [](const std::vector<Value>&) { return true; }, report));
+}
+
+TEST(FileFormat, RecognisedByTheFirstBytesNeverByTheName)
+{
+    test::TempDir dir;
+    const std::string sqlite = dir.file("data.txt");
+    test::execOn(sqlite, "CREATE TABLE t(a)");
+    EXPECT_EQ(DetectFileFormat(sqlite), FileFormat::Sqlite);
+    EXPECT_EQ(DetectFileFormat(kAccessDir + "nwind.mdb"), FileFormat::Access);
+    EXPECT_EQ(DetectFileFormat(kAccessDir + "DateTestDatabase.mdb"), FileFormat::Access);
+    EXPECT_EQ(DetectFileFormat(dir.write("HX.mdb", "not a database")), FileFormat::Other);
+    EXPECT_EQ(DetectFileFormat(dir.write("empty.mdb", "")), FileFormat::Empty);
+    EXPECT_EQ(DetectFileFormat(dir.file("missing.mdb")), FileFormat::Missing);
+    std::string error;
+    EXPECT_FALSE(OpenTableSource(dir.file("HX.mdb"), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(OpenTableSource(kAccessDir + "nwind.mdb", error));
+    EXPECT_TRUE(OpenTableSource(sqlite, error));
+}
+
+} // namespace
+} // namespace hx::db

@@ -1,0 +1,66 @@
+// Memo items: any stored memo reads without fault, and what the annotation dialog writes reads
+// back the same when the dialog opens it again: the colours, the added date (today for a first
+// save), today as the changed date and the memo text the user typed (trimmed).
+#include "render/memo_items.h"
+#include "fuzz_support.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+std::string eightDigits(FuzzedDataProvider& input)
+{
+    std::string digits;
+    for (int i = 0; i < 8; ++i)
+        digits += static_cast<char>('0' + input.ConsumeIntegralInRange(0, 9));
+    return digits;
+}
+
+// Reading: whatever the database holds.
+void readStored(const std::string& stored)
+{
+    using namespace hx;
+    for (const char* key : {"FC", "BC", "AD", "ED"})
+        ParseMemoColour(MemoItem(stored, key));
+    StripMemoItems(stored);
+    FormatDateLabel(MemoItem(stored, "AD"));
+    DateFromLabel(stored);
+    ReadAnnotationLook("本命", stored, kWhite, kRed);
+}
+
+// Writing and reading back what the dialog leaves.
+void roundTrip(FuzzedDataProvider& input)
+{
+    using namespace hx;
+    const Colour fore = input.ConsumeIntegralInRange<Colour>(0, kWhite);
+    const Colour back = input.ConsumeIntegralInRange<Colour>(0, kWhite);
+    const bool firstSave = input.ConsumeBool();
+    const std::string addedLabel = firstSave ? std::string() : FormatDateLabel(eightDigits(input));
+    const std::string today = eightDigits(input);
+    const std::string typed = input.ConsumeRemainingBytesAsString();
+    // The stored form has no escape: a typed "%...{...}" span reads as an item and is not the
+    // user's text any more. Only texts without one can come back.
+    if (StripMemoItems(typed) != typed)
+        return;
+
+    const std::string stored = ComposeMemo(fore, back, addedLabel, typed, today);
+    const AnnotationLook look = ReadAnnotationLook("本命", stored, kWhite, kRed);
+    fuzz::require(look.fore == fore, "the tag's text colour reads back");
+    fuzz::require(look.back == back, "the tag's back colour reads back");
+    fuzz::require(look.addedDate == (firstSave ? FormatDateLabel(today) : addedLabel), "the added date reads back");
+    fuzz::require(look.changedDate == FormatDateLabel(today), "the changed date is today");
+    fuzz::require(StripMemoItems(stored) == TrimSpaces(typed), "the memo text reads back trimmed");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    readStored(std::string(reinterpret_cast<const char*>(data), size));
+    FuzzedDataProvider input(data, size);
+    roundTrip(input);
+    return 0;
+}

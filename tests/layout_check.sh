@@ -1,0 +1,77 @@
+#!/bin/bash
+# The layout rule of the source tree: a folder includes only folders below it, and only ui/ and main/
+# include Qt. Prints every include that breaks it and fails when there is one.
+#   usage: layout_check.sh SOURCE_DIR   (the repository's src/)
+set -u
+src=${1:?usage: layout_check.sh SOURCE_DIR}
+
+# The folders from the bottom up. Folders of one rank are siblings and do not include each other.
+declare -A rank=(
+    [platform]=1 [db]=2 [render]=3 [views]=4
+    [annotations]=5 [output]=5
+    [app]=6 [ui]=7 [main]=8
+)
+qt_folders=" ui main "
+
+# Known upward includes that are still to go, as "file -> included header".
+# The rendering pass and the view builder still read the program state; remove a line when its
+# include goes.
+allowed=(
+    "render/view_spread_data.cpp -> app/program_state.h"
+    "views/view_builder.cpp -> app/program_state.h"
+)
+
+is_allowed() {
+    local entry
+    for entry in "${allowed[@]}"; do
+        [ "$entry" = "$1" ] && return 0
+    done
+    return 1
+}
+
+faults=0
+while IFS= read -r -d '' file; do
+    relative=${file#"$src"/}
+    folder=${relative%%/*}
+    if [ -z "${rank[$folder]:-}" ]; then
+        echo "$relative: the folder $folder has no place in the layout"
+        faults=$((faults + 1))
+        continue
+    fi
+    while IFS= read -r line; do
+        if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
+            header=${BASH_REMATCH[1]}
+            target=${header%%/*}
+            [ "$target" = "$header" ] && continue          # a header beside the file
+            [ "$target" = "$folder" ] && continue
+            if [ -z "${rank[$target]:-}" ]; then
+                echo "$relative: includes $header from outside the layout"
+                faults=$((faults + 1))
+            elif [ "${rank[$target]}" -ge "${rank[$folder]}" ] && ! is_allowed "$relative -> $header"; then
+                echo "$relative: includes $header, which is not below $folder/"
+                faults=$((faults + 1))
+            fi
+        elif [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q[A-Za-z]*|Qt[A-Za-z]*/[^\>]*)\> ]]; then
+            if [[ $qt_folders != *" $folder "* ]]; then
+                echo "$relative: includes the Qt header ${BASH_REMATCH[1]} outside ui/ and main/"
+                faults=$((faults + 1))
+            fi
+        fi
+    done <"$file"
+done < <(find "$src" -type f \( -name '*.cpp' -o -name '*.h' \) -print0)
+
+# An exception whose include has gone must leave the list, so that it cannot hide a new one.
+for entry in "${allowed[@]}"; do
+    file=${entry%% -> *}
+    header=${entry##* -> }
+    if ! grep -q "#include \"$header\"" "$src/$file" 2>/dev/null; then
+        echo "the exception \"$entry\" is no longer needed: remove it from $(basename "$0")"
+        faults=$((faults + 1))
+    fi
+done
+
+if [ "$faults" -gt 0 ]; then
+    echo "$faults layout fault(s)"
+    exit 1
+fi
+echo "layout ok"
