@@ -13,6 +13,7 @@
 #include "ui/main/window_application.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QIcon>
 
 #include <cerrno>
@@ -71,8 +72,18 @@ public:
         std::cerr << title << ": " << text << '\n';
     }
     void EndProgram(int exitCode) override { std::exit(exitCode); }
-    void Yield() override { QCoreApplication::processEvents(); }
+    // As the window's own application: the event loop at most once every few milliseconds.
+    void Yield() override
+    {
+        if (m_sinceYield.isValid() && m_sinceYield.elapsed() < WindowApplication::kYieldIntervalMs)
+            return;
+        QCoreApplication::processEvents();
+        m_sinceYield.start();
+    }
     void ForceForeground() override {}
+
+private:
+    QElapsedTimer m_sinceYield;
 };
 
 // A box on a platform that shows nothing (offscreen, minimal) could never be closed: there the

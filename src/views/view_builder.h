@@ -3,6 +3,8 @@
 #include "platform/grid_model.h"
 #include "render/view_spread_data.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +33,23 @@ struct ViewBuildResult {
     ErrorRecord error;            // when !ok: the failure that was logged
 };
 
+// "T" when the current set's race card has a race on the day, else "D" (the archive set is not
+// asked: a day in neither set reads the archive set and finds nothing). Nothing when the probe
+// cannot run.
+std::optional<std::string> ProbeTableSet(db::Connection* db, const std::string& strDate);
+
+// What a build takes from the program around it.
+struct ViewContext {
+    std::string mdbPath;            // HX.mdb
+    RenderContext render;           // for the rendering pass; its cancel request is cleared at the start
+    std::function<void()> yield;    // the build's own yields, at fixed points between its steps
+};
+
 // The headless part of the view build, shared by the window and the command-line modes: opens the
 // database, chooses the table set, builds the tab's query with every value bound, runs it, binds
-// the rows to the grid and renders them. The grid is left empty when nothing was found.
+// the rows to the grid and renders them on the same connection. The grid is left empty when
+// nothing was found.
 ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, const FavouriteFilters& filters,
-                          GridModel& grid, const RenderHooks& hooks = {});
+                          GridModel& grid, const ViewContext& context);
 
 } // namespace hx

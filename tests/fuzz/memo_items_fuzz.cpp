@@ -2,6 +2,7 @@
 // back the same when the dialog opens it again: the colours, the added date (today for a first
 // save), today as the changed date and the memo text the user typed (trimmed).
 #include "render/memo_items.h"
+#include "platform/ascii_text.h"
 #include "fuzz_support.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

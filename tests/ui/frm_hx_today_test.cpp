@@ -349,6 +349,7 @@ TEST_F(WindowTest, CancelKeepsTheRowsRenderedSoFarAndDoesNotCutTheNextFill)
 
     auto* cancel = Child<QPushButton>(w, "cmdCancel");
     auto* progress = Child<QProgressBar>(w, "prgbWait");
+    w.setRenderYieldInterval(0);   // the bar moves at every cell: a press lands in the middle
     recorder.onYield = [&] {
         if (cancel->isEnabled() && progress->value() >= progress->maximum() / 2)
             cancel->click();

@@ -1,5 +1,6 @@
 #include "views/view_builder.h"
 
+#include "app/view_context.h"
 #include "db/access_test_support.h"
 #include "support/program_state_fixture.h"
 #include "support/test_support.h"
@@ -29,7 +30,7 @@ protected:
 
     ViewBuildResult Build(const std::string& tab, const FavouriteFilters& filters = {})
     {
-        return BuildView(kDay, tab, filters, grid);
+        return BuildView(kDay, tab, filters, grid, ProgramViewContext());
     }
 
     int ViewDataRecords() const

@@ -72,6 +72,10 @@ public:
     const std::string& strTab() const { return m_strTab; }
     bool isBuilding() const { return m_building; }
     int buildsRun() const { return m_buildsRun; }
+    // How often the rendering pass moves the progress bar and runs the event loop (milliseconds;
+    // 0: at every cell, for tests that act in the middle of a fill).
+    void setRenderYieldInterval(int milliseconds) { m_renderYieldIntervalMs = milliseconds; }
+    static constexpr int kRenderYieldIntervalMs = 100;
 
     // The grid and its companions, for the grid's click, sort, menu and output commands.
     GridModel& grid() { return m_grid; }
@@ -213,6 +217,7 @@ private:
     bool m_rebuildPending = false;
     bool m_changingDay = false;
     int m_buildsRun = 0;
+    int m_renderYieldIntervalMs = kRenderYieldIntervalMs;
     SortState m_sort;
     AnnotationDialogRunner m_runDialog;
     GridFinder m_finder;

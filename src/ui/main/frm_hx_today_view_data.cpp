@@ -3,10 +3,12 @@
 #include "ui/main/frm_hx_today.h"
 
 #include "app/program_state.h"
+#include "app/view_context.h"
 #include "ui/grid_item_model.h"
 #include "ui/grid_view.h"
 #include "views/day_forms.h"
 
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -26,10 +28,34 @@ namespace {
 
 constexpr const char* kBusyText = "検索中です。しばらくお待ちください。";
 
+// The pass offers a yield at every cell; the clock is read only at every kCellsPerClockRead-th.
+constexpr int kCellsPerClockRead = 64;
+
 int ClampToInt(long value)
 {
     return static_cast<int>(std::clamp<long>(value, 0, INT_MAX));
 }
+
+// Tells when the interval has passed since it last said so; the first question is always due.
+class YieldClock {
+public:
+    explicit YieldClock(int intervalMs) : m_intervalMs(intervalMs) {}
+    bool due()
+    {
+        if (m_intervalMs > 0 && --m_countdown > 0)
+            return false;
+        m_countdown = kCellsPerClockRead;
+        if (m_clock.isValid() && m_clock.elapsed() < m_intervalMs)
+            return false;
+        m_clock.start();
+        return true;
+    }
+
+private:
+    int m_intervalMs;
+    int m_countdown = 0;
+    QElapsedTimer m_clock;
+};
 
 } // namespace
 
@@ -82,17 +108,29 @@ void FrmHXToday::runBuild()
     m_grid.PaintEnabled(false);
     m_grid.RowCount(0);
 
-    RenderHooks hooks;
+    ViewContext context = ProgramViewContext();
     // The pass sets the bar's range when it starts on the rows found: only from then on can the
     // fill be cancelled, so a press during the query cannot cut the fill after its first row.
-    hooks.progressMax = [this](long max) {
+    context.render.progressMax = [this](long max) {
         m_prgbWait->setMaximum(std::max(1, ClampToInt(max)));
         m_cmdCancel->setEnabled(true);
     };
-    hooks.progressValue = [this](long value) { m_prgbWait->setValue(std::min(ClampToInt(value), m_prgbWait->maximum())); };
+    auto setProgress = [this](long value) {
+        m_prgbWait->setValue(std::min(ClampToInt(value), m_prgbWait->maximum()));
+    };
+    context.render.progressValue = setProgress;
+    // The bar and the event loop follow one clock, a few times a second: moving the bar at every
+    // cell cost more than the fill itself.
+    YieldClock clock(m_renderYieldIntervalMs);
+    context.render.yield = [&clock, setProgress](long cellsDone) {
+        if (!clock.due())
+            return;
+        setProgress(cellsDone);
+        application().Yield();
+    };
     const std::string tab = m_tabData->currentIndex() >= 0 ? m_tabData->tabText(m_tabData->currentIndex()).toStdString()
                                                            : m_strTab;
-    const ViewBuildResult result = BuildView(m_strDate, tab, currentFilters(), m_grid, hooks);
+    const ViewBuildResult result = BuildView(m_strDate, tab, currentFilters(), m_grid, context);
 
     if (!result.ok) {
         // Logged under "ViewData" by the build; the window only returns to its normal state.
