@@ -65,7 +65,7 @@ void ReapplySort(GridModel& grid, const SortState& sort)
     grid.SortAxis(0);
     grid.SortKeyColumn(1, SortsByValueColumn(header) ? column + 1 : column);
     grid.SortKeyDirection(1, sort.intSortOrder);
-    grid.GridCommand(25);
+    grid.GridCommand(kGridSortBlock);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "annotations/grid_events.h"
 #include "db/change_counter.h"
 #include "platform/application.h"
+#include "platform/grid_find.h"
 #include "platform/grid_highlighter.h"
 #include "platform/grid_model.h"
 #include "views/view_builder.h"
@@ -12,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +38,7 @@ class QToolBar;
 namespace hx {
 
 namespace db { class Connection; }
+class FindBar;
 class FollowedSource;
 class GridItemModel;
 class GridView;
@@ -126,6 +129,13 @@ public:
     void mnuCheckUma_Click();
     void mnuEditCheck_Click();
     const SortState& sortState() const { return m_sort; }
+    // The keyboard, the find bar, block copy and the kept column widths (frm_hx_today_keys.cpp).
+    FindBar* findBar() const { return m_findBar; }
+    const GridFinder& finder() const { return m_finder; }
+    // Goes to the next (or previous) match of the find text, wrapping around.
+    void findNext(bool forward);
+    // 表示 → 列幅を元に戻す: the tab's columns get their designed widths again.
+    void mnuResetWidths_Click();
     // How the annotation dialogs are shown (tests drive them; the default runs them modally).
     void setAnnotationDialogRunner(AnnotationDialogRunner run) { m_runDialog = std::move(run); }
 
@@ -158,6 +168,20 @@ private:
     void connectOutputCommands();
     // Repaints the cells after a change of marks (no rebuild: the scroll position stays).
     void showMarks();
+    // Keyboard, find bar, selection, column widths.
+    void connectKeys();
+    void createFindBar();
+    void placeFindBar();
+    double findBarTwips() const;
+    bool gridKeyPress(int key, Qt::KeyboardModifiers modifiers);
+    void moveTab(int step);
+    void runFind(bool move);
+    void goToMatch(std::size_t match);
+    void applyColumnWidths();
+    void columnResizedByUser(int column, int pixels);
+    void saveColumnWidths();
+    void copyToClipboard(const std::string& text, const std::string& html);
+    bool copySelectedBlock();
 
     // Distances.
     double dpi() const;
@@ -249,6 +273,12 @@ private:
     int m_renderYieldIntervalMs = kRenderYieldIntervalMs;
     SortState m_sort;
     AnnotationDialogRunner m_runDialog;
+    GridFinder m_finder;
+    std::optional<std::size_t> m_findCurrent;
+    bool m_applyingWidths = false;
+    std::map<std::pair<std::string, std::string>, int> m_pendingWidths;   // (tab, header) -> twips
+    QTimer* m_widthSaveTimer = nullptr;
+    FindBar* m_findBar = nullptr;
     FolderChooser m_chooseFolder;
 
     // Controls.

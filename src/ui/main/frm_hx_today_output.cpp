@@ -73,8 +73,12 @@ void FrmHXToday::mnuExcel_Click()
     };
     callbacks.progressHide = [this] { m_prgbWait->hide(); };
 
-    const ExportResult result = ExportGridToWorkbook(m_grid, m_strTab, m_cmbDate->currentText().toStdString(),
-                                                     program().strAppPath, callbacks);
+    // The workbook gets the cells' own colours, not the row the user happens to have marked.
+    const ExportResult result = [&] {
+        const MarksHidden marksHidden(m_highlighter);
+        return ExportGridToWorkbook(m_grid, m_strTab, m_cmbDate->currentText().toStdString(), program().strAppPath,
+                                    callbacks);
+    }();
     if (result.message)
         application().MessageBox(result.message->text, result.message->title, result.message->icon);
     if (result.status == ExportStatus::Written)

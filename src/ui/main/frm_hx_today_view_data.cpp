@@ -249,12 +249,7 @@ void FrmHXToday::showBuiltGrid()
 {
     m_gridModel->endRebuild();
     m_sprData->setGridFont(m_gridModel->gridFont());
-    for (int column = 1; column <= m_grid.ColumnCount(); ++column) {
-        const bool shown = m_grid.IsColumnShown(column);
-        m_sprData->setColumnHidden(column - 1, !shown);
-        if (shown)
-            m_sprData->setColumnWidth(column - 1, px(m_grid.WidthOfColumn(column)));
-    }
+    applyColumnWidths();
     m_sprData->setFrozenColumns(m_grid.FrozenColumns());
     if (m_grid.RowCount() > 0 && m_grid.ColumnCount() > 0) {
         const int row = std::clamp(m_grid.FirstVisibleRow(), 1, m_grid.RowCount()) - 1;
