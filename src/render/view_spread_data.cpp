@@ -107,7 +107,7 @@ std::vector<std::optional<int>> HeaderPass(GridModel& grid, const db::ResultSet&
         if (action->inserted) {
             grid.ColumnCount(grid.ColumnCount() + 1);
             grid.CursorColumn(column + 1);
-            grid.GridCommand(6);
+            grid.GridCommand(kGridInsertColumn);
             grid.Text(action->inserted);
             fieldOf.push_back(field);
         }

@@ -1,6 +1,7 @@
 #include "views/view_builder.h"
 
 #include "db/access.h"
+#include "db/error_mapping.h"
 #include "db/schema_names.h"
 #include "platform/log_service.h"
 #include "render/grid_binding.h"
@@ -23,6 +24,16 @@ ViewBuildResult Failed(ViewBuildResult result, ErrorRecord error)
     result.ok = false;
     result.error = std::move(error);
     return result;
+}
+
+// Why the day probe could not run: the engine's reason when the database opened.
+ErrorRecord ProbeFailure(db::Connection* db, const std::string& mdbPath)
+{
+    if (!db)
+        return {kNoObject, "the database could not be opened: " + mdbPath};
+    ErrorRecord error = db->LastError();
+    error.description = "the race card of the current set could not be read: " + error.description;
+    return error;
 }
 
 } // namespace
@@ -71,7 +82,7 @@ ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, co
 
     auto td = ProbeTableSet(db.get(), strDate);
     if (!td)
-        return Failed(result, {kNoObject, "the race card of the current set could not be read"});
+        return Failed(result, ProbeFailure(db.get(), context.mdbPath));
     result.strTD = *td;
 
     const TabSpec* entry = FindTab(tab);
@@ -92,9 +103,18 @@ ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, co
     grid.Visible(false);
     if (context.yield)
         context.yield();
-    // A query that cannot run has been logged by TBOpn and shows as an empty view.
+    // A query that cannot run has been logged by TBOpn. A fault of the statement (a table or column
+    // this database lacks) shows as an empty view; an engine failure is a failure of the build.
     bool ran = false;
     auto rs = db::TBOpn(db.get(), query->sql, query->params, ran);
+    if (!ran) {
+        ErrorRecord engineError = db->LastError();
+        if (db::IsEngineFailure(engineError.number)) {
+            result.queryFailed = true;
+            result.error = std::move(engineError);
+            return result;
+        }
+    }
     if (ran && rs && rs->RecordCount() > 0) {
         BindResultToGrid(grid, *rs);
         if (auto renderError = ViewSpreadData("", grid, *rs, false, *db, context.render))

@@ -26,7 +26,10 @@ struct FavouriteFilters {
 
 // What a build tells the window besides the grid it filled.
 struct ViewBuildResult {
-    bool ok = false;              // false: the failure was logged under "ViewData"
+    bool ok = false;              // false: the failure was logged (under "ViewData", or by the access layer)
+    // The tab's query failed on an engine error (a lock held past the wait, a damaged file, I/O):
+    // ok is false and error says why. Unlike an empty result this says nothing about the day's rows.
+    bool queryFailed = false;
     std::string strTD;            // "T" or "D": the set that holds the day
     std::string nothingText;      // the text of the no-data panel for this tab
     bool showFilterFrame = false; // favourites tab only

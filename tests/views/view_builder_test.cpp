@@ -183,5 +183,29 @@ TEST_F(ViewBuilderTest, FailuresAreLoggedUnderViewData)
     }
 }
 
+TEST_F(ViewBuilderTest, AnEngineFailureOfTheTabsQueryIsAFailureAndNotAnEmptyView)
+{
+    AddRaces("T", 2);
+    db.AddStandardCodes();
+    // The day probe reads the race card only; the race list also reads the course codes.
+    test::DamageTable(db.path(), "C場");
+    const ViewBuildResult result = Build("レース一覧");
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.queryFailed);
+    EXPECT_EQ(result.error.number, 3343);
+    EXPECT_NE(result.error.description.find("malformed"), std::string::npos) << result.error.description;
+    EXPECT_EQ(grid.RowCount(), 0);
+}
+
+TEST_F(ViewBuilderTest, AQueryOnATableTheDatabaseLacksStillShowsAnEmptyView)
+{
+    AddRaces("T", 2);
+    db.Exec("DROP TABLE T本日のお気に入り");
+    const ViewBuildResult result = Build("本日のお気に入り");
+    EXPECT_TRUE(result.ok);
+    EXPECT_FALSE(result.queryFailed);
+    EXPECT_EQ(result.nothingText, "本日のお気に入りの該当馬はありません");
+}
+
 } // namespace
 } // namespace hx
