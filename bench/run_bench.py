@@ -157,11 +157,27 @@ m, lo, hi = spread(cells)
 row("rendering pass, render_bench (20,000 × 30)", f"{m:.2f} M cells/s", f"[{lo:.2f}–{hi:.2f}]", "≥ 5 M cells/s",
     m >= 5)
 
-# 4. A build in the window against the same build headless (母).
-lines = run([tool("bench", "window_build_timer"), archive, "母", DAY, str(RUNS)], archive).split("\n")
-window = spread([float(l.split()[1]) for l in lines if l.startswith("window ")])
-headless = spread([float(l.split()[1]) for l in lines if l.startswith("headless ")])
-row("build 母 in the window ÷ headless", f"{window[0] / headless[0]:.2f} ×",
+# 4. A build in the window against the same build headless (母), the two alternating in one process;
+# the figure is the median of the rounds' ratios.
+pairs = [tuple(float(x) for x in line.split())
+         for line in run([tool("bench", "window_build_timer"), archive, "母", DAY, str(BUILD_ROUNDS)], archive).splitlines()]
+window = spread([a for a, _ in pairs])
+headless = spread([b for _, b in pairs])
+ratio, rmin, rmax = spread([a / b for a, b in pairs])
+row("build 母 in the window ÷ headless", f"{ratio:.2f} ×",
+    f"{window[0]:.1f} ms [{window[1]:.1f}–{window[2]:.1f}] vs {headless[0]:.1f} ms [{headless[1]:.1f}–{headless[2]:.1f}]; "
+    f"rounds [{rmin:.2f}–{rmax:.2f}] ×", "≤ 1.5 ×", ratio <= 1.5)
+
+# 4b. The first view of the picture mode (--screenshot): a fresh window's Load (its day lists and the
+# first build, before it shows) against the same first build headless, each a fresh process, the
+# two alternating.
+first = {"window": [], "headless": []}
+for _ in range(RUNS):
+    for mode in first:
+        first[mode].append(float(run([tool("bench", "window_build_timer"), "--first", mode, archive, "母", DAY],
+                                     archive)))
+window, headless = spread(first["window"]), spread(first["headless"])
+row("--screenshot: first view of 母 (day lists + build) ÷ first build headless", f"{window[0] / headless[0]:.2f} ×",
     f"{window[0]:.1f} ms [{window[1]:.1f}–{window[2]:.1f}] vs {headless[0]:.1f} ms [{headless[1]:.1f}–{headless[2]:.1f}]",
     "≤ 1.5 ×", window[0] / headless[0] <= 1.5)
 
