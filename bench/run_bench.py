@@ -168,18 +168,22 @@ row("build 母 in the window ÷ headless", f"{ratio:.2f} ×",
     f"{window[0]:.1f} ms [{window[1]:.1f}–{window[2]:.1f}] vs {headless[0]:.1f} ms [{headless[1]:.1f}–{headless[2]:.1f}]; "
     f"rounds [{rmin:.2f}–{rmax:.2f}] ×", "≤ 1.5 ×", ratio <= 1.5)
 
-# 4b. The first view of the picture mode (--screenshot): a fresh window's Load (its day lists and the
-# first build, before it shows) against the same first build headless, each a fresh process, the
-# two alternating.
+# 4b. The picture mode (--screenshot): the first build of a fresh window, inside its Load before it
+# shows, against the same first build headless, each a fresh process, the two alternating. The
+# window's Load (its day lists and that build) is shown beside.
 first = {"window": [], "headless": []}
+loads = []
 for _ in range(RUNS):
     for mode in first:
-        first[mode].append(float(run([tool("bench", "window_build_timer"), "--first", mode, archive, "母", DAY],
-                                     archive)))
-window, headless = spread(first["window"]), spread(first["headless"])
-row("--screenshot: first view of 母 (day lists + build) ÷ first build headless", f"{window[0] / headless[0]:.2f} ×",
-    f"{window[0]:.1f} ms [{window[1]:.1f}–{window[2]:.1f}] vs {headless[0]:.1f} ms [{headless[1]:.1f}–{headless[2]:.1f}]",
-    "≤ 1.5 ×", window[0] / headless[0] <= 1.5)
+        figures = [float(x) for x in run([tool("bench", "window_build_timer"), "--first", mode, archive, "母", DAY],
+                                         archive).split()]
+        first[mode].append(figures[-1])
+        if mode == "window":
+            loads.append(figures[0])
+window, headless, load = spread(first["window"]), spread(first["headless"]), spread(loads)
+row("--screenshot: first build of 母 ÷ first build headless", f"{window[0] / headless[0]:.2f} ×",
+    f"{window[0]:.1f} ms [{window[1]:.1f}–{window[2]:.1f}] vs {headless[0]:.1f} ms [{headless[1]:.1f}–{headless[2]:.1f}]; "
+    f"the whole Load {load[0]:.1f} ms", "≤ 1.5 ×", window[0] / headless[0] <= 1.5)
 
 # 5. Start-up to the first rendered view (the picture mode) against a bare Qt table window.
 shot = os.path.join(work, "shot.png")

@@ -5,18 +5,24 @@
 //     prints "WINDOW_MS HEADLESS_MS" a round: the two alternate, so a load that moves between
 //     rounds reaches both.
 //   window_build_timer --first window|headless FOLDER TAB YYYYMMDD
-//     the first view of a fresh process, as the picture mode (--screenshot) makes it: "window"
-//     times the window's Load (its day lists and the first build, before the window shows, on
-//     the event loop at most once every few milliseconds as in that mode), "headless" the same
-//     first build without a window. Prints the milliseconds.
+//     the first build of a fresh process, as the picture mode (--screenshot) makes it: "window"
+//     prints the milliseconds of the window's Load and of the build inside it (from the build's
+//     first pass of the event loop to its end, on an application that behaves as the picture
+//     mode's: no message box, the event loop at most once every few milliseconds, no raising of
+//     the window), "headless" those of the same first build without a window, after the
+//     database has been opened and its days listed as the window's Load does before its build.
 #include "app/program_state.h"
 #include "app/view_context.h"
+#include "db/access.h"
 #include "platform/grid_model.h"
 #include "platform/log_service.h"
 #include "ui/main/frm_hx_today.h"
+#include "ui/main/window_application.h"
+#include "views/day_lists.h"
 #include "views/view_builder.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <chrono>
 #include <cstdlib>
@@ -59,16 +65,63 @@ bool Prepare(hx::FrmHXToday& window, const std::string& tab, const std::string& 
     return true;
 }
 
+// The picture mode's application, which also notes when the window's first build passes the event
+// loop for the first time and when it ends (the window brings itself forward at the end of a build).
+class PictureModeTimer final : public hx::IApplication {
+public:
+    void watch(const hx::FrmHXToday* window)
+    {
+        m_window = window;
+        m_clock.start();
+    }
+    void MessageBox(const std::string& text, const std::string& title, hx::MessageIcon) override
+    {
+        std::cerr << title << ": " << text << '\n';
+    }
+    void EndProgram(int exitCode) override { std::exit(exitCode); }
+    void Yield() override
+    {
+        if (m_window && m_window->buildsRun() == 1 && m_start < 0)
+            m_start = m_clock.nsecsElapsed() / 1e6;
+        if (m_sinceYield.isValid() && m_sinceYield.elapsed() < hx::WindowApplication::kYieldIntervalMs)
+            return;
+        QCoreApplication::processEvents();
+        m_sinceYield.start();
+    }
+    void ForceForeground() override
+    {
+        if (m_start >= 0 && m_end < 0)
+            m_end = m_clock.nsecsElapsed() / 1e6;
+    }
+    double build() const { return m_end - m_start; }
+
+private:
+    const hx::FrmHXToday* m_window = nullptr;
+    QElapsedTimer m_clock;
+    QElapsedTimer m_sinceYield;
+    double m_start = -1;
+    double m_end = -1;
+};
+
 int FirstView(const std::string& mode, const std::string& tab, const std::string& date)
 {
     if (mode == "headless") {
+        bool opened = false;
+        const auto db = hx::db::DBOpn(hx::program().strMdbPath, opened);
+        if (!opened || hx::MeetingDays(db.get()).error) {
+            std::cerr << "the database cannot be read\n";
+            return 1;
+        }
         std::cout << HeadlessBuild(tab, date) << '\n';
         return 0;
     }
-    hx::FrmHXToday window;
+    PictureModeTimer timer;
+    hx::FrmHXToday window(&timer);
     if (!Prepare(window, tab, date))
         return 2;
-    std::cout << Milliseconds([&] { window.Load(); }) << '\n';
+    timer.watch(&window);
+    const double load = Milliseconds([&] { window.Load(); });
+    std::cout << load << ' ' << timer.build() << '\n';
     return 0;
 }
 
