@@ -18,18 +18,6 @@ struct SchemaEntry {
     std::string sql;
 };
 
-// A name from the damaged file as an SQL identifier (it cannot be a bound parameter).
-std::string QuoteName(const std::string& name)
-{
-    std::string quoted = "\"";
-    for (char c : name) {
-        quoted += c;
-        if (c == '"')
-            quoted += '"';
-    }
-    return quoted + "\"";
-}
-
 StatementHandle Prepare(sqlite3* db, const std::string& sql)
 {
     return PrepareOne(db, sql, nullptr);
@@ -100,10 +88,10 @@ long long SalvageTable(sqlite3* damaged, sqlite3* target, const std::string& tab
     std::string list = "rowid";
     std::string marks = "?";
     for (const auto& column : columns) {
-        list += ", " + QuoteName(column);
+        list += ", " + QuoteIdentifier(column);
         marks += ", ?";
     }
-    const std::string from = " FROM " + QuoteName(table);
+    const std::string from = " FROM " + QuoteIdentifier(table);
     StatementHandle forward = Prepare(damaged, "SELECT " + list + from);
     if (!forward) {
         list = "*";
@@ -114,7 +102,7 @@ long long SalvageTable(sqlite3* damaged, sqlite3* target, const std::string& tab
     }
     const std::string columnList = list == "*" ? std::string() : " (" + list + ")";
     StatementHandle insert =
-        Prepare(target, "INSERT OR IGNORE INTO " + QuoteName(table) + columnList + " VALUES (" + marks + ")");
+        Prepare(target, "INSERT OR IGNORE INTO " + QuoteIdentifier(table) + columnList + " VALUES (" + marks + ")");
     if (!insert)
         return 0;
     long long saved = CopyRows(forward.get(), insert.get(), target);
