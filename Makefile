@@ -1,5 +1,6 @@
 # make run  — set up, build and open the viewer on the demo database (run/ is its program folder)
 # make test — set up, build and run every test
+# make bench — set up, build and print the speed and memory figures (bench/run_bench.py)
 # make install — install the build under PREFIX (/usr/local; DESTDIR honoured): make build, then sudo make install
 # make package — build the Debian package build/hxtoday_VERSION_ARCH.deb
 # make test-asan — the whole suite again, built by Clang with AddressSanitizer and UndefinedBehaviorSanitizer
@@ -12,13 +13,13 @@ SECONDS   ?= 60
 JOBS      ?= $(shell nproc)
 PACKAGES  := g++ make cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libzip-dev \
              libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic sqlite3 \
-             python3-openpyxl mdbtools mdbtools-dev desktop-file-utils appstream lintian man-db \
-             clang libclang-rt-14-dev
+             python3-openpyxl hyperfine time mdbtools mdbtools-dev desktop-file-utils appstream lintian man-db \
+             clang libclang-rt-14-dev qt6-translations-l10n
 SUDO      := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 PREFIX    ?= /usr/local
 
-.PHONY: all deps configure build run test test-asan fuzz install package clean
+.PHONY: all deps configure build run test bench test-asan fuzz install package clean
 
 all: build
 
@@ -40,6 +41,9 @@ build: configure
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$$(nproc)
+
+bench: build
+	python3 bench/run_bench.py $(BUILD_DIR)
 
 # Halt on the first report of either sanitizer (leaks included). The suite runs clean without
 # suppressions, the uninstrumented Qt libraries of the window tests too.

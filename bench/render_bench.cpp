@@ -26,7 +26,7 @@ struct BenchFolder {
         hx::program().strAppPath = path.string() + "/";
         hx::program().strMdbPath = (path / "HX.mdb").string();
         bool ok = false;
-        auto db = hx::db::DBOpn(hx::program().strMdbPath, ok);
+        db = hx::db::DBOpn(hx::program().strMdbPath, ok);
         hx::db::CreateSchema(db->handle(), true);
         db->Execute("INSERT INTO C場 (場コード, 場) VALUES ('05', '東京'), ('06', '中山'), ('09', '阪神')", {});
         db->Execute("INSERT INTO C馬記号 (馬記号コード, 馬記号括弧) VALUES ('01', '(外)'), ('02', '[地]')", {});
@@ -45,6 +45,7 @@ struct BenchFolder {
     static std::string RaceKey(int i) { return "0" + std::to_string(5 + i % 3) + std::to_string(100000 + i); }
 
     std::filesystem::path path;
+    std::unique_ptr<hx::db::Connection> db;
 };
 
 hx::db::ResultSet MakeResult()
@@ -85,13 +86,14 @@ void BM_RenderPass(benchmark::State& state)
     BenchFolder folder;
     hx::db::ResultSet data = MakeResult();
     hx::GridModel grid;
+    hx::RenderContext context;
     for (auto _ : state) {
         state.PauseTiming();
         hx::BindResultToGrid(grid, data);
         grid.Visible(false);
         grid.PaintEnabled(false);
         state.ResumeTiming();
-        auto failure = hx::ViewSpreadData("", grid, data, false);
+        auto failure = hx::ViewSpreadData("", grid, data, false, *folder.db, context);
         benchmark::DoNotOptimize(failure);
         if (failure || !grid.Visible())
             state.SkipWithError("the pass failed");

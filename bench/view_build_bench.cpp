@@ -2,6 +2,7 @@
 // years of archive: milliseconds per build and rows per build, for a day of the current table set and
 // a day of the archive set. The database is written once, on the first build, by hx-demo-db.
 #include "app/program_state.h"
+#include "app/view_context.h"
 #include "platform/grid_model.h"
 #include "platform/log_service.h"
 #include "views/view_builder.h"
@@ -92,7 +93,7 @@ void BM_BuildView(benchmark::State& state, const Day& day, const std::string& ta
     hx::GridModel grid;
     int rows = 0;
     for (auto _ : state) {
-        const hx::ViewBuildResult result = hx::BuildView(day.date, tab, {}, grid);
+        const hx::ViewBuildResult result = hx::BuildView(day.date, tab, {}, grid, hx::ProgramViewContext());
         if (!result.ok || result.strTD != day.strTD) {
             state.SkipWithError(result.ok ? "the day was found in the other table set" : "the build failed");
             return;

@@ -8,8 +8,8 @@ set(HX_RELEASE_STAMP "Sun, 20 Dec 2026 12:00:00 +0900")
 set(HX_PACKAGE_MAINTAINER "HXToday developers <hxtoday@example.org>" CACHE STRING
     "Maintainer of the Debian package (name <address>)")
 # Run-time packages of the Debian package: the libraries the executables link and what the
-# program loads or shows at run time. One list: a new run-time need goes here (such as
-# qt6-translations-l10n once the program loads Qt's Japanese texts).
+# program loads or shows at run time (Qt's Japanese texts among them). One list: a new run-time
+# need goes here.
 # The versions are those of the newest symbols the executables use on Debian 12.
 set(HX_PACKAGE_DEPENDS
     "libc6 (>= 2.34)"
@@ -20,7 +20,8 @@ set(HX_PACKAGE_DEPENDS
     libzip4
     libpugixml1v5
     libmdb3
-    fonts-ipafont-gothic)
+    fonts-ipafont-gothic
+    qt6-translations-l10n)
 
 set(data_dir ${CMAKE_SOURCE_DIR}/data)
 set(generated_data ${CMAKE_BINARY_DIR}/generated/data)

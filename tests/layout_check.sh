@@ -13,13 +13,8 @@ declare -A rank=(
 )
 qt_folders=" ui main "
 
-# Known upward includes that are still to go, as "file -> included header".
-# The rendering pass and the view builder still read the program state; remove a line when its
-# include goes.
-allowed=(
-    "render/view_spread_data.cpp -> app/program_state.h"
-    "views/view_builder.cpp -> app/program_state.h"
-)
+# Known upward includes that are still to go, as "file -> included header" (none left).
+allowed=()
 
 is_allowed() {
     local entry

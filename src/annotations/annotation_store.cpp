@@ -151,14 +151,14 @@ SaveResult SaveAnnotation(const std::string& mdbPath, const AnnotationTarget& ta
 {
     if (CharacterCount(input.tag) > kTagMaxCharacters) {
         application().MessageBox(kTagTooLongMessage, kApplicationTitle, MessageIcon::Critical);
-        return {SaveOutcome::TagTooLong, 0};
+        return {SaveOutcome::TagTooLong, 0, {}};
     }
     bool ok = false;
     auto db = db::DBOpn(mdbPath, ok);
     if (!ok || !db) {
-        logService().WriteLog({kErrNoDatabase, "the database could not be opened: " + mdbPath}, kSaveProcedure,
-                              false, false);
-        return {SaveOutcome::Failed, 0};
+        const ErrorRecord error{kErrNoDatabase, "the database could not be opened: " + mdbPath};
+        logService().WriteLog(error, kSaveProcedure, false, false);
+        return {SaveOutcome::Failed, 0, error};
     }
     const std::string sql = "UPDATE " + AnnotationTable(target) + " SET " + sc::kCheck + " = ?, " +
                             sc::kUserReview + " = ?, " + sc::kUserMemo + " = ? WHERE " + KeyColumn(target.kind) +
@@ -170,9 +170,9 @@ SaveResult SaveAnnotation(const std::string& mdbPath, const AnnotationTarget& ta
     const std::optional<int> changed = ExecuteWithinLockBudget(*db, sql, params, error);
     if (!changed) {
         logService().WriteLog(error, kSaveProcedure, false, false);
-        return {SaveOutcome::Failed, 0};
+        return {SaveOutcome::Failed, 0, error};
     }
-    return {SaveOutcome::Saved, *changed};
+    return {SaveOutcome::Saved, *changed, {}};
 }
 
 std::string TodayDigits()

@@ -3,6 +3,7 @@
 // (the race card of the day's table set, key レースキー): the tag (チェック), the review (ユーザ短評)
 // and the memo (ユーザメモ, with the tag's colours and save dates as items at its head).
 #include "render/memo_items.h"
+#include "platform/error_record.h"
 #include "platform/grid_model.h"
 #include "platform/row_record.h"
 
@@ -75,6 +76,7 @@ enum class SaveOutcome {
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::Failed;
     int changedRows = 0;
+    ErrorRecord error;   // when Failed: why (what was logged)
 };
 
 // Characters of a UTF-8 text (not bytes).

@@ -47,6 +47,17 @@ void SortByHeader(GridModel& grid, GridHighlighter& highlighter, SortState& sort
         sort.intSortOrder = SortsDescendingFirst(header) ? 2 : 1;
         sort.intSortColumn = column;
     }
+    ReapplySort(grid, sort);
+}
+
+} // namespace
+
+void ReapplySort(GridModel& grid, const SortState& sort)
+{
+    const int column = sort.intSortColumn;
+    if (sort.intSortOrder == 0 || column < 1 || column > grid.ColumnCount())
+        return;
+    const std::string header = grid.ReadCell(column, 0);
     grid.CursorRow(1);
     grid.CursorColumn(1);
     grid.BlockEndRow(grid.RowCount());
@@ -54,8 +65,10 @@ void SortByHeader(GridModel& grid, GridHighlighter& highlighter, SortState& sort
     grid.SortAxis(0);
     grid.SortKeyColumn(1, SortsByValueColumn(header) ? column + 1 : column);
     grid.SortKeyDirection(1, sort.intSortOrder);
-    grid.GridCommand(25);
+    grid.GridCommand(kGridSortBlock);
 }
+
+namespace {
 
 void MarkClicked(GridModel& grid, GridHighlighter& highlighter, int column, int row, bool markCell)
 {

@@ -31,6 +31,10 @@ struct SortState {
 // reported under "sprData_Click"; true when the rows were sorted.
 bool GridClick(GridModel& grid, GridHighlighter& highlighter, SortState& sort, int column, int row);
 
+// Sorts the rows again as the last header click left them (after a rebuild of the same view);
+// nothing when no column was sorted or the grid has no such column.
+void ReapplySort(GridModel& grid, const SortState& sort);
+
 enum class GridContextMenu { None, Horse, Race };
 
 // A right click on (column, row): nothing on the header row; otherwise marks the row (and a 馬名 or

@@ -1,5 +1,6 @@
 #include "app/view_request.h"
 
+#include "app/view_context.h"
 #include "platform/ascii_text.h"
 #include "platform/log_service.h"
 #include "views/day_forms.h"
@@ -123,7 +124,7 @@ std::optional<ViewRequest> ParseViewRequest(const std::vector<std::string>& args
 std::optional<ViewBuildResult> BuildRequestedView(const ViewRequest& request, const std::string& tab, GridModel& grid,
                                                   std::ostream& err)
 {
-    ViewBuildResult built = BuildView(request.date, tab, request.filters, grid);
+    ViewBuildResult built = BuildView(request.date, tab, request.filters, grid, ProgramViewContext());
     if (!built.ok) {
         err << "the view could not be built: " << built.error.description << " (" << built.error.number << ")\n";
         return std::nullopt;

@@ -155,15 +155,25 @@ std::unique_ptr<Connection> DBOpn(const std::string& path, bool& ok, bool noCrea
             return giveUp(error, ok);
         }
         if (error.number == kErrUnrecognisedFormat && !compacted) {
-            application().MessageBox("データベースが認識できません。最適化を行います", kApplicationTitle,
-                                     MessageIcon::None);
-            if (!CompactMdb(path))
-                return endAfterFailedCompaction(path, error, ok);
+            if (!RepairDamagedDatabase(path, error)) {
+                ok = false;
+                return nullptr;
+            }
             compacted = true;   // attempts stays at its limit: a further failure is handled at once
             continue;
         }
         return giveUp(error, ok);
     }
+}
+
+bool RepairDamagedDatabase(const std::string& path, const ErrorRecord& error)
+{
+    application().MessageBox("データベースが認識できません。最適化を行います", kApplicationTitle, MessageIcon::None);
+    if (CompactMdb(path))
+        return true;
+    bool ok = false;
+    endAfterFailedCompaction(path, error, ok);
+    return false;
 }
 
 // A new file has no tables. Texts are stored as UTF-8 and compared by their bytes, so the engine

@@ -68,6 +68,9 @@ public:
     // Runs one statement with bound parameters; the count of changed rows, or nothing on failure
     // (error filled when given). Does not log: the caller reports under its own procedure name.
     std::optional<int> Execute(const std::string& sql, const Params& params, ErrorRecord* error = nullptr);
+    // The error of the engine's last failed call on this connection (number mapped as the access
+    // layer maps it), for a caller that only got a failure flag.
+    ErrorRecord LastError() const;
 
 private:
     sqlite3* m_handle;
@@ -133,6 +136,10 @@ int LockWaitMs();
 // answers through the success flag with an empty result.
 std::unique_ptr<Connection> DBOpn(const std::string& path, bool& ok, bool noCreate = false,
                                   const std::string& connect = std::string());
+// The repair of a file the engine reports as damaged or unrecognisable, whether an opening or a
+// query found it: the user is told, the file is compacted (or recovered) in place. True: open it
+// again. False: the repair failed; the user has been told and the program ended.
+bool RepairDamagedDatabase(const std::string& path, const ErrorRecord& error);
 std::unique_ptr<Connection> DBOpc(const std::string& path, bool& ok);
 std::unique_ptr<ResultSet> TBOpn(Connection* db, const std::string& sql, const Params& params, bool& ok);
 std::unique_ptr<ResultSet> TBOpr(Connection* db, const std::string& sql, const Params& params, bool& ok);

@@ -1,6 +1,7 @@
 #include "db/compaction.h"
 
 #include "db/compaction_access.h"
+#include "db/recovery.h"
 #include "db/sqlite_support.h"
 #include "platform/application.h"
 #include "platform/file_utils.h"
@@ -182,7 +183,10 @@ bool CompactMdb(const std::string& path)
                  "最適化を行わずに処理を続行します。");
             return true;
         }
-        return fail(kFailedText);
+        // A damaged file cannot be compacted; what it still holds is recovered into the
+        // temporary file instead, and the damaged original is kept.
+        if (!IsDamagedDatabase(rc) || !RecoverIntoTemporary(path, temporary, *base + timestamp14() + ".MDB"))
+            return fail(kFailedText);
     }
     return replaceDatabase(temporary, path);
 }

@@ -12,6 +12,11 @@ Connection::~Connection()
     sqlite3_close_v2(m_handle);
 }
 
+ErrorRecord Connection::LastError() const
+{
+    return EngineError(m_handle, sqlite3_extended_errcode(m_handle));
+}
+
 std::optional<int> Connection::Execute(const std::string& sql, const Params& params, ErrorRecord* error)
 {
     StatementHandle stmt = PrepareOne(m_handle, sql, error);

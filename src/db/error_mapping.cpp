@@ -22,7 +22,21 @@ constexpr std::array kCodeRules{
     CodeRule{SQLITE_CANTOPEN, kErrPathNotUsable},
 };
 
+// Numbers of the failures that lie with the engine or the file (see IsEngineFailure).
+constexpr std::array kEngineFailures{kErrLocked, kErrUnrecognisedFormat, kErrPathNotUsable,
+                                     long{SQLITE_IOERR}, long{SQLITE_FULL}, long{SQLITE_NOMEM},
+                                     long{SQLITE_PROTOCOL}};
+
 } // namespace
+
+bool IsEngineFailure(long number)
+{
+    for (long failure : kEngineFailures) {
+        if (failure == number)
+            return true;
+    }
+    return false;
+}
 
 long ErrorNumberOf(int engineCode)
 {

@@ -23,6 +23,11 @@ inline constexpr long kErrUnrecognisedFormat = 3343;
 // engine's primary code as its number.
 long ErrorNumberOf(int engineCode);
 
+// Whether a failure lies with the engine or the file (a lock held past the wait, a damaged or
+// foreign file, a file that cannot be opened, I/O, a full disk, no memory) rather than with the
+// statement: such a failure says nothing about whether the data has rows.
+bool IsEngineFailure(long number);
+
 // The error of a failed engine call: the mapped number and the engine's message for the handle
 // (the code's generic text when there is no handle).
 ErrorRecord EngineError(sqlite3* db, int engineCode);

@@ -327,7 +327,8 @@ CREATE TABLE C馬記号 (
 );
 
 -- Indexes
-CREATE INDEX idx_T番組データ_年月日 ON T番組データ (年月日);
+-- A day's race cards in race-key order: the views find the day and keep its order without a sort.
+CREATE INDEX idx_T番組データ_年月日_レースキー ON T番組データ (年月日, レースキー);
 CREATE INDEX idx_T番組データ_レースキー ON T番組データ (レースキー);
 CREATE INDEX idx_T競走馬データ_レースキー_馬番 ON T競走馬データ (レースキー, 馬番);
 CREATE INDEX idx_T競走馬データ_競走成績キー ON T競走馬データ (競走成績キー);
@@ -341,7 +342,7 @@ CREATE INDEX idx_T成績データ_年月日_調教師コード ON T成績デー�
 CREATE INDEX idx_T成績データ_年月日_血統登録番号 ON T成績データ (年月日, 血統登録番号);
 CREATE INDEX idx_T払戻情報データ_レースキー ON T払戻情報データ (レースキー);
 CREATE INDEX idx_T成績レースデータ_レースキー ON T成績レースデータ (レースキー);
-CREATE INDEX idx_D番組データ_年月日 ON D番組データ (年月日);
+CREATE INDEX idx_D番組データ_年月日_レースキー ON D番組データ (年月日, レースキー);
 CREATE INDEX idx_D番組データ_レースキー ON D番組データ (レースキー);
 CREATE INDEX idx_D競走馬データ_レースキー_馬番 ON D競走馬データ (レースキー, 馬番);
 CREATE INDEX idx_D競走馬データ_競走成績キー ON D競走馬データ (競走成績キー);

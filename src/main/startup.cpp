@@ -13,6 +13,9 @@
 #include "ui/main/window_application.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QIcon>
 
 #include <cerrno>
@@ -71,8 +74,18 @@ public:
         std::cerr << title << ": " << text << '\n';
     }
     void EndProgram(int exitCode) override { std::exit(exitCode); }
-    void Yield() override { QCoreApplication::processEvents(); }
+    // As the window's own application: the event loop at most once every few milliseconds.
+    void Yield() override
+    {
+        if (m_sinceYield.isValid() && m_sinceYield.elapsed() < WindowApplication::kYieldIntervalMs)
+            return;
+        QCoreApplication::processEvents();
+        m_sinceYield.start();
+    }
     void ForceForeground() override {}
+
+private:
+    QElapsedTimer m_sinceYield;
 };
 
 // A box on a platform that shows nothing (offscreen, minimal) could never be closed: there the
@@ -183,6 +196,21 @@ int runDesktop(QApplication& app, const char* argv0, const std::string& folderWa
 
 } // namespace
 
+namespace {
+
+// Qt's own texts (message-box buttons, the colour dialog, the menus of text fields) in Japanese
+// whatever the locale, as the program speaks everywhere else; dates and numbers keep the
+// program's own forms, which do not come from the locale.
+void installJapaneseTranslation(QApplication& app, QTranslator& translator)
+{
+    if (translator.load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&translator);
+    else
+        std::cerr << "Qt's Japanese translation (qtbase_ja.qm) was not found; Qt's own texts stay in English\n";
+}
+
+} // namespace
+
 int Main(int argc, char** argv)
 {
     program().flgNoRebuild = true;
@@ -202,6 +230,8 @@ int Main(int argc, char** argv)
     int status = 0;
     {
         QApplication app(argc, argv);
+        QTranslator translator;
+        installJapaneseTranslation(app, translator);
         // The installed desktop entry and icon, so the desktop matches the window to its menu entry.
         QGuiApplication::setDesktopFileName("hxtoday");
         QApplication::setWindowIcon(QIcon::fromTheme("hxtoday"));

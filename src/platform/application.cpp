@@ -12,6 +12,11 @@ void IApplication::Sleep(int milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+bool IApplication::Ask(const std::string&, const std::string&)
+{
+    return false;
+}
+
 namespace {
 
 // Used by the command-line modes and whenever no window is installed: no box, messages to stderr.

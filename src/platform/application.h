@@ -18,6 +18,9 @@ public:
     virtual void Yield() = 0;
     virtual void ForceForeground() = 0;
     virtual void Sleep(int milliseconds);
+    // A question with the buttons yes and no, no being the default; true for yes. Without a user
+    // to ask (the command-line modes) the answer is no.
+    virtual bool Ask(const std::string& text, const std::string& title);
 };
 
 // The application title, used as the title of message boxes.

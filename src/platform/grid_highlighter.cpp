@@ -35,12 +35,13 @@ GridHighlighter::Colours GridHighlighter::originalColours(int column, int row) c
     return {cell.fore, cell.back};
 }
 
-// Shows a cell as the current marks say: the marked cell reversed, the marked row in its colour.
+// Shows a cell as the current marks say: the marked cell reversed, the marked row in its colour
+// where a cell has no back colour of its own (a tag, rank or affiliation colour stays readable).
 void GridHighlighter::paint(int column, int row, Colours original)
 {
     if (m_markedCell && m_markedCell->column == column && m_markedCell->row == row)
         m_grid->WriteCellColours(column, row, original.back, original.fore);
-    else if (m_markedRow && m_markedRow->row == row)
+    else if (m_markedRow && m_markedRow->row == row && original.back == m_normalBack)
         m_grid->WriteCellColours(column, row, original.fore, m_markedRow->colour);
     else
         m_grid->WriteCellColours(column, row, original.fore, original.back);
@@ -59,6 +60,20 @@ void GridHighlighter::unmarkCell()
     const CellMark mark = *m_markedCell;
     m_markedCell.reset();
     paint(mark.column, mark.row, mark.original);
+}
+
+std::optional<int> GridHighlighter::MarkedRow() const
+{
+    if (!m_grid || !m_markedRow || m_markedRow->generation != m_grid->generation())
+        return std::nullopt;
+    return m_markedRow->row;
+}
+
+std::optional<int> GridHighlighter::MarkedCellColumn() const
+{
+    if (!m_grid || !m_markedCell || m_markedCell->generation != m_grid->generation())
+        return std::nullopt;
+    return m_markedCell->column;
 }
 
 void GridHighlighter::MarkRow(int row, bool on, Colour colour)
@@ -104,6 +119,35 @@ void GridHighlighter::MarkCell(int column, int row, bool on, int /*style: 0 is t
         return;
     m_markedCell = CellMark{column, row, m_grid->generation(), originalColours(column, row)};
     paint(column, row, m_markedCell->original);
+}
+
+void GridHighlighter::paintMarks(bool shown)
+{
+    if (!m_grid)
+        return;
+    dropStaleMarks();
+    auto show = [&](int column, int row, Colours original) {
+        if (shown)
+            paint(column, row, original);
+        else
+            m_grid->WriteCellColours(column, row, original.fore, original.back);
+    };
+    if (m_markedRow) {
+        for (std::size_t c = 1; c < m_markedRow->original.size(); ++c)
+            show(static_cast<int>(c), m_markedRow->row, m_markedRow->original[c]);
+    }
+    if (m_markedCell)
+        show(m_markedCell->column, m_markedCell->row, m_markedCell->original);
+}
+
+void GridHighlighter::HideMarks()
+{
+    paintMarks(false);
+}
+
+void GridHighlighter::ShowMarks()
+{
+    paintMarks(true);
 }
 
 void GridHighlighter::ReadRow(int row, RowRecord& record) const

@@ -23,7 +23,8 @@ public:
     void NormalForeColor(Colour colour) { m_normalFore = colour; }
     Colour NormalBackColor() const { return m_normalBack; }
     Colour NormalForeColor() const { return m_normalFore; }
-    // Marks row with colour (its cells' back colour), or with on false restores the row's colours
+    // Marks row with colour (the back colour of its cells that show the normal back colour; a cell
+    // with a colour of its own keeps it), or with on false restores the row's colours
     // (when row is the marked row; otherwise nothing changes).
     void MarkRow(int row, bool on, Colour colour);
     // Marks one cell (style 0, the only style: reversed colours, fore and back swapped), or with on
@@ -34,8 +35,17 @@ public:
     void ReadRow(int row, RowRecord& record) const;
     // Forgets the marks without restoring any colour.
     void ResetMarks();
+    // The marked row, and the column of the marked cell; nothing when none is marked or the grid
+    // was rebuilt or sorted since.
+    std::optional<int> MarkedRow() const;
+    std::optional<int> MarkedCellColumn() const;
+    // Shows every marked cell in its own colours for a while (an export writes the cells' colours,
+    // never the transient mark) and then the marks again; the marks are kept meanwhile.
+    void HideMarks();
+    void ShowMarks();
 
 private:
+    void paintMarks(bool shown);
     struct Colours { Colour fore; Colour back; };
     struct RowMark {
         int row;
@@ -60,6 +70,18 @@ private:
     Colour m_normalFore = kBlack;
     std::optional<RowMark> m_markedRow;
     std::optional<CellMark> m_markedCell;
+};
+
+// Hides a highlighter's marks for the life of the object.
+class MarksHidden {
+public:
+    explicit MarksHidden(GridHighlighter& highlighter) : m_highlighter(highlighter) { m_highlighter.HideMarks(); }
+    ~MarksHidden() { m_highlighter.ShowMarks(); }
+    MarksHidden(const MarksHidden&) = delete;
+    MarksHidden& operator=(const MarksHidden&) = delete;
+
+private:
+    GridHighlighter& m_highlighter;
 };
 
 } // namespace hx

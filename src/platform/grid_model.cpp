@@ -1,5 +1,6 @@
 #include "platform/grid_model.h"
 
+#include "platform/decimal_text.h"
 #include "platform/grid_text.h"
 
 #include <algorithm>
@@ -13,158 +14,105 @@ namespace {
 
 const GridCell kDefaultCell{};
 
-// A number as written in a cell, kept as decimal digits so that rounding works on the text and
-// not on a binary approximation of it.
-struct DecimalText {
-    bool negative = false;
-    std::string whole;      // no leading zeros; "0" for none
-    std::string fraction;   // as written, trailing zeros included
-};
-
-std::string trimSpaces(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
-bool allDigits(const std::string& text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// [+-]digits[.digits] with at least one digit, spaces around allowed.
-std::optional<DecimalText> parseDecimal(const std::string& text)
-{
-    std::string t = trimSpaces(text);
-    DecimalText number;
-    if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
-        number.negative = t[0] == '-';
-        t.erase(0, 1);
-    }
-    const auto dot = t.find('.');
-    std::string whole = dot == std::string::npos ? t : t.substr(0, dot);
-    std::string fraction = dot == std::string::npos ? std::string() : t.substr(dot + 1);
-    if ((whole.empty() && fraction.empty()) || !allDigits(whole) || !allDigits(fraction))
-        return std::nullopt;
-    const auto firstNonZero = whole.find_first_not_of('0');
-    number.whole = firstNonZero == std::string::npos ? "0" : whole.substr(firstNonZero);
-    number.fraction = std::move(fraction);
-    return number;
-}
-
-bool isZero(const DecimalText& number)
-{
-    return number.whole == "0" && number.fraction.find_first_not_of('0') == std::string::npos;
-}
-
-// Rounds to `decimals` places, halves away from zero; the fraction then has exactly that length.
-DecimalText roundTo(DecimalText number, int decimals)
-{
-    const auto places = static_cast<std::size_t>(std::max(decimals, 0));
-    if (number.fraction.size() <= places) {
-        number.fraction.append(places - number.fraction.size(), '0');
-        return number;
-    }
-    const bool up = number.fraction[places] >= '5';
-    std::string digits = number.whole + number.fraction.substr(0, places);
-    if (up) {
-        auto i = digits.size();
-        while (i > 0 && digits[i - 1] == '9')
-            digits[--i] = '0';
-        if (i == 0)
-            digits.insert(digits.begin(), '1');
-        else
-            ++digits[i - 1];
-    }
-    number.fraction = digits.substr(digits.size() - places);
-    number.whole = digits.substr(0, digits.size() - places);
-    if (isZero(number))
-        number.negative = false;
-    return number;
-}
-
-std::string groupThousands(const std::string& whole)
-{
-    std::string out;
-    const auto n = whole.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += ',';
-        out += whole[i];
-    }
-    return out;
-}
-
-std::string formatDecimal(const GridCell& cell, const DecimalText& parsed)
-{
-    const DecimalText number = roundTo(parsed, cell.decimals);
-    std::string out = number.negative ? "-" : "";
-    if (cell.showCurrency)
-        out += "\u00A5";
-    out += cell.showThousands ? groupThousands(number.whole) : number.whole;
-    if (!number.fraction.empty())
-        out += "." + number.fraction;
-    return out;
-}
-
-std::string plainText(DecimalText number)
-{
-    const auto lastDigit = number.fraction.find_last_not_of('0');
-    number.fraction.erase(lastDigit == std::string::npos ? 0 : lastDigit + 1);
-    if (isZero(number))
-        number.negative = false;
-    std::string out = number.negative ? "-" : "";
-    out += number.whole;
-    if (!number.fraction.empty())
-        out += "." + number.fraction;
-    return out;
-}
-
 bool isNumericKind(CellKind kind)
 {
     return kind == CellKind::Decimal || kind == CellKind::Integer;
 }
 
-// The value of a numeric cell that holds a number, as plain text.
-std::optional<std::string> numericValue(const GridCell& cell)
+std::optional<DecimalText> cellNumber(const GridCell& cell)
 {
     if (!isNumericKind(cell.kind))
         return std::nullopt;
-    auto parsed = parseDecimal(cell.text);
-    if (!parsed)
-        return std::nullopt;
-    return plainText(cell.kind == CellKind::Integer ? roundTo(*parsed, 0) : *parsed);
+    auto parsed = ParseDecimal(cell.text);
+    if (parsed && cell.kind == CellKind::Integer)
+        return RoundTo(*parsed, 0);
+    return parsed;
 }
 
-// Sort key of one cell: empties first, then numbers by value, then texts by bytes.
-struct SortKey {
-    int rank;          // 0 empty, 1 number, 2 text
-    double number;
-    const std::string* text;
-};
-
-SortKey sortKeyOf(const GridCell& cell)
+double toDouble(const std::string& plain)
 {
-    if (cell.text.empty())
-        return {0, 0.0, &cell.text};
-    if (auto value = numericValue(cell)) {
-        double number = 0.0;
-        std::from_chars(value->data(), value->data() + value->size(), number);
-        return {1, number, &cell.text};
+    double number = 0.0;
+    std::from_chars(plain.data(), plain.data() + plain.size(), number);
+    return number;
+}
+
+// Works out what the cell shows and how it sorts, from its text and settings.
+void refreshShown(GridCell& cell)
+{
+    cell.shown.clear();
+    cell.sortNumber = 0.0;
+    if (cell.text.empty()) {
+        cell.sortClass = SortClass::Empty;
+        return;
     }
-    return {2, 0.0, &cell.text};
+    if (auto number = cellNumber(cell)) {
+        cell.shown = cell.kind == CellKind::Integer
+                         ? PlainText(*number)
+                         : FormatDecimal(*number, cell.decimals, cell.showCurrency, cell.showThousands);
+        if (cell.shown == cell.text)
+            cell.shown.clear();
+        cell.sortClass = SortClass::Value;
+        cell.sortNumber = toDouble(PlainText(*number));
+        return;
+    }
+    if (cell.text.find_first_not_of(" \t") == std::string::npos) {
+        cell.sortClass = SortClass::Blank;
+    } else if (auto shownNumber = ReadShownNumber(cell.text)) {
+        cell.sortClass = SortClass::NumberText;
+        cell.sortNumber = *shownNumber;
+    } else {
+        cell.sortClass = SortClass::Text;
+    }
 }
 
-bool keyLess(const SortKey& a, const SortKey& b)
+// Empties first, then numbers by value, then texts by bytes: only a decimal or integer cell's value
+// counts as a number here.
+int rankOf(const GridCell& cell)
 {
-    if (a.rank != b.rank)
-        return a.rank < b.rank;
-    if (a.rank == 1)
-        return a.number < b.number;
-    return *a.text < *b.text;
+    switch (cell.sortClass) {
+    case SortClass::Empty: return 0;
+    case SortClass::Value: return 1;
+    case SortClass::Blank:
+    case SortClass::NumberText:
+    case SortClass::Text: break;
+    }
+    return 2;
+}
+
+bool isEmptyKey(const GridCell& cell)
+{
+    return cell.sortClass == SortClass::Empty || cell.sortClass == SortClass::Blank;
+}
+
+bool readsAsNumber(const GridCell& cell)
+{
+    return cell.sortClass == SortClass::Value || cell.sortClass == SortClass::NumberText;
+}
+
+// A column whose non-empty cells all read as numbers sorts by value, whatever kind its cells are:
+// counts and rates are written as texts.
+bool allNumbers(const std::vector<const GridCell*>& keys)
+{
+    bool any = false;
+    for (const GridCell* cell : keys) {
+        if (isEmptyKey(*cell))
+            continue;
+        if (!readsAsNumber(*cell))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+bool keyLess(const GridCell& a, const GridCell& b)
+{
+    const int rankA = rankOf(a);
+    const int rankB = rankOf(b);
+    if (rankA != rankB)
+        return rankA < rankB;
+    if (rankA == 1)
+        return a.sortNumber < b.sortNumber;
+    return a.text < b.text;
 }
 
 } // namespace
@@ -211,6 +159,11 @@ const GridCell& GridModel::Cell(int column, int row) const
     return m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 
+GridCell& GridModel::cellAt(int column, int row)
+{
+    return m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
 const GridCell& GridModel::cursorCell() const
 {
     return Cell(m_cursorColumn < 0 ? 1 : m_cursorColumn, m_cursorRow < 0 ? 1 : m_cursorRow);
@@ -243,7 +196,7 @@ void GridModel::forCursorColumns(Apply apply)
 }
 
 std::string GridModel::Text() const { return cursorCell().text; }
-void GridModel::Text(const std::string& text) { forCursorCells([&](GridCell& c) { c.text = text; }); }
+void GridModel::Text(const std::string& text) { forCursorCells([&](GridCell& c) { c.text = text; refreshShown(c); }); }
 Colour GridModel::ForeColor() const { return cursorCell().fore; }
 void GridModel::ForeColor(Colour colour) { forCursorCells([&](GridCell& c) { c.fore = colour; }); }
 Colour GridModel::BackColor() const { return cursorCell().back; }
@@ -272,7 +225,7 @@ void GridModel::CellFontSize(int points)
 }
 
 CellKind GridModel::CellKindOf() const { return cursorCell().kind; }
-void GridModel::SetCellKind(CellKind kind) { forCursorCells([&](GridCell& c) { c.kind = kind; }); }
+void GridModel::SetCellKind(CellKind kind) { forCursorCells([&](GridCell& c) { c.kind = kind; refreshShown(c); }); }
 CellAlign GridModel::CellAlignOf() const { return cursorCell().align; }
 void GridModel::SetCellAlign(CellAlign align) { forCursorCells([&](GridCell& c) { c.align = align; }); }
 
@@ -284,11 +237,18 @@ int GridModel::DecimalCount() const { return cursorCell().decimals; }
 void GridModel::DecimalCount(int decimals)
 {
     const auto places = static_cast<std::int8_t>(std::clamp(decimals, 0, 15));
-    forCursorCells([&](GridCell& c) { c.decimals = places; });
+    forCursorCells([&](GridCell& c) { c.decimals = places; refreshShown(c); });
 }
 
-void GridModel::ShowCurrency(bool on) { forCursorCells([&](GridCell& c) { c.showCurrency = on; }); }
-void GridModel::ShowThousands(bool on) { forCursorCells([&](GridCell& c) { c.showThousands = on; }); }
+void GridModel::ShowCurrency(bool on)
+{
+    forCursorCells([&](GridCell& c) { c.showCurrency = on; refreshShown(c); });
+}
+
+void GridModel::ShowThousands(bool on)
+{
+    forCursorCells([&](GridCell& c) { c.showThousands = on; refreshShown(c); });
+}
 
 // The program only ever asks for the backslash (shown as the yen sign), the comma and the full
 // stop, which are what the display uses; no other marks are offered.
@@ -299,13 +259,16 @@ void GridModel::DecimalCharCode(int) {}
 std::string GridModel::CellValue() const
 {
     const GridCell& cell = cursorCell();
-    auto value = numericValue(cell);
-    return value ? *value : cell.text;
+    auto number = cellNumber(cell);
+    return number ? PlainText(*number) : cell.text;
 }
 
 std::optional<std::string> GridModel::NumericValue(int column, int row) const
 {
-    return numericValue(Cell(column, row));
+    auto number = cellNumber(Cell(column, row));
+    if (!number)
+        return std::nullopt;
+    return PlainText(*number);
 }
 
 int GridModel::WidthOfColumn(int column) const
@@ -353,30 +316,20 @@ std::string GridModel::ReadCell(int column, int row) const
 
 void GridModel::WriteCell(int column, int row, const std::string& text)
 {
-    if (validCell(column, row))
-        m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)].text = text;
+    if (!validCell(column, row))
+        return;
+    GridCell& cell = cellAt(column, row);
+    cell.text = text;
+    refreshShown(cell);
 }
 
 void GridModel::WriteCellColours(int column, int row, Colour fore, Colour back)
 {
     if (!validCell(column, row))
         return;
-    GridCell& cell = m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    GridCell& cell = cellAt(column, row);
     cell.fore = fore;
     cell.back = back;
-}
-
-std::string GridModel::DisplayText(int column, int row) const
-{
-    const GridCell& cell = Cell(column, row);
-    if (!isNumericKind(cell.kind))
-        return cell.text;
-    auto parsed = parseDecimal(cell.text);
-    if (!parsed)
-        return cell.text;
-    if (cell.kind == CellKind::Integer)
-        return plainText(roundTo(*parsed, 0));
-    return formatDecimal(cell, *parsed);
 }
 
 void GridModel::SortKeyColumn(int key, int column)
@@ -409,7 +362,7 @@ GridModel::Span GridModel::blockColumns() const
 void GridModel::GridCommand(int command)
 {
     switch (command) {
-    case 2: {
+    case kGridSelectBlock: {
         const Span rows = blockRows();
         const Span columns = blockColumns();
         m_selected = true;
@@ -419,16 +372,16 @@ void GridModel::GridCommand(int command)
         m_selRight = columns.last;
         break;
     }
-    case 6:
+    case kGridInsertColumn:
         insertColumnAtCursor();
         break;
-    case 14:
+    case kGridClearSelection:
         m_selected = false;
         break;
-    case 22:
+    case kGridCopyBlock:
         copySelection();
         break;
-    case 25:
+    case kGridSortBlock:
         sortBlock();
         break;
     default:
@@ -471,16 +424,27 @@ void GridModel::sortBlock()
         return;
 
     const auto count = static_cast<std::size_t>(rows.last - rows.first + 1);
-    std::vector<SortKey> keys;
+    std::vector<const GridCell*> keys;
     keys.reserve(count);
     for (int r = rows.first; r <= rows.last; ++r)
-        keys.push_back(sortKeyOf(Cell(keyColumn, r)));
+        keys.push_back(&Cell(keyColumn, r));
     std::vector<std::size_t> order(count);
     std::iota(order.begin(), order.end(), std::size_t{0});
     const bool descending = m_sortKeyDirection == 2;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return descending ? keyLess(keys[b], keys[a]) : keyLess(keys[a], keys[b]);
-    });
+    if (allNumbers(keys)) {
+        // Empty cells last in either direction: the numbers are what the user sorts for.
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const GridCell& x = *keys[a];
+            const GridCell& y = *keys[b];
+            if (isEmptyKey(x) || isEmptyKey(y))
+                return !isEmptyKey(x) && isEmptyKey(y);
+            return descending ? y.sortNumber < x.sortNumber : x.sortNumber < y.sortNumber;
+        });
+    } else {
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return descending ? keyLess(*keys[b], *keys[a]) : keyLess(*keys[a], *keys[b]);
+        });
+    }
 
     const auto top = static_cast<std::size_t>(rows.first);
     if (columns.first == 0 && columns.last == ColumnCount()) {

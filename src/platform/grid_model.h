@@ -23,10 +23,31 @@ enum class CellAlign : std::uint8_t { Left = 0, Right = 1, Centre = 2 };
 // Width a new column gets (twips) until a rendering pass gives it its own.
 inline constexpr int kDefaultColumnWidth = 1200;
 
+// Named grid commands (GridCommand).
+inline constexpr int kGridSelectBlock = 2;
+inline constexpr int kGridInsertColumn = 6;
+inline constexpr int kGridClearSelection = 14;
+inline constexpr int kGridCopyBlock = 22;
+inline constexpr int kGridSortBlock = 25;
+
+// What a cell's sort key is, worked out when the cell is written.
+enum class SortClass : std::uint8_t {
+    Empty,        // no text
+    Blank,        // spaces only
+    Value,        // a decimal or integer cell holding a number: sorts by value in any column
+    NumberText,   // a text cell whose text reads as a number ("304", "¥1,234", "12.5")
+    Text,         // anything else
+};
+
 // One cell: what it holds and how it shows. For decimal and integer cells `text` is the value text
-// as written; displayText() formats it by the cell's settings.
+// as written. The shown text and the sort key are kept up to date by the grid whenever the text or
+// a setting they depend on is written, so painting and sorting only read them; set a cell through
+// the grid's operations, never by writing its fields.
 struct GridCell {
     std::string text;
+    std::string shown;            // what the cell shows when it differs from text; empty otherwise
+    double sortNumber = 0.0;      // the number of a Value or NumberText cell
+    SortClass sortClass = SortClass::Empty;
     Colour fore = kBlack;
     Colour back = kWhite;
     bool bold = false;
@@ -36,6 +57,8 @@ struct GridCell {
     bool showCurrency = false;
     bool showThousands = false;
     std::int16_t fontSize = 0;    // 0: the grid's font size
+
+    const std::string& shownText() const { return shown.empty() ? text : shown; }
 };
 
 struct GridColumn {
@@ -71,10 +94,11 @@ public:
     int RowCount() const;
     void RowCount(int count);
 
-    // 2 select the block; 6 insert an empty column at the cursor column (after ColumnCount was
-    // raised by one, so no column is lost: the last column goes, the others shift right with their
-    // widths, hidden flags and headers); 14 clear the selection; 22 copy the selected block (the
-    // cursor cell when nothing is selected) to the clipboard text (see clipboardText()); 25 sort the
+    // kGridSelectBlock (2) select the block; kGridInsertColumn (6) insert an empty column at the
+    // cursor column (after ColumnCount was raised by one, so no column is lost: the last column
+    // goes, the others shift right with their widths, hidden flags and headers); kGridClearSelection
+    // (14) clear the selection; kGridCopyBlock (22) copy the selected block (the cursor cell when
+    // nothing is selected) to the clipboard text (see clipboardText()); kGridSortBlock (25) sort the
     // block's rows by the sort key column. The block runs from the cursor cell to the block end in
     // either order; -1 stands for all data rows or columns.
     void GridCommand(int command);
@@ -136,8 +160,8 @@ public:
     // What the cell shows: decimal cells formatted by their settings ("¥" and thousands commas,
     // the set number of decimals, rounded half away from zero, "-¥1,234"), integer cells as whole
     // numbers ("03" shows "3", "12.5" shows "13"), text cells as they are. Empty stays empty; a text
-    // that is not a plain number ([+-]digits[.digits]) shows as written.
-    std::string DisplayText(int column, int row) const;
+    // that is not a plain number ([+-]digits[.digits]) shows as written. Kept with the cell.
+    const std::string& DisplayText(int column, int row) const { return Cell(column, row).shownText(); }
 
     // Painting, scrolling, visibility.
     bool PaintEnabled() const { return m_paintEnabled; }
@@ -152,9 +176,12 @@ public:
     void Visible(bool on) { m_visible = on; }
 
     // Sorting: SortAxis 0 sorts rows; key 1 is the only key used; direction 1 ascending, 2 descending.
-    // Decimal and integer cells holding a number compare by value, other cells by their text (byte
-    // order). Empty cells come first ascending, then numbers, then other texts; descending is the
-    // reverse. Rows with equal keys keep their order.
+    // When every non-empty key cell of the block reads as a number (a decimal or integer cell's
+    // value, or a text such as "304", "¥1,234", "57.5"), rows sort by that number and cells that are
+    // empty or blank come last in either direction. Otherwise decimal and integer cells holding a
+    // number compare by value, other cells by their text (byte order): empty cells come first
+    // ascending, then numbers, then other texts; descending is the reverse. Rows with equal keys
+    // keep their order.
     void SortAxis(int axis) { m_sortAxis = axis; }
     void SortKeyColumn(int key, int column);
     void SortKeyDirection(int key, int direction);
@@ -173,6 +200,7 @@ private:
     Span blockColumns() const;
     bool validCell(int column, int row) const;
     const GridCell& cursorCell() const;
+    GridCell& cellAt(int column, int row);   // a valid cell
     template <typename Apply> void forCursorCells(Apply apply);
     template <typename Apply> void forCursorColumns(Apply apply);
     void insertColumnAtCursor();

@@ -48,7 +48,7 @@ void Tag(RenderPass& pass)
 
 void UserMemo(RenderPass& pass)
 {
-    const std::string memo = pass.Text();
+    const std::string& memo = pass.Text();
     if (!IsNonBlank(memo))
         return;
     pass.SetText(StripMemoItems(memo));

@@ -1,82 +1,89 @@
 #include "render/at_pattern.h"
 
-#include <vector>
-
 namespace hx {
 
 namespace {
 
-// The text split into whole UTF-8 characters.
-std::vector<std::string_view> Characters(std::string_view text)
+// The length in bytes of the UTF-8 character that starts at text[i].
+std::size_t CharLength(std::string_view text, std::size_t i)
 {
-    std::vector<std::string_view> chars;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t length = 1;
-        while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
-            ++length;
-        chars.push_back(text.substr(i, length));
-        i += length;
-    }
-    return chars;
+    std::size_t length = 1;
+    while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
+        ++length;
+    return length;
 }
 
-struct PatternPart {
-    bool place;              // an "@"
-    std::string_view literal;
-};
-
-std::vector<PatternPart> Parse(std::string_view pattern)
+std::size_t CharCount(std::string_view text)
 {
-    std::vector<PatternPart> parts;
-    std::vector<std::string_view> chars = Characters(pattern);
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        if (chars[i] == "@") {
-            parts.push_back({true, {}});
-        } else if (chars[i] == "\\" && i + 1 < chars.size()) {
-            parts.push_back({false, chars[++i]});
-        } else {
-            parts.push_back({false, chars[i]});
-        }
-    }
-    return parts;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); i += CharLength(text, i))
+        ++count;
+    return count;
 }
 
 } // namespace
 
-std::string FormatAtPattern(std::string_view text, std::string_view pattern)
+AtPattern::AtPattern(std::string_view pattern)
 {
-    const std::vector<PatternPart> parts = Parse(pattern);
-    const std::vector<std::string_view> chars = Characters(text);
+    for (std::size_t i = 0; i < pattern.size();) {
+        std::size_t length = CharLength(pattern, i);
+        std::string_view c = pattern.substr(i, length);
+        i += length;
+        if (c == "@") {
+            m_parts.push_back({true, {}});
+            ++m_places;
+            continue;
+        }
+        if (c == "\\" && i < pattern.size()) {
+            length = CharLength(pattern, i);
+            c = pattern.substr(i, length);
+            i += length;
+        }
+        m_parts.push_back({false, c});
+        m_literalBytes += c.size();
+    }
+}
 
-    std::size_t places = 0;
-    for (const PatternPart& part : parts)
-        places += part.place ? 1 : 0;
-    // Characters that find no place stand before the first one.
-    std::size_t overflow = chars.size() > places ? chars.size() - places : 0;
-    // Index in chars of the character for the first place; negative ones are blanks.
-    long next = static_cast<long>(chars.size()) - static_cast<long>(places);
+std::string AtPattern::Format(std::string_view text) const
+{
+    const std::size_t chars = CharCount(text);
+    // Characters that find no place stand before the first one; with fewer characters than
+    // places, the first places are blanks.
+    const std::size_t overflow = chars > m_places ? chars - m_places : 0;
+    std::size_t blanks = chars < m_places ? m_places - chars : 0;
 
     std::string out;
-    out.reserve(pattern.size() + text.size());
+    out.reserve(m_literalBytes + m_places + text.size());
+    std::size_t at = 0;   // byte offset of the next character of text
     bool firstPlace = true;
-    for (const PatternPart& part : parts) {
+    for (const Part& part : m_parts) {
         if (!part.place) {
             out.append(part.literal);
             continue;
         }
         if (firstPlace) {
-            for (std::size_t i = 0; i < overflow; ++i)
-                out.append(chars[i]);
+            for (std::size_t i = 0; i < overflow; ++i) {
+                const std::size_t length = CharLength(text, at);
+                out.append(text.substr(at, length));
+                at += length;
+            }
             firstPlace = false;
         }
-        if (next < 0)
+        if (blanks > 0) {
             out.push_back(' ');
-        else
-            out.append(chars[static_cast<std::size_t>(next)]);
-        ++next;
+            --blanks;
+            continue;
+        }
+        const std::size_t length = CharLength(text, at);
+        out.append(text.substr(at, length));
+        at += length;
     }
     return out;
+}
+
+std::string FormatAtPattern(std::string_view text, std::string_view pattern)
+{
+    return AtPattern(pattern).Format(text);
 }
 
 } // namespace hx

@@ -14,7 +14,7 @@ void FinishPosition(RenderPass& pass)
     GridModel& grid = pass.grid();
     grid.SetCellKind(CellKind::Integer);
     grid.SetCellAlign(CellAlign::Right);
-    const std::string text = pass.Text();
+    const std::string& text = pass.Text();
     std::optional<double> position = pass.Number(text);
     if (!position) {
         pass.Width(2);
@@ -63,7 +63,7 @@ void PersonName(RenderPass& pass)
 
 void Sex(RenderPass& pass)
 {
-    const std::string code = pass.Text();
+    const std::string& code = pass.Text();
     if (code == "1")
         pass.SetText("牡");
     else if (code == "2")
@@ -75,7 +75,7 @@ void Sex(RenderPass& pass)
 
 void Age(RenderPass& pass)
 {
-    const std::string text = pass.Text();
+    const std::string& text = pass.Text();
     if (!IsNonBlank(text))
         return;
     const std::optional<double> age = pass.Number(text);
@@ -90,11 +90,12 @@ void RaceTime(RenderPass& pass)
 {
     GridModel& grid = pass.grid();
     grid.SetCellAlign(CellAlign::Right);
-    const std::string text = pass.Text();
+    const std::string& text = pass.Text();
     if (!IsNonBlank(text))
         return;
     // Minutes, seconds and tenths: "1234" is 1:23.4.
-    pass.SetText(FormatAtPattern(text, "@\\:@@\\.@"));
+    static const AtPattern kMinutesSecondsTenths("@\\:@@\\.@");
+    pass.SetText(kMinutesSecondsTenths.Format(text));
     grid.CellBold(true);
     pass.Width(5);
 }

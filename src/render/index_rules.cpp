@@ -75,7 +75,7 @@ void IndexText(RenderPass& pass)
     GridModel& grid = pass.grid();
     grid.SetCellKind(CellKind::Text);
     grid.SetCellAlign(CellAlign::Left);
-    const std::string text = pass.Text();
+    const std::string& text = pass.Text();
     pass.Hold(pass.key(), text);
     if (!pass.Width(4) || text.empty())
         return;
@@ -137,7 +137,7 @@ void BBRate(RenderPass& pass)
 
 void RiseCode(RenderPass& pass)
 {
-    const std::string code = pass.Text();
+    const std::string& code = pass.Text();
     if (!IsNonBlank(code))
         return;
     GridModel& grid = pass.grid();

@@ -38,7 +38,7 @@ void Course(RenderPass& pass)
 {
     if (!pass.Width(5))
         return;
-    const std::string code(TrimSpaces(pass.Text()));
+    const std::string_view code = TrimSpaces(pass.Text());
     if (code < "01" || code > "10")
         return;
     if (const db::ResultSet* found = pass.Find(Lookup::Course, code))
@@ -64,7 +64,7 @@ void Distance(RenderPass& pass)
 
 void Track(RenderPass& pass)
 {
-    const std::string code = pass.Text();
+    const std::string& code = pass.Text();
     if (!IsNonBlank(code))
         return;
     if (!pass.Width(2))
@@ -86,12 +86,12 @@ void MeetingNumber(RenderPass& pass)
 
 void Affiliation(RenderPass& pass)
 {
-    const std::string code(TrimSpaces(pass.Text()));
+    const std::string_view code = TrimSpaces(pass.Text());
     if (code.empty())
         return;
     if (!pass.Width(4))
         return;
-    const std::string source = pass.SourceTable();
+    const std::string& source = pass.SourceTable();
     GridModel& grid = pass.grid();
     for (const AffiliationWords& words : kAffiliations) {
         if (source != words.master)
@@ -114,7 +114,7 @@ void Affiliation(RenderPass& pass)
 
 void StableArea(RenderPass& pass)
 {
-    const std::string area(TrimSpaces(pass.Text()));
+    const std::string_view area = TrimSpaces(pass.Text());
     if (area.empty())
         return;
     if (!pass.Width(4))
@@ -124,7 +124,7 @@ void StableArea(RenderPass& pass)
 
 void GearChange(RenderPass& pass)
 {
-    const std::string code = pass.Text();
+    const std::string& code = pass.Text();
     if (!IsNonBlank(code))
         return;
     if (!pass.Width(2))

@@ -19,7 +19,6 @@ struct LookupQuery {
     const char* table;
     const char* column;   // the column shown
     const char* key;      // the key column
-    bool codeTable;       // stable for the pass: found rows may be kept
 };
 
 LookupQuery QueryOf(Lookup lookup)
@@ -28,15 +27,15 @@ LookupQuery QueryOf(Lookup lookup)
     static const std::string raceCardCurrent = DayTable(kCurrentSet, kRaceCard);
     static const std::string raceCardArchive = DayTable(kArchiveSet, kRaceCard);
     switch (lookup) {
-    case Lookup::HorseMark: return {kCodeHorseSymbol, kHorseSymbolBracket, kHorseSymbolCode, true};
-    case Lookup::Course: return {kCodeCourse, kCourse, kCourseCode, true};
-    case Lookup::RaceMemoCurrent: return {raceCardCurrent.c_str(), kUserMemo, kRaceKey, false};
-    case Lookup::RaceMemoArchive: return {raceCardArchive.c_str(), kUserMemo, kRaceKey, false};
-    case Lookup::HorseMemo: return {kHorseMaster, kUserMemo, kRegistrationNumber, false};
-    case Lookup::JockeyRegion: return {kJockeyMaster, kAffiliationArea, kJockeyCode, false};
-    case Lookup::TrainerRegion: return {kTrainerMaster, kAffiliationArea, kTrainerCode, false};
+    case Lookup::HorseMark: return {kCodeHorseSymbol, kHorseSymbolBracket, kHorseSymbolCode};
+    case Lookup::Course: return {kCodeCourse, kCourse, kCourseCode};
+    case Lookup::RaceMemoCurrent: return {raceCardCurrent.c_str(), kUserMemo, kRaceKey};
+    case Lookup::RaceMemoArchive: return {raceCardArchive.c_str(), kUserMemo, kRaceKey};
+    case Lookup::HorseMemo: return {kHorseMaster, kUserMemo, kRegistrationNumber};
+    case Lookup::JockeyRegion: return {kJockeyMaster, kAffiliationArea, kJockeyCode};
+    case Lookup::TrainerRegion: return {kTrainerMaster, kAffiliationArea, kTrainerCode};
     }
-    return {kCodeCourse, kCourse, kCourseCode, true};
+    return {kCodeCourse, kCourse, kCourseCode};
 }
 
 std::string SelectOf(const LookupQuery& query)
@@ -88,10 +87,11 @@ const db::Value& RenderPass::RowValue(std::string_view name) const
     return index ? m_data.Field(*index) : null;
 }
 
-std::string RenderPass::SourceTable() const
+const std::string& RenderPass::SourceTable() const
 {
+    static const std::string none;
     if (m_column < 0 || m_column >= static_cast<int>(m_fieldOfColumn.size()) || !m_fieldOfColumn[m_column])
-        return {};
+        return none;
     return m_data.Column(*m_fieldOfColumn[m_column]).sourceTable;
 }
 
@@ -124,49 +124,42 @@ void RenderPass::noteUnreadable(std::string_view text)
 
 db::Statement* RenderPass::statement(Lookup lookup)
 {
-    auto it = m_statements.find(lookup);
-    if (it != m_statements.end())
-        return it->second.get();
+    std::unique_ptr<db::Statement>& kept = m_statements[static_cast<std::size_t>(lookup)];
+    if (kept)
+        return kept.get();
     ErrorRecord error;
-    std::unique_ptr<db::Statement> prepared = db::Statement::Prepare(m_db, SelectOf(QueryOf(lookup)), &error);
-    if (!prepared) {
+    kept = db::Statement::Prepare(m_db, SelectOf(QueryOf(lookup)), &error);
+    if (!kept)
         Fail(error);
-        return nullptr;
-    }
-    return m_statements.emplace(lookup, std::move(prepared)).first->second.get();
+    return kept.get();
 }
 
-const db::ResultSet* RenderPass::Find(Lookup lookup, const std::string& key)
+const db::ResultSet* RenderPass::Find(Lookup lookup, std::string_view key)
 {
-    const bool codeTable = QueryOf(lookup).codeTable;
-    db::ResultSet* found = nullptr;
-    auto cached = codeTable ? m_codeRows.find({lookup, key}) : m_codeRows.end();
-    if (cached != m_codeRows.end()) {
-        found = cached->second.get();
-    } else {
+    auto& found = m_found[static_cast<std::size_t>(lookup)];
+    auto it = found.find(key);
+    if (it == found.end()) {
         db::Statement* stmt = statement(lookup);
         if (!stmt)
             return nullptr;
         ErrorRecord error;
-        std::unique_ptr<db::ResultSet> rows = stmt->Run({db::Value(key)}, &error);
+        std::unique_ptr<db::ResultSet> rows = stmt->Run({db::Value(std::string(key))}, &error);
         if (!rows) {
             Fail(error);
             return nullptr;
         }
-        if (codeTable) {
-            found = rows.get();
-            m_codeRows.emplace(std::make_pair(lookup, key), std::move(rows));
-        } else {
-            m_lastFound = std::move(rows);
-            found = m_lastFound.get();
-        }
+        it = found.emplace(std::string(key), std::move(rows)).first;
     }
-    if (found->RecordCount() == 0)
+    db::ResultSet* rows = it->second.get();
+    if (rows->RecordCount() == 0)
         return nullptr;
-    // TBTak reads the current record.
-    found->MoveFirst();
-    db::TBTak(m_record, found);
-    return found;
+    // TBTak reads the current record; the RowRecord keeps what it took until another row is taken.
+    if (rows != m_taken) {
+        rows->MoveFirst();
+        db::TBTak(m_record, rows);
+        m_taken = rows;
+    }
+    return rows;
 }
 
 std::string RenderPass::Held(std::string_view name) const

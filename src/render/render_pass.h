@@ -7,6 +7,7 @@
 #include "platform/grid_model.h"
 #include "platform/row_record.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,7 +18,8 @@
 
 namespace hx {
 
-// The per-row lookups of the rules, each a prepared statement kept for the pass.
+// The per-row lookups of the rules, each a prepared statement kept for the pass. The code tables,
+// masters and annotations they read do not change during a pass, so each key is looked up once.
 enum class Lookup {
     HorseMark,       // C馬記号.馬記号括弧 by 馬記号コード
     Course,          // C場.場 by 場コード
@@ -27,6 +29,7 @@ enum class Lookup {
     JockeyRegion,    // T騎手マスタ.所属地域名 by 騎手コード
     TrainerRegion,   // T調教師マスタ.所属地域名 by 調教師コード
 };
+inline constexpr std::size_t kLookupCount = 7;
 
 class RenderPass {
 public:
@@ -47,7 +50,7 @@ public:
 
     // The cursor cell and its column.
     GridModel& grid() { return m_grid; }
-    std::string Text() const { return m_grid.Text(); }
+    const std::string& Text() const { return m_grid.Cell(m_column, m_row).text; }
     void SetText(const std::string& text) { m_grid.Text(text); }
     // Width in width units; a product beyond 16 bits fails the pass and gives false (the rule then
     // stops).
@@ -59,7 +62,7 @@ public:
     const db::Value& RowValue(std::string_view name) const;    // the field of that output name (Null if none)
     bool HasField(std::string_view name) const { return fieldIndex(name).has_value(); }
     // The table this column's field was selected from; empty for computed and inserted columns.
-    std::string SourceTable() const;
+    const std::string& SourceTable() const;
 
     RowRecord& Record() { return m_record; }
 
@@ -70,7 +73,7 @@ public:
 
     // The row found by a lookup (copied into the RowRecord as well), or nullptr when no row
     // matches or the lookup failed (the failure is then set and the pass ends after this rule).
-    const db::ResultSet* Find(Lookup lookup, const std::string& key);
+    const db::ResultSet* Find(Lookup lookup, std::string_view key);
 
     // Keeps a text for a later column of the same row (the index columns' hidden value columns).
     void Hold(std::string_view name, std::string text) { m_held[std::string(name)] = std::move(text); }
@@ -91,10 +94,11 @@ private:
     RowRecord m_record;
     std::vector<std::optional<int>> m_fieldOfColumn;
     mutable std::map<std::string, std::optional<int>, std::less<>> m_fieldIndex;
-    std::map<Lookup, std::unique_ptr<db::Statement>> m_statements;
-    // Code tables do not change during a pass: their found rows are kept by code.
-    std::map<std::pair<Lookup, std::string>, std::unique_ptr<db::ResultSet>> m_codeRows;
-    std::unique_ptr<db::ResultSet> m_lastFound;
+    std::array<std::unique_ptr<db::Statement>, kLookupCount> m_statements;
+    // The rows found, by lookup and key, for the rest of the pass.
+    std::array<std::map<std::string, std::unique_ptr<db::ResultSet>, std::less<>>, kLookupCount> m_found;
+    // The row the RowRecord took last: taking it again changes nothing.
+    const db::ResultSet* m_taken = nullptr;
     std::map<std::string, std::string, std::less<>> m_held;
     std::set<int> m_reportedColumns;
     std::optional<ErrorRecord> m_failure;

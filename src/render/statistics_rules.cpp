@@ -66,21 +66,21 @@ std::optional<double> RowCount(RenderPass& pass, const char* name)
     return pass.Number(text);
 }
 
-void Combination(RenderPass& pass, const char* none, const char* pattern, int width)
+void Combination(RenderPass& pass, std::string_view none, const AtPattern& pattern, int width)
 {
-    const std::string text = pass.Text();
+    const std::string_view text = pass.Text();
     if (!IsNonBlank(text) || text == none) {
         pass.SetText({});
         return;
     }
-    pass.SetText(FormatAtPattern(text, pattern));
+    pass.SetText(pattern.Format(text));
     pass.Width(width);
 }
 
 void Payout(RenderPass& pass, int width)
 {
     MoneyCell(pass.grid());
-    const std::string text = pass.Text();
+    const std::string& text = pass.Text();
     // "0" is an unused dead-heat slot.
     if (text == "0") {
         pass.SetText({});
@@ -193,7 +193,7 @@ void WinPayout(RenderPass& pass)
 
 void PayoutNumber(RenderPass& pass)
 {
-    const std::string text = pass.Text();
+    const std::string& text = pass.Text();
     if (!IsNonBlank(text) || text == "00") {
         pass.SetText({});
         return;
@@ -203,17 +203,20 @@ void PayoutNumber(RenderPass& pass)
 
 void BracketCombination(RenderPass& pass)
 {
-    Combination(pass, "00", "@\\-@", 3);
+    static const AtPattern kBracket("@\\-@");
+    Combination(pass, "00", kBracket, 3);
 }
 
 void PairCombination(RenderPass& pass)
 {
-    Combination(pass, "0000", "@@\\-@@", 5);
+    static const AtPattern kPair("@@\\-@@");
+    Combination(pass, "0000", kPair, 5);
 }
 
 void TrioCombination(RenderPass& pass)
 {
-    Combination(pass, "000000", "@@\\-@@\\-@@", 7);
+    static const AtPattern kTrio("@@\\-@@\\-@@");
+    Combination(pass, "000000", kTrio, 7);
 }
 
 void Payout6(RenderPass& pass)
@@ -228,7 +231,7 @@ void Payout7(RenderPass& pass)
 
 void FurlongTime(RenderPass& pass)
 {
-    const std::string text = pass.Text();
+    const std::string& text = pass.Text();
     if (!IsNonBlank(text))
         return;
     GridModel& grid = pass.grid();

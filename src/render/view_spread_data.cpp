@@ -1,8 +1,6 @@
 #include "render/view_spread_data.h"
 
-#include "app/program_state.h"
 #include "db/schema_names.h"
-#include "platform/application.h"
 #include "platform/grid_highlighter.h"
 #include "platform/log_service.h"
 #include "platform/profile_file.h"
@@ -12,6 +10,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -20,8 +19,6 @@ namespace hx {
 namespace {
 
 constexpr long kErrOverflow = 6;
-constexpr long kErrObjectNotSet = 91;
-constexpr int kDefaultFontSize = 9;
 constexpr int kTwipsPerPoint = 13;
 // Row and column counters are 16-bit.
 constexpr int kMaxCounter = std::numeric_limits<std::int16_t>::max();
@@ -66,11 +63,9 @@ std::string_view RuleKey(std::string_view header)
     return header.substr(header.find('.') + 1);
 }
 
-// The grid's font size, read afresh for every pass; both it and the width unit it gives are
-// 16-bit values.
-std::optional<ErrorRecord> ReadFontSize(int& fontSize)
+// Both the font size and the width unit it gives are 16-bit values.
+std::optional<ErrorRecord> CheckFontSize(int fontSize)
 {
-    fontSize = readProfileInt(program().strAppPath + "HX.INI", "HXView", "FontSize", kDefaultFontSize);
     if (!Fits16(fontSize))
         return ErrorRecord{kErrOverflow, "Overflow: font size " + std::to_string(fontSize)};
     return std::nullopt;
@@ -112,7 +107,7 @@ std::vector<std::optional<int>> HeaderPass(GridModel& grid, const db::ResultSet&
         if (action->inserted) {
             grid.ColumnCount(grid.ColumnCount() + 1);
             grid.CursorColumn(column + 1);
-            grid.GridCommand(6);
+            grid.GridCommand(kGridInsertColumn);
             grid.Text(action->inserted);
             fieldOf.push_back(field);
         }
@@ -131,27 +126,51 @@ void ResetWidths(GridModel& grid)
     }
 }
 
+// What the row loop needs of a column, found once for the pass: the headers do not change after
+// the header pass.
+struct ColumnPlan {
+    std::string rawHeader;   // kept for the failure report
+    std::string_view key;    // into rawHeader
+    ColumnRuleFn rule;       // nullptr: the default rule
+};
+
+// Made in place: the key points into the plan's own header text, so a plan never moves.
+std::unique_ptr<ColumnPlan> PlanOf(const GridModel& grid, int column)
+{
+    auto plan = std::make_unique<ColumnPlan>();
+    plan->rawHeader = grid.ReadCell(column, 0);
+    plan->key = RuleKey(plan->rawHeader);
+    plan->rule = FindColumnRule(plan->key);
+    return plan;
+}
+
 void ReportFailure(const ErrorRecord& error, const std::string& rawHeader)
 {
     logService().WriteLog(error, "ViewSpreadData[" + rawHeader + "]", false, false);
 }
 
-void Finish(GridModel& grid, bool keepHidden)
+void Finish(GridModel& grid, bool keepHidden, const RenderContext& context)
 {
     grid.FirstVisibleColumn(1);
     grid.PaintEnabled(true);
     grid.Visible(!keepHidden);
     grid.FirstVisibleRow(1);
-    application().ForceForeground();
+    if (context.foreground)
+        context.foreground();
 }
 
 } // namespace
 
-std::optional<ErrorRecord> ViewSpreadData(const std::string& /*raceKey*/, GridModel& grid, db::ResultSet& data,
-                                          bool keepHidden, const RenderHooks& hooks)
+int ReadGridFontSize(const std::string& programFolder)
 {
-    int fontSize = 0;
-    if (std::optional<ErrorRecord> overflow = ReadFontSize(fontSize))
+    return readProfileInt(programFolder + "HX.INI", "HXView", "FontSize", kDefaultGridFontSize);
+}
+
+std::optional<ErrorRecord> ViewSpreadData(const std::string& /*raceKey*/, GridModel& grid, db::ResultSet& data,
+                                          bool keepHidden, db::Connection& lookupDb, const RenderContext& context)
+{
+    const int fontSize = context.fontSize;
+    if (std::optional<ErrorRecord> overflow = CheckFontSize(fontSize))
         return overflow;
     grid.CursorColumn(-1);
     grid.CursorRow(-1);
@@ -164,14 +183,7 @@ std::optional<ErrorRecord> ViewSpreadData(const std::string& /*raceKey*/, GridMo
     highlighter.AttachGrid(grid);
     highlighter.ResetMarks();
 
-    bool opened = false;
-    std::unique_ptr<db::Connection> lookupDb = db::DBOpn(program().strMdbPath, opened);
-    if (!lookupDb) {
-        ReportFailure({kErrObjectNotSet, "lookup database not open: " + program().strMdbPath}, {});
-        return std::nullopt;
-    }
-
-    RenderPass pass(grid, data, *lookupDb, unit);
+    RenderPass pass(grid, data, lookupDb, unit);
     pass.MapColumns(HeaderPass(grid, data));
     ResetWidths(grid);
 
@@ -179,10 +191,10 @@ std::optional<ErrorRecord> ViewSpreadData(const std::string& /*raceKey*/, GridMo
     long progress = 0;
     if (data.RecordCount() > 0) {
         data.MoveFirst();
-        if (hooks.progressMax)
-            hooks.progressMax(static_cast<long>(rowCount) * grid.ColumnCount());
-        if (hooks.progressValue)
-            hooks.progressValue(0);
+        if (context.progressMax)
+            context.progressMax(static_cast<long>(rowCount) * grid.ColumnCount());
+        if (context.progressValue)
+            context.progressValue(0);
     }
     // The row counter is 16-bit: a longer grid fails before its first row.
     if (rowCount > kMaxCounter) {
@@ -190,41 +202,48 @@ std::optional<ErrorRecord> ViewSpreadData(const std::string& /*raceKey*/, GridMo
         return std::nullopt;
     }
 
-    std::string rawHeader;
+    std::vector<std::unique_ptr<ColumnPlan>> plans(1);   // by column; 0 unused
+    const std::string* rawHeader = nullptr;
+    static const std::string noHeader;
     for (int row = 1; row <= rowCount; ++row) {
         grid.CursorRow(row);
         grid.CursorColumn(0);
         for (int column = 1; column <= grid.ColumnCount(); ++column) {
             if (column > kMaxCounter) {
-                ReportFailure({kErrOverflow, "Overflow: column " + std::to_string(column)}, rawHeader);
+                ReportFailure({kErrOverflow, "Overflow: column " + std::to_string(column)},
+                              rawHeader ? *rawHeader : noHeader);
                 return std::nullopt;
             }
             grid.CursorColumn(column);
-            if (hooks.progressValue)
-                hooks.progressValue(++progress);
-            application().Yield();
+            ++progress;
+            if (context.yield)
+                context.yield(progress);
 
-            rawHeader = grid.ReadCell(column, 0);
-            const std::string_view key = RuleKey(rawHeader);
-            pass.Enter(column, row, key, rawHeader);
-            if (ColumnRuleFn rule = FindColumnRule(key))
-                rule(pass);
+            if (column >= static_cast<int>(plans.size()))
+                plans.push_back(PlanOf(grid, column));
+            const ColumnPlan& plan = *plans[column];
+            rawHeader = &plan.rawHeader;
+            pass.Enter(column, row, plan.key, plan.rawHeader);
+            if (plan.rule)
+                plan.rule(pass);
             else
                 DefaultColumnRule(pass);
             if (pass.failure()) {
-                ReportFailure(*pass.failure(), rawHeader);
+                ReportFailure(*pass.failure(), plan.rawHeader);
                 return std::nullopt;
             }
         }
-        if (program().flgCancel) {
+        if (context.cancel && *context.cancel) {
             grid.RowCount(row);
-            program().flgCancel = false;
+            *context.cancel = false;
             break;
         }
         data.MoveNext();
     }
 
-    Finish(grid, keepHidden);
+    if (progress > 0 && context.progressValue)
+        context.progressValue(progress);
+    Finish(grid, keepHidden, context);
     return std::nullopt;
 }
 

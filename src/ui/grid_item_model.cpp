@@ -35,6 +35,7 @@ GridItemModel::GridItemModel(const GridModel& grid, QObject* parent)
 
 void GridItemModel::beginRebuild()
 {
+    emit rebuildStarted();
     beginResetModel();
     m_rebuilding = true;
     m_rows = 0;
@@ -81,6 +82,7 @@ QVariant GridItemModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole: return ToQColor(cell.fore);
     case Qt::BackgroundRole: return ToQColor(cell.back);
     case Qt::TextAlignmentRole: return QVariant::fromValue(ToQtAlignment(cell.align));
+    case FindMatchRole: return m_finder != nullptr && m_finder->IsMatch(column, row);
     case Qt::FontRole: {
         QFont font = m_font;
         font.setBold(cell.bold);
@@ -96,10 +98,10 @@ QVariant GridItemModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (role == Qt::FontRole)
         return m_font;
-    if (role != Qt::DisplayRole || section < 0)
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || section < 0)
         return {};
     if (orientation == Qt::Vertical)
-        return section < m_rows ? QVariant(section + 1) : QVariant();
+        return section < m_rows && role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
     if (section >= m_columns)
         return {};
     return QString::fromStdString(m_grid.ReadCell(section + 1, 0));

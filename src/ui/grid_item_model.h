@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/grid_find.h"
 #include "platform/grid_model.h"
 
 #include <QAbstractTableModel>
@@ -12,7 +13,13 @@ namespace hx {
 class GridItemModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // True for a cell that the find bar's text matches.
+    static constexpr int FindMatchRole = Qt::UserRole + 1;
+
     explicit GridItemModel(const GridModel& grid, QObject* parent = nullptr);
+
+    // The finder whose matches FindMatchRole reports (nullptr: none).
+    void setFinder(const GridFinder* finder) { m_finder = finder; }
 
     // While the grid is being refilled the model shows nothing, so no view reads it half-built.
     void beginRebuild();
@@ -29,8 +36,13 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+signals:
+    // A build starts refilling the grid (a sort or a mark is not a rebuild).
+    void rebuildStarted();
+
 private:
     const GridModel& m_grid;
+    const GridFinder* m_finder = nullptr;
     QString m_family;
     QFont m_font;          // the grid's font as of the last endRebuild
     int m_rows = 0;        // counts as of the last endRebuild

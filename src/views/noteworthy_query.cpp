@@ -44,17 +44,22 @@ Query NoteworthyQuery(const std::string& strTD, const std::string& strDate, int 
                       col(result, sc::kFinishPosition, sc::kFinishPosition) + ", " +
                       col(horse, sc::kCheck, sc::kCheck) + ", " + col(horse, sc::kUserReview, sc::kUserReview) +
                       ", " + col(horse, sc::kUserMemo, sc::kUserMemo);
-    sql += std::string(" FROM ") + sc::kHorseMaster + " AS " + horse;
-    sql += " LEFT JOIN " + sc::DayTable(strTD, sc::kRunners) + " AS " + runner + " ON " +
-           Qualified(runner, sc::kRegistrationNumber) + " = " + Qualified(horse, sc::kRegistrationNumber);
-    sql += " LEFT JOIN " + sc::DayTable(strTD, sc::kRaceCard) + " AS " + card + " ON " +
-           Qualified(card, sc::kRaceKey) + " = " + key;
+    // From the day's race card to its runners and on to the tagged horses among them: the card's
+    // day index finds the few races, where starting from the horse master read all of it.
+    sql += " FROM " + sc::DayTable(strTD, sc::kRaceCard) + " AS " + card;
+    sql += " JOIN " + sc::DayTable(strTD, sc::kRunners) + " AS " + runner + " ON " + key + " = " +
+           Qualified(card, sc::kRaceKey);
+    sql += std::string(" JOIN ") + sc::kHorseMaster + " AS " + horse + " ON " +
+           Qualified(horse, sc::kRegistrationNumber) + " = " + Qualified(runner, sc::kRegistrationNumber);
     sql += " LEFT JOIN " + sc::DayTable(strTD, sc::kResults) + " AS " + result + " ON " +
            Qualified(result, sc::kHorseNumber) + " = " + Qualified(runner, sc::kHorseNumber) + " AND " +
            Qualified(result, sc::kRaceKey) + " = " + key;
     sql += RaceCardCodeJoins(card);
-    sql += " WHERE " + Qualified(horse, sc::kCheck) + " IS NOT NULL AND " + Qualified(card, sc::kDate) +
-           " = ? ORDER BY " + key;
+    // The card's key equals the runners' here; ordering by it lets the card's (day, key) index give
+    // the order. Within a race the horses come in the master's order, as they did when the master
+    // led.
+    sql += " WHERE " + Qualified(card, sc::kDate) + " = ? AND " + Qualified(horse, sc::kCheck) +
+           " IS NOT NULL ORDER BY " + Qualified(card, sc::kRaceKey) + ", " + Qualified(horse, "rowid");
     return {sql, {db::Value(currentYear), db::Value(strDate)}};
 }
 

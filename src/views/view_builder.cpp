@@ -1,9 +1,8 @@
 #include "views/view_builder.h"
 
-#include "app/program_state.h"
 #include "db/access.h"
+#include "db/error_mapping.h"
 #include "db/schema_names.h"
-#include "platform/application.h"
 #include "platform/log_service.h"
 #include "render/grid_binding.h"
 #include "views/day_lists.h"
@@ -19,24 +18,22 @@ constexpr const char* kProcedure = "ViewData";
 // The number an unset object gives: the probe or the query had no result to read.
 constexpr long kNoObject = 91;
 
-// "T" when the current set's race card has a race on the day, else "D" (the archive set is not
-// asked: a day in neither set reads the archive set and finds nothing). Nothing when the probe
-// cannot run.
-std::optional<std::string> ProbeTableSet(db::Connection* db, const std::string& strDate)
-{
-    ErrorRecord error;
-    const auto held = RaceCardHoldsDay(db, schema::kCurrentSet, strDate, error);
-    if (!held)
-        return std::nullopt;
-    return std::string(*held ? schema::kCurrentSet : schema::kArchiveSet);
-}
-
 ViewBuildResult Failed(ViewBuildResult result, ErrorRecord error)
 {
     logService().WriteLog(error, kProcedure, false, false);
     result.ok = false;
     result.error = std::move(error);
     return result;
+}
+
+// Why the day probe could not run: the engine's reason when the database opened.
+ErrorRecord ProbeFailure(db::Connection* db, const std::string& mdbPath)
+{
+    if (!db)
+        return {kNoObject, "the database could not be opened: " + mdbPath};
+    ErrorRecord error = db->LastError();
+    error.description = "the race card of the current set could not be read: " + error.description;
+    return error;
 }
 
 } // namespace
@@ -58,16 +55,26 @@ bool UsesFavouritesLayout(const std::string& tab)
     return entry && entry->favouritesLayout;
 }
 
+std::optional<std::string> ProbeTableSet(db::Connection* db, const std::string& strDate)
+{
+    ErrorRecord error;
+    const auto held = RaceCardHoldsDay(db, schema::kCurrentSet, strDate, error);
+    if (!held)
+        return std::nullopt;
+    return std::string(*held ? schema::kCurrentSet : schema::kArchiveSet);
+}
+
 ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, const FavouriteFilters& filters,
-                          GridModel& grid, const RenderHooks& hooks)
+                          GridModel& grid, const ViewContext& context)
 {
     ViewBuildResult result;
     // A cancel pressed after the last pass had looked at the flag must not cut this one.
-    program().flgCancel = false;
+    if (context.render.cancel)
+        *context.render.cancel = false;
 
     // An open failure is not examined here: the probe below fails on it.
     bool opened = false;
-    auto db = db::DBOpn(program().strMdbPath, opened);
+    auto db = db::DBOpn(context.mdbPath, opened);
 
     grid.Visible(false);
     grid.PaintEnabled(false);
@@ -75,7 +82,7 @@ ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, co
 
     auto td = ProbeTableSet(db.get(), strDate);
     if (!td)
-        return Failed(result, {kNoObject, "the race card of the current set could not be read"});
+        return Failed(result, ProbeFailure(db.get(), context.mdbPath));
     result.strTD = *td;
 
     const TabSpec* entry = FindTab(tab);
@@ -88,19 +95,29 @@ ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, co
     }
 
     ErrorRecord error;
-    const QueryContext context{strDate, result.strTD, filters, *db};
-    auto query = entry->query(context, error);
+    const QueryContext queryContext{strDate, result.strTD, filters, *db};
+    auto query = entry->query(queryContext, error);
     if (!query)
         return Failed(result, error);
 
     grid.Visible(false);
-    application().Yield();
-    // A query that cannot run has been logged by TBOpn and shows as an empty view.
+    if (context.yield)
+        context.yield();
+    // A query that cannot run has been logged by TBOpn. A fault of the statement (a table or column
+    // this database lacks) shows as an empty view; an engine failure is a failure of the build.
     bool ran = false;
     auto rs = db::TBOpn(db.get(), query->sql, query->params, ran);
+    if (!ran) {
+        ErrorRecord engineError = db->LastError();
+        if (db::IsEngineFailure(engineError.number)) {
+            result.queryFailed = true;
+            result.error = std::move(engineError);
+            return result;
+        }
+    }
     if (ran && rs && rs->RecordCount() > 0) {
         BindResultToGrid(grid, *rs);
-        if (auto renderError = ViewSpreadData("", grid, *rs, false, hooks))
+        if (auto renderError = ViewSpreadData("", grid, *rs, false, *db, context.render))
             return Failed(result, *renderError);
         grid.FirstVisibleColumn(1);
     }

@@ -3,6 +3,7 @@
 #include "app/export_mode.h"
 #include "app/print_mode.h"
 #include "app/version.h"
+#include "app/view_context.h"
 #include "output/workbook_reader.h"
 #include "support/program_state_fixture.h"
 #include "support/test_support.h"
@@ -181,7 +182,7 @@ TEST_F(ExportModeTest, EveryTabGetsItsSheetInTheDayWorkbook)
     for (const auto& tab : TabCaptions()) {
         // A tab with an empty view gets no sheet and is named so on standard output.
         GridModel grid;
-        ASSERT_TRUE(BuildView(kDemoDay, tab, {}, grid).ok);
+        ASSERT_TRUE(BuildView(kDemoDay, tab, {}, grid, ProgramViewContext()).ok);
         if (grid.RowCount() > 0)
             expected.push_back(tab);
         else

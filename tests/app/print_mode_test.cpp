@@ -88,6 +88,25 @@ TEST_F(PrintModeTest, FailedBuildExitsWithOneAndSaysWhy)
     EXPECT_TRUE(logged);
 }
 
+TEST_F(PrintModeTest, AnEngineFailureOfTheQueryExitsWithOneAndNamesIt)
+{
+    db.AddStandardCodes();
+    test::DamageTable(db.path(), "C場");
+    for (const char* format : {"json", "tsv"}) {
+        SCOPED_TRACE(format);
+        EXPECT_EQ(Run({"レース一覧", "--date", "20261220", "--format", format}), kExitBuildFailed);
+        EXPECT_NE(err.str().find("malformed"), std::string::npos) << err.str();
+        EXPECT_TRUE(out.str().empty());
+    }
+}
+
+TEST_F(PrintModeTest, AnUnreadableRaceCardNamesTheEngineReason)
+{
+    db.Exec("DROP TABLE T番組データ");
+    EXPECT_EQ(Run({"レース一覧", "--date", "20261220"}), kExitBuildFailed);
+    EXPECT_NE(err.str().find("no such table"), std::string::npos) << err.str();
+}
+
 TEST_F(PrintModeTest, FailedRenderingPassExitsWithOneAndPrintsNothing)
 {
     // The width unit fits 16 bits, the course column's width does not: the pass stops on its first cell.

@@ -4,6 +4,7 @@
 // start an item is kept as "％").
 #include "platform/ascii_text.h"
 #include "render/memo_items.h"
+#include "platform/ascii_text.h"
 #include "fuzz_support.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

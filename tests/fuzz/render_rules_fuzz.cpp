@@ -62,7 +62,11 @@ void renderRow(const std::vector<std::string>& cells, std::size_t firstRule)
     BindResultToGrid(grid, data);
     grid.Visible(false);
     grid.PaintEnabled(false);
-    ViewSpreadData("", grid, data, false);
+    bool opened = false;
+    auto lookupDb = db::DBOpn(program().strMdbPath, opened);
+    if (!lookupDb)
+        std::abort();
+    ViewSpreadData("", grid, data, false, *lookupDb, RenderContext{});
 }
 
 void formatTexts(const std::vector<std::string>& cells)

@@ -14,9 +14,9 @@ std::string GridBlockCopy(GridModel& grid)
     grid.CursorRow(0);
     grid.BlockEndColumn(grid.ColumnCount());
     grid.BlockEndRow(grid.RowCount());
-    grid.GridCommand(2);
-    grid.GridCommand(22);
-    grid.GridCommand(14);
+    grid.GridCommand(kGridSelectBlock);
+    grid.GridCommand(kGridCopyBlock);
+    grid.GridCommand(kGridClearSelection);
     return grid.clipboardText();
 }
 

@@ -38,8 +38,10 @@ TEST_F(GridHighlighterTest, MarkRowColoursRowAndRestoresIt)
 {
     highlighter.MarkRow(2, true, kMark);
     EXPECT_EQ(grid.CursorRow(), 2);
-    for (int c = 1; c <= 3; ++c)
-        EXPECT_EQ(back(c, 2), kMark);
+    EXPECT_EQ(back(1, 2), kMark);
+    EXPECT_EQ(back(2, 2), kMark);
+    // A cell with a colour of its own keeps it, so the mark never hides what the colour says.
+    EXPECT_EQ(back(3, 2), kRed);
     EXPECT_EQ(fore(3, 2), kBlue);
     EXPECT_EQ(back(1, 1), kWhite);
 
@@ -73,7 +75,7 @@ TEST_F(GridHighlighterTest, ClickSequenceReversesNameCellInsideMarkedRowAndUndoe
     // The next click unmarks in the same order.
     highlighter.MarkCell(3, 2, false, 0);
     EXPECT_EQ(fore(3, 2), kBlue);
-    EXPECT_EQ(back(3, 2), kMark);
+    EXPECT_EQ(back(3, 2), kRed);
     highlighter.MarkRow(2, false, kMark);
     EXPECT_EQ(fore(3, 2), kBlue);
     EXPECT_EQ(back(3, 2), kRed);
@@ -91,6 +93,25 @@ TEST_F(GridHighlighterTest, MarkingAnotherCellRestoresThePreviousOne)
     EXPECT_EQ(back(1, 4), kBlack);
     EXPECT_EQ(grid.CursorRow(), 4);
     EXPECT_EQ(grid.CursorColumn(), 1);
+}
+
+TEST_F(GridHighlighterTest, HiddenMarksShowTheCellsOwnColoursAndComeBack)
+{
+    highlighter.MarkCell(1, 2, true, 0);
+    highlighter.MarkRow(2, true, kMark);
+    {
+        const MarksHidden hidden(highlighter);
+        EXPECT_EQ(back(1, 2), kWhite);
+        EXPECT_EQ(fore(1, 2), kBlack);
+        EXPECT_EQ(back(2, 2), kWhite);
+        EXPECT_EQ(back(3, 2), kRed);
+    }
+    EXPECT_EQ(back(1, 2), kBlack);
+    EXPECT_EQ(back(2, 2), kMark);
+    highlighter.MarkCell(1, 2, false, 0);
+    highlighter.MarkRow(2, false, kMark);
+    EXPECT_EQ(back(1, 2), kWhite);
+    EXPECT_EQ(back(2, 2), kWhite);
 }
 
 TEST_F(GridHighlighterTest, ResetMarksForgetsWithoutRestoring)

@@ -38,7 +38,7 @@ TEST(GridModel, InsertColumnShiftsTextsWidthsAndHiddenFlagsRight)
 
     grid.ColumnCount(4);
     grid.CursorColumn(3);
-    grid.GridCommand(6);
+    grid.GridCommand(kGridInsertColumn);
 
     EXPECT_EQ(grid.ColumnCount(), 4);
     const std::vector<std::string> headers{"A", "B", "", "C"};
@@ -62,7 +62,7 @@ TEST(GridModel, InsertedColumnCellsAreDefault)
     grid.SetCellKind(CellKind::Decimal);
     grid.BackColor(kRed);
     grid.ColumnCount(3);
-    grid.GridCommand(6);
+    grid.GridCommand(kGridInsertColumn);
     EXPECT_EQ(grid.Cell(1, 1).kind, CellKind::Text);
     EXPECT_EQ(grid.Cell(1, 1).back, kWhite);
     EXPECT_EQ(grid.Cell(2, 1).kind, CellKind::Decimal);
@@ -98,7 +98,7 @@ TEST_P(GridSort, SortsBlockRowsStably)
     grid.SortAxis(0);
     grid.SortKeyColumn(1, 1);
     grid.SortKeyDirection(1, sc.direction);
-    grid.GridCommand(25);
+    grid.GridCommand(kGridSortBlock);
 
     EXPECT_EQ(columnTexts(grid, 2), sc.sortedTags);
     EXPECT_EQ(grid.ReadCell(1, 0), "key");
@@ -110,7 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"TextAscending", CellKind::Text, 1, {"9", "10", "", "b", "9"}, {"c", "b", "a", "e", "d"}},
         SortCase{"TextDescending", CellKind::Text, 2, {"9", "10", "", "b", "9"}, {"d", "a", "e", "b", "c"}},
         SortCase{"NumberAscending", CellKind::Integer, 1, {"9", "10", "", "x", "09"}, {"c", "a", "e", "b", "d"}},
-        SortCase{"NumberDescending", CellKind::Decimal, 2, {"9", "10.5", "", "-1", "9.0"}, {"b", "a", "e", "d", "c"}}),
+        SortCase{"NumberDescending", CellKind::Decimal, 2, {"9", "10.5", "", "-1", "9.0"}, {"b", "a", "e", "d", "c"}},
+        // Counts written as texts sort by value, empties last both ways.
+        SortCase{"CountsAscending", CellKind::Text, 1, {"9", "304", "", "16", "82"}, {"a", "d", "e", "b", "c"}},
+        SortCase{"CountsDescending", CellKind::Text, 2, {"9", "304", "", "16", "82"}, {"b", "e", "d", "a", "c"}},
+        SortCase{"MoneyTextsWithBlanks", CellKind::Text, 1, {"\u00A51,234", "   ", "\u00A5980", "12.5"},
+                 {"d", "c", "a", "b"}}),
     [](const testing::TestParamInfo<SortCase>& info) { return std::string(info.param.name); });
 
 TEST(GridModel, SortLeavesRowsOutsideTheBlockAndMovesWholeRows)
@@ -125,7 +130,7 @@ TEST(GridModel, SortLeavesRowsOutsideTheBlockAndMovesWholeRows)
     grid.BlockEndRow(3);
     grid.SortKeyColumn(1, 1);
     grid.SortKeyDirection(1, 1);
-    grid.GridCommand(25);
+    grid.GridCommand(kGridSortBlock);
     EXPECT_EQ(columnTexts(grid, 1), (std::vector<std::string>{"1", "2", "3", "0"}));
     EXPECT_EQ(columnTexts(grid, 2), (std::vector<std::string>{"z", "y", "x", "w"}));
     EXPECT_EQ(grid.Cell(2, 2).back, kRed);
@@ -147,19 +152,27 @@ class GridDisplay : public testing::TestWithParam<DisplayCase> {};
 TEST_P(GridDisplay, FormatsByCellSettings)
 {
     const DisplayCase& dc = GetParam();
-    GridModel grid;
-    grid.ColumnCount(1);
-    grid.RowCount(1);
-    grid.CursorColumn(1);
-    grid.CursorRow(1);
-    grid.SetCellKind(dc.kind);
-    grid.DecimalCount(dc.decimals);
-    grid.ShowThousands(dc.thousands);
-    grid.ShowCurrency(dc.currency);
-    grid.Text(dc.text);
-    EXPECT_EQ(grid.DisplayText(1, 1), dc.shown);
-    EXPECT_EQ(grid.CellValue(), dc.value);
-    EXPECT_EQ(grid.Text(), dc.text);
+    // The shown text is kept with the cell: it must follow whichever is written last, the text or
+    // a setting.
+    for (const bool textFirst : {false, true}) {
+        SCOPED_TRACE(textFirst ? "text written first" : "settings first");
+        GridModel grid;
+        grid.ColumnCount(1);
+        grid.RowCount(1);
+        grid.CursorColumn(1);
+        grid.CursorRow(1);
+        if (textFirst)
+            grid.WriteCell(1, 1, dc.text);
+        grid.SetCellKind(dc.kind);
+        grid.DecimalCount(dc.decimals);
+        grid.ShowThousands(dc.thousands);
+        grid.ShowCurrency(dc.currency);
+        if (!textFirst)
+            grid.Text(dc.text);
+        EXPECT_EQ(grid.DisplayText(1, 1), dc.shown);
+        EXPECT_EQ(grid.CellValue(), dc.value);
+        EXPECT_EQ(grid.Text(), dc.text);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -244,9 +257,9 @@ TEST(GridModel, CopiesSelectedBlockOfShownColumns)
     grid.CursorRow(0);
     grid.BlockEndColumn(grid.ColumnCount());
     grid.BlockEndRow(grid.RowCount());
-    grid.GridCommand(2);
-    grid.GridCommand(22);
-    grid.GridCommand(14);
+    grid.GridCommand(kGridSelectBlock);
+    grid.GridCommand(kGridCopyBlock);
+    grid.GridCommand(kGridClearSelection);
 
     EXPECT_EQ(grid.clipboardText(), "名\t金\n馬A\t\u00A51,230\n馬 B \t\n");
     EXPECT_FALSE(grid.HasSelection());
@@ -257,7 +270,7 @@ TEST(GridModel, CopyWithoutSelectionTakesTheCursorCell)
     GridModel grid = gridOf({{"A", "B"}, {"a1", "b1"}, {"a2", "b2"}});
     grid.CursorColumn(2);
     grid.CursorRow(2);
-    grid.GridCommand(22);
+    grid.GridCommand(kGridCopyBlock);
     EXPECT_EQ(grid.clipboardText(), "b2\n");
 }
 

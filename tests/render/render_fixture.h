@@ -3,6 +3,7 @@
 // over small results built in the test.
 #include "db/access.h"
 #include "db/schema_sql.h"
+#include "platform/application.h"
 #include "platform/grid_model.h"
 #include "render/grid_binding.h"
 #include "render/view_spread_data.h"
@@ -58,14 +59,28 @@ protected:
         return db::ResultSet(std::move(columns), std::move(rows), false);
     }
 
-    // Binds the result to a hidden, not painting grid (as the view builder leaves it) and renders it.
-    std::optional<ErrorRecord> Render(db::ResultSet& data)
+    // What the program hands the pass: the font size of the program folder's settings, its cancel
+    // flag, and the test's application as the yield and the bring-to-front.
+    RenderContext Context() const
+    {
+        RenderContext context;
+        context.fontSize = ReadGridFontSize(program().strAppPath);
+        context.cancel = &program().flgCancel;
+        context.yield = [](long) { application().Yield(); };
+        context.foreground = [] { application().ForceForeground(); };
+        return context;
+    }
+
+    // Binds the result to a hidden, not painting grid (as the view builder leaves it) and renders it
+    // with the fixture's connection for the lookups.
+    std::optional<ErrorRecord> Render(db::ResultSet& data, const RenderContext& context)
     {
         BindResultToGrid(grid, data);
         grid.Visible(false);
         grid.PaintEnabled(false);
-        return ViewSpreadData("", grid, data, false);
+        return ViewSpreadData("", grid, data, false, *m_db, context);
     }
+    std::optional<ErrorRecord> Render(db::ResultSet& data) { return Render(data, Context()); }
 
     // Renders one column (plus the columns it reads) and returns nothing; check `grid` afterwards.
     void RenderRows(const std::vector<Field>& fields, std::vector<std::vector<db::Value>> rows)

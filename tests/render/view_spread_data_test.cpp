@@ -109,16 +109,14 @@ TEST_F(ViewSpreadDataTest, FinishShowsPaintsScrollsAndComesToFront)
 {
     int maxSeen = -1;
     long lastValue = -1;
-    RenderHooks hooks;
-    hooks.progressMax = [&](long max) { maxSeen = static_cast<int>(max); };
-    hooks.progressValue = [&](long value) { lastValue = value; };
+    RenderContext context = Context();
+    context.progressMax = [&](long max) { maxSeen = static_cast<int>(max); };
+    context.progressValue = [&](long value) { lastValue = value; };
     db::ResultSet data = Result({{"レース名", ""}, {"距離", ""}}, {{"a", 1200}, {"b", 1600}, {"c", 2000}});
     BindResultToGrid(grid, data);
-    grid.Visible(false);
-    grid.PaintEnabled(false);
     grid.FirstVisibleRow(3);
     grid.FirstVisibleColumn(2);
-    EXPECT_FALSE(ViewSpreadData("", grid, data, false, hooks).has_value());
+    EXPECT_FALSE(Render(data, context).has_value());
     EXPECT_TRUE(grid.Visible());
     EXPECT_TRUE(grid.PaintEnabled());
     EXPECT_EQ(grid.FirstVisibleRow(), 1);

@@ -2,10 +2,13 @@
 
 #include "platform/log_service.h"
 
+#include <sqlite3.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 
 namespace hx::test {
 
@@ -57,6 +60,11 @@ void RecordingApplication::MessageBox(const std::string& text, const std::string
     messages.push_back({text, title, icon});
 }
 void RecordingApplication::EndProgram(int exitCode) { endCalls.push_back(exitCode); }
+bool RecordingApplication::Ask(const std::string& text, const std::string& title)
+{
+    questions.push_back({text, title, MessageIcon::None});
+    return answer;
+}
 void RecordingApplication::Yield()
 {
     ++yields;
@@ -123,6 +131,28 @@ ScopedEnv::~ScopedEnv()
         ::setenv(m_name.c_str(), m_old->c_str(), 1);
     else
         ::unsetenv(m_name.c_str());
+}
+
+void DamageTable(const std::string& path, const std::string& table, int pagesAfterRoot)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master WHERE name = ?",
+                       -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    long root = 0, pageSize = 0;
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        root = sqlite3_column_int64(stmt, 0);
+        pageSize = sqlite3_column_int64(stmt, 1);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    if (root <= 1 || pageSize <= 0)
+        throw std::runtime_error("no table to damage: " + table);
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp((root - 1 + pagesAfterRoot) * pageSize);
+    file << std::string(static_cast<std::size_t>(pageSize), '\xA5');
 }
 
 } // namespace hx::test

@@ -47,10 +47,13 @@ public:
     void Yield() override;
     void ForceForeground() override;
     void Sleep(int milliseconds) override;   // records the wait and really sleeps only when asked
+    bool Ask(const std::string& text, const std::string& title) override;   // records; answers `answer`
 
     std::vector<Message> messages;
     std::vector<int> endCalls;
     std::vector<int> sleeps;
+    std::vector<Message> questions;
+    bool answer = false;
     int yields = 0;
     int foregrounds = 0;
     bool realSleep = false;
@@ -88,5 +91,10 @@ private:
     std::string m_name;
     std::optional<std::string> m_old;
 };
+
+// Overwrites a page of the SQLite file at path with garbage: the root page of the table, or the
+// page that many pages after it (a leaf of a table filled in one go), so that the file still opens
+// but a read of that table (or of that part of it) reports "database disk image is malformed".
+void DamageTable(const std::string& path, const std::string& table, int pagesAfterRoot = 0);
 
 } // namespace hx::test

@@ -8,6 +8,7 @@
 #include "ui/main/frm_hx_today.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -249,6 +250,85 @@ TEST_F(AnnotationDialogTest, EscapeKeepsTheDialogAndWhatWasTyped)
         EXPECT_EQ(d.result(), 0);
         EXPECT_EQ(memo->text(), QString("まだ保存していない"));
     }));
+    ASSERT_EQ(recorder.questions.size(), 1u);   // answered no, the default
+    EXPECT_EQ(recorder.questions[0].text, "変更を破棄しますか？");
+    EXPECT_EQ(db->horse(kHorseKey).review, Stored());
+}
+
+TEST_F(AnnotationDialogTest, EscapeClosesAnUnchangedDialogAndAsksBeforeDroppingAChange)
+{
+    db->addHorse(kHorseKey, "テストホース", "本命", "速い");
+    struct Case {
+        const char* label;
+        const char* review;   // nullptr: left as it was
+        bool answer;
+        bool closes;
+        std::size_t questions;
+    };
+    const Case cases[] = {
+        {"nothing changed", nullptr, false, true, 0},
+        {"changed, kept", "遅い", false, false, 1},
+        {"changed, thrown away", "遅い", true, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        recorder.questions.clear();
+        recorder.answer = c.answer;
+        ASSERT_TRUE(openHorse([&](AnnotationDialog& d) {
+            auto* review = Child<QLineEdit>(d, "txtUser");
+            if (c.review)
+                review->setText(c.review);
+            review->setFocus();
+            QTest::keyClick(review, Qt::Key_Escape);
+            EXPECT_EQ(d.isVisible(), !c.closes);
+            EXPECT_EQ(d.result(), c.closes ? QDialog::Rejected : 0);
+            d.reject();
+        }));
+        EXPECT_EQ(recorder.questions.size(), c.questions);
+        EXPECT_EQ(db->horse(kHorseKey).review, Stored("速い"));
+    }
+}
+
+TEST_F(AnnotationDialogTest, CtrlSSaves)
+{
+    db->addHorse(kHorseKey, "テストホース", "本命");
+    ASSERT_TRUE(openHorse([&](AnnotationDialog& d) {
+        QApplication::setActiveWindow(&d);
+        auto* review = Child<QLineEdit>(d, "txtUser");
+        review->setFocus();
+        review->setText("鍵で保存");
+        QTest::keyClick(review, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }));
+    EXPECT_EQ(db->horse(kHorseKey).review, Stored("鍵で保存"));
+}
+
+TEST_F(AnnotationDialogTest, AFailedSaveNamesTheCauseAndKeepsTheDialogWithItsText)
+{
+    db->addHorse(kHorseKey, "テストホース", "本命");
+    db.reset();
+    // A read-only database file, opened read-only as well so that it stays so for the superuser.
+    std::filesystem::permissions(mdbPath, std::filesystem::perms::owner_read);
+    program().strMdbPath = "file:" + mdbPath + "?mode=ro";
+    ASSERT_TRUE(openHorse([&](AnnotationDialog& d) {
+        Child<QComboBox>(d, "cmbCheck")->setEditText("穴");
+        Child<QPlainTextEdit>(d, "txtUserMemo")->setPlainText("消えてはいけないメモ");
+        Press(d, "tlbSave");
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.result(), 0);
+        EXPECT_EQ(TagText(d), "穴");
+        EXPECT_EQ(Child<QPlainTextEdit>(d, "txtUserMemo")->toPlainText(), QString("消えてはいけないメモ"));
+        d.reject();
+    }));
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].icon, MessageIcon::Critical);
+    EXPECT_NE(recorder.messages[0].text.find("書込み禁止"), std::string::npos) << recorder.messages[0].text;
+    EXPECT_FALSE(program().flgDataChanged);
+    EXPECT_EQ(logOf("tlbMain_ButtonClick").size(), 1u);
+    program().strMdbPath = mdbPath;
+    std::filesystem::permissions(mdbPath, std::filesystem::perms::owner_all);
+    db.emplace(mdbPath, false);
+    EXPECT_EQ(db->horse(kHorseKey).tag, Stored("本命"));
 }
 
 TEST_F(AnnotationDialogTest, EnterInATextBoxPressesNoButton)

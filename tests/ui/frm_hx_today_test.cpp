@@ -69,8 +69,10 @@ TEST_F(WindowTest, FirstRunOpensAtOriginWithStandardSizeAndFifteenTabs)
     EXPECT_EQ(captions, QStringList({"レース一覧", "注目馬", "本日のお気に入り", "騎手", "調教師", "父", "母", "母父", "馬主",
                                      "生産者", "BB", "払戻情報", "優勝馬", "ハロンタイム", "コーナー位置"}));
     EXPECT_EQ(w.windowTitle(), QString("HX 今日の分析"));   // no recorded day: no view
-    EXPECT_EQ(Child<QComboBox>(w, "cmbDate")->count(), 0);
-    EXPECT_FALSE(Child<QTimer>(w, "timToday")->isActive());
+    EXPECT_EQ(Items(Child<QComboBox>(w, "cmbDate")), QStringList({"2026/12/20", "2026/12/13"}));
+    EXPECT_EQ(Child<QComboBox>(w, "cmbDate")->currentIndex(), -1);
+    EXPECT_EQ(Child<QLabel>(w, "lblNothing")->text(), QString("日付を選んでください"));
+    EXPECT_TRUE(Child<QTimer>(w, "timToday")->isActive());
 }
 
 TEST_F(WindowTest, PlacementIsRestoredClampedAndSavedOnClose)
@@ -192,10 +194,14 @@ TEST_F(WindowTest, RecordedDayHeldByNeitherSetIsReported)
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].text, "データ不整合発生");
     EXPECT_EQ(recorder.messages[0].title, "HX 今日の分析");
-    EXPECT_EQ(Child<QComboBox>(w, "cmbDate")->count(), 0);
+    // The way out: the list to pick a day from, and the timer to follow a day a sibling records.
+    EXPECT_EQ(Child<QComboBox>(w, "cmbDate")->count(), 2);
+    EXPECT_EQ(Child<QComboBox>(w, "cmbDate")->currentIndex(), -1);
+    EXPECT_EQ(Child<QLabel>(w, "lblNothing")->text(), QString("日付を選んでください"));
     EXPECT_EQ(w.grid().RowCount(), 0);
-    EXPECT_FALSE(Child<QTimer>(w, "timToday")->isActive());
+    EXPECT_TRUE(Child<QTimer>(w, "timToday")->isActive());
     EXPECT_EQ(w.buildsRun(), 0);
+    EXPECT_EQ(GetSetting("HXToday", "Today", "Date"), "2030/01/01");
 }
 
 TEST_F(WindowTest, EmptyViewsShowTheirNoDataTextsWithTheDayInItsForm)
@@ -349,6 +355,7 @@ TEST_F(WindowTest, CancelKeepsTheRowsRenderedSoFarAndDoesNotCutTheNextFill)
 
     auto* cancel = Child<QPushButton>(w, "cmdCancel");
     auto* progress = Child<QProgressBar>(w, "prgbWait");
+    w.setRenderYieldInterval(0);   // the bar moves at every cell: a press lands in the middle
     recorder.onYield = [&] {
         if (cancel->isEnabled() && progress->value() >= progress->maximum() / 2)
             cancel->click();

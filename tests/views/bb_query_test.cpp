@@ -247,7 +247,7 @@ TEST_F(BBQueryTest, RenderedRowShowsMarksAndHidesKeys)
     ASSERT_TRUE(rs);
 
     GridModel grid;
-    const auto failure = test::RenderToGrid(grid, *rs);
+    const auto failure = test::RenderToGrid(grid, *rs, db.connection());
     ASSERT_FALSE(failure.has_value()) << failure->description;
 
     const auto column = [&](const std::string& header) { return test::HeaderColumn(grid, header); };

@@ -266,7 +266,7 @@ TEST_F(FavouritesQueryTest, RenderedView)
 
     test::RecordingApplication app;
     GridModel grid;
-    ASSERT_FALSE(test::RenderToGrid(grid, *rs).has_value());
+    ASSERT_FALSE(test::RenderToGrid(grid, *rs, db.connection()).has_value());
     ASSERT_EQ(grid.RowCount(), 1);
 
     const auto column = [&](const std::string& header) { return test::HeaderColumn(grid, header); };

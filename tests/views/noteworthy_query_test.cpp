@@ -87,6 +87,29 @@ TEST_F(NoteworthyQueryTest, ColumnsInOrderWithTheirOutputNames)
     EXPECT_EQ(test::ColumnNames(*rs), expected);
 }
 
+// Races in key order; within a race the horses in the order the master holds them, whatever
+// their numbers or the order of the card's rows.
+TEST_F(NoteworthyQueryTest, RacesInKeyOrderAndHorsesOfARaceInTheMastersOrder)
+{
+    for (const char* id : {"2022100003", "2022100001", "2022100002"}) {
+        Horse horse;
+        horse.id = id;
+        AddHorse(horse);
+    }
+    AddRace("T", "05261212");
+    AddRace("T", "05261211");
+    AddRunner("T", "05261212", "01", "2022100002");
+    AddRunner("T", "05261211", "01", "2022100001");
+    AddRunner("T", "05261211", "02", "2022100002");
+    AddRunner("T", "05261211", "03", "2022100003");
+    auto rs = Run("T");
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(test::ColumnTexts(*rs, "レースキー"),
+              (std::vector<std::string>{"05261211", "05261211", "05261211", "05261212"}));
+    EXPECT_EQ(test::ColumnTexts(*rs, "血統登録番号"),
+              (std::vector<std::string>{"2022100003", "2022100001", "2022100002", "2022100002"}));
+}
+
 TEST_F(NoteworthyQueryTest, ValuesOfOneEntry)
 {
     db.AddStandardCodes();
@@ -272,7 +295,7 @@ TEST_F(NoteworthyQueryTest, RenderedView)
     auto rs = Run("T");
     ASSERT_TRUE(rs);
     GridModel grid;
-    ASSERT_FALSE(test::RenderToGrid(grid, *rs).has_value());
+    ASSERT_FALSE(test::RenderToGrid(grid, *rs, db.connection()).has_value());
     ASSERT_TRUE(log.lines().empty()) << log.lines().front().procedure << ": " << log.lines().front().description;
     ASSERT_EQ(grid.RowCount(), 1);
 

@@ -256,7 +256,7 @@ TEST_F(PayoutsQueryTest, RenderedRowShowsCombinationsAndMoney)
     test::ProgramStateScope::UseProgramFolder(dir.str(), db.path());
     test::RecordingApplication app;
     GridModel grid;
-    const auto failure = test::RenderToGrid(grid, *rs);
+    const auto failure = test::RenderToGrid(grid, *rs, db.connection());
     ASSERT_FALSE(failure.has_value()) << failure->description;
 
     const auto column = [&](const std::string& header) { return test::HeaderColumn(grid, header); };

@@ -87,7 +87,7 @@ protected:
     // Binds the result to a hidden grid, as the view builder does, and renders it.
     void Render(db::ResultSet& rs)
     {
-        ASSERT_FALSE(test::RenderToGrid(grid, rs).has_value());
+        ASSERT_FALSE(test::RenderToGrid(grid, rs, db.connection()).has_value());
         for (const auto& line : log.lines())
             ADD_FAILURE() << "logged: " << line.procedure << " " << line.description;
         EXPECT_TRUE(grid.Visible());

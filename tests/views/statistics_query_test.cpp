@@ -326,7 +326,7 @@ protected:
     {
         m_data = Run(member);
         ASSERT_TRUE(m_data);
-        ASSERT_FALSE(test::RenderToGrid(grid, *m_data).has_value());
+        ASSERT_FALSE(test::RenderToGrid(grid, *m_data, db.connection()).has_value());
         for (int column = 1; column <= grid.ColumnCount(); ++column)
             m_columnOf[grid.ReadCell(column, 0)] = column;
     }

@@ -1,5 +1,6 @@
 #include "views/view_builder.h"
 
+#include "app/view_context.h"
 #include "db/access_test_support.h"
 #include "support/program_state_fixture.h"
 #include "support/test_support.h"
@@ -29,7 +30,7 @@ protected:
 
     ViewBuildResult Build(const std::string& tab, const FavouriteFilters& filters = {})
     {
-        return BuildView(kDay, tab, filters, grid);
+        return BuildView(kDay, tab, filters, grid, ProgramViewContext());
     }
 
     int ViewDataRecords() const
@@ -180,6 +181,30 @@ TEST_F(ViewBuilderTest, FailuresAreLoggedUnderViewData)
         EXPECT_FALSE(grid.Visible());
         EXPECT_EQ(ViewDataRecords(), before + 1);
     }
+}
+
+TEST_F(ViewBuilderTest, AnEngineFailureOfTheTabsQueryIsAFailureAndNotAnEmptyView)
+{
+    AddRaces("T", 2);
+    db.AddStandardCodes();
+    // The day probe reads the race card only; the race list also reads the course codes.
+    test::DamageTable(db.path(), "C場");
+    const ViewBuildResult result = Build("レース一覧");
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.queryFailed);
+    EXPECT_EQ(result.error.number, 3343);
+    EXPECT_NE(result.error.description.find("malformed"), std::string::npos) << result.error.description;
+    EXPECT_EQ(grid.RowCount(), 0);
+}
+
+TEST_F(ViewBuilderTest, AQueryOnATableTheDatabaseLacksStillShowsAnEmptyView)
+{
+    AddRaces("T", 2);
+    db.Exec("DROP TABLE T本日のお気に入り");
+    const ViewBuildResult result = Build("本日のお気に入り");
+    EXPECT_TRUE(result.ok);
+    EXPECT_FALSE(result.queryFailed);
+    EXPECT_EQ(result.nothingText, "本日のお気に入りの該当馬はありません");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "views/view_test_support.h"
 
+#include "platform/application.h"
 #include "render/grid_binding.h"
 #include "render/view_spread_data.h"
 
@@ -38,12 +39,15 @@ std::vector<std::string> ColumnNames(const db::ResultSet& rs)
     return names;
 }
 
-std::optional<ErrorRecord> RenderToGrid(GridModel& grid, db::ResultSet& rs)
+std::optional<ErrorRecord> RenderToGrid(GridModel& grid, db::ResultSet& rs, db::Connection& lookupDb)
 {
     BindResultToGrid(grid, rs);
     grid.Visible(false);
     grid.PaintEnabled(false);
-    return ViewSpreadData("", grid, rs, false);
+    RenderContext context;
+    context.yield = [](long) { application().Yield(); };
+    context.foreground = [] { application().ForceForeground(); };
+    return ViewSpreadData("", grid, rs, false, lookupDb, context);
 }
 
 int HeaderColumn(const GridModel& grid, const std::string& header)

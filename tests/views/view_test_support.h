@@ -26,7 +26,7 @@ std::vector<std::string> ColumnTexts(const db::ResultSet& rs, const std::string&
 std::vector<std::string> ColumnNames(const db::ResultSet& rs);
 
 // Binds the result to the grid, hidden and unpainted as the view builder leaves it, and renders it.
-std::optional<ErrorRecord> RenderToGrid(GridModel& grid, db::ResultSet& rs);
+std::optional<ErrorRecord> RenderToGrid(GridModel& grid, db::ResultSet& rs, db::Connection& lookupDb);
 
 // The grid column whose header row reads header; 0, and a test failure, when none does.
 int HeaderColumn(const GridModel& grid, const std::string& header);

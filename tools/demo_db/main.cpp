@@ -1,10 +1,15 @@
 // hx-demo-db: writes a realistic, deterministic demo HX.mdb.
 //   hx-demo-db --out HX.mdb [--date YYYYMMDD] [--archive-years N] [--seed S] [--force] [--record-day]
+//              [--live [--every MS]]
 // --record-day records the demo day as the chosen day in the per-user store when no day is recorded
 // yet, as the family's manager program does after it has fetched a day.
-// Exit codes: 0 written, 1 writing failed, 2 bad arguments or the file exists (without --force).
+// --live then keeps writing the day's odds and results every MS milliseconds (3000) until stopped
+// (Ctrl+C); an existing file is kept and updated, not written anew.
+// Exit codes: 0 written (or stopped), 1 writing failed, 2 bad arguments or the file exists (without
+// --force or --live).
 
 #include "demo_generator.h"
+#include "demo_live.h"
 
 #include "platform/settings_store.h"
 
@@ -22,7 +27,8 @@ namespace {
 using namespace std::chrono;
 
 constexpr const char* kUsage =
-    "usage: hx-demo-db --out FILE [--date YYYYMMDD] [--archive-years N] [--seed S] [--force] [--record-day]\n";
+    "usage: hx-demo-db --out FILE [--date YYYYMMDD] [--archive-years N] [--seed S] [--force] [--record-day]\n"
+    "                  [--live [--every MS]]\n";
 
 std::optional<sys_days> ParseDate(const std::string& text) {
     if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string::npos) {
@@ -64,6 +70,28 @@ int Fail(const std::string& message, int code) {
     return code;
 }
 
+// Written under a temporary name and renamed at the end, so a failed run leaves no half file.
+int Write(const hx::demo::DemoOptions& options) {
+    namespace fs = std::filesystem;
+    const fs::path target = options.path;
+    std::error_code ec;
+    const fs::path temp = target.string() + ".tmp";
+    fs::remove(temp, ec);
+    hx::demo::DemoOptions tempOptions = options;
+    tempOptions.path = temp.string();
+    std::string error;
+    if (!hx::demo::WriteDemoDatabase(tempOptions, error)) {
+        fs::remove(temp, ec);
+        return Fail(error, 1);
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return Fail("cannot rename the written file to " + options.path, 1);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +99,8 @@ int main(int argc, char** argv) {
     options.date = Today();
     bool force = false;
     bool recordDay = false;
+    bool live = false;
+    int everyMs = 3000;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -78,6 +108,8 @@ int main(int argc, char** argv) {
             force = true;
         } else if (arg == "--record-day") {
             recordDay = true;
+        } else if (arg == "--live") {
+            live = true;
         } else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
@@ -97,6 +129,12 @@ int main(int argc, char** argv) {
                 return Fail("--archive-years takes 0 to 50", 2);
             }
             options.archiveYears = static_cast<int>(*n);
+        } else if (arg == "--every") {
+            const auto n = ParseNumber(argv[++i], 50, 3600000);
+            if (!n) {
+                return Fail("--every takes 50 to 3600000 milliseconds", 2);
+            }
+            everyMs = static_cast<int>(*n);
         } else if (arg == "--seed") {
             const auto n = ParseNumber(argv[++i], 0, 9223372036854775807LL);
             if (!n) {
@@ -113,23 +151,13 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     const fs::path target = options.path;
     std::error_code ec;
-    if (fs::exists(target, ec) && !force) {
+    const bool keepExisting = live && !force && fs::exists(target, ec);
+    if (fs::exists(target, ec) && !force && !live) {
         return Fail(options.path + " exists; use --force to overwrite it", 2);
     }
-    // Written under a temporary name and renamed at the end, so a failed run leaves no half file.
-    const fs::path temp = target.string() + ".tmp";
-    fs::remove(temp, ec);
-    hx::demo::DemoOptions tempOptions = options;
-    tempOptions.path = temp.string();
-    std::string error;
-    if (!hx::demo::WriteDemoDatabase(tempOptions, error)) {
-        fs::remove(temp, ec);
-        return Fail(error, 1);
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return Fail("cannot rename the written file to " + options.path, 1);
+    if (!keepExisting) {
+        if (const int written = Write(options); written != 0)
+            return written;
     }
     if (recordDay && hx::GetSetting("HXToday", "Today", "Date").empty()) {
         const year_month_day ymd{options.date};
@@ -138,6 +166,13 @@ int main(int argc, char** argv) {
                       static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
         if (!hx::SaveSetting("HXToday", "Today", "Date", text))
             return Fail("cannot record the day in " + hx::settingsFilePath("HXToday"), 1);
+    }
+    if (live) {
+        const year_month_day ymd{options.date};
+        char day[16];
+        std::snprintf(day, sizeof day, "%04d%02u%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                      static_cast<unsigned>(ymd.day()));
+        return hx::demo::RunLive(options.path, day, everyMs);
     }
     return 0;
 }

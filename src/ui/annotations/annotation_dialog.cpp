@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -58,6 +59,31 @@ QString Lines(const std::string& text)
 void Report(const std::exception& e, const char* procedure)
 {
     logService().WriteLog({kErrUnexpected, e.what()}, procedure, false, false);
+}
+
+constexpr const char* kDiscardQuestion = "変更を破棄しますか？";
+
+// What the user is told when a save fails: the cause in words, the engine's own text beside it.
+struct SaveFailureRule {
+    long number;
+    const char* cause;
+};
+constexpr SaveFailureRule kSaveFailureRules[] = {
+    {8, "データベースが書込み禁止の状態になっています"},      // read-only file or folder
+    {3050, "データベースが他のプログラムで使用されています"},  // locked past the wait
+    {13, "ディスクの空き容量が足りません"},                    // full disk
+    {10, "データベースへの書込みに失敗しました"},              // I/O
+    {91, "データベースを開けませんでした"},
+};
+
+std::string SaveFailureText(const ErrorRecord& error)
+{
+    std::string cause = "データを保存できませんでした";
+    for (const auto& rule : kSaveFailureRules) {
+        if (rule.number == error.number)
+            cause = rule.cause;
+    }
+    return "保存できませんでした。\r\n" + cause + "（" + error.description + "）\r\n入力した内容はそのまま残っています。";
 }
 
 } // namespace
@@ -142,7 +168,9 @@ void AnnotationDialog::createToolBar()
     QAction* save = m_tlbMain->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), "保存");
     save->setObjectName(kSaveKey);
     save->setData(QString(kSaveKey));
-    save->setToolTip("入力したデータを保存して閉じます");
+    save->setShortcut(QKeySequence("Ctrl+S"));
+    save->setShortcutContext(Qt::WindowShortcut);
+    save->setToolTip("入力したデータを保存して閉じます (Ctrl+S)");
     QAction* quit = m_tlbMain->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), "閉じる");
     quit->setObjectName(kQuitKey);
     quit->setData(QString(kQuitKey));
@@ -243,6 +271,31 @@ void AnnotationDialog::prefill(const AnnotationForm& form)
     applyTagColours();
     m_lblAddDate->setText(QString::fromStdString(form.look.addedDate));
     m_lblEditDate->setText(QString::fromStdString(form.look.changedDate));
+    m_prefilled = currentInput();
+}
+
+AnnotationInput AnnotationDialog::currentInput() const
+{
+    AnnotationInput input;
+    input.tag = m_cmbCheck->currentText().toStdString();
+    input.review = m_txtUser->text().toStdString();
+    input.memo = m_txtUserMemo->toPlainText().toStdString();
+    input.fore = m_fore;
+    input.back = m_back;
+    input.addedDateLabel = m_lblAddDate->text().toStdString();
+    return input;
+}
+
+bool AnnotationDialog::changedSincePrefill() const
+{
+    const AnnotationInput now = currentInput();
+    return now.tag != m_prefilled.tag || now.review != m_prefilled.review || now.memo != m_prefilled.memo ||
+           now.fore != m_prefilled.fore || now.back != m_prefilled.back;
+}
+
+bool AnnotationDialog::mayDiscard()
+{
+    return !changedSincePrefill() || application().Ask(kDiscardQuestion, kApplicationTitle);
 }
 
 void AnnotationDialog::pickColour(bool fore)
@@ -274,11 +327,21 @@ void AnnotationDialog::cmdBackColor_Click()
 
 void AnnotationDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        if (mayDiscard())
+            reject();
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void AnnotationDialog::closeEvent(QCloseEvent* event)
+{
+    if (result() == QDialog::Accepted || mayDiscard())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void AnnotationDialog::tlbMain_ButtonClick(QAction* button)
@@ -291,20 +354,16 @@ void AnnotationDialog::tlbMain_ButtonClick(QAction* button)
         }
         if (key != kSaveKey)
             return;
-        AnnotationInput input;
-        input.tag = m_cmbCheck->currentText().toStdString();
-        input.review = m_txtUser->text().toStdString();
-        input.memo = m_txtUserMemo->toPlainText().toStdString();
-        input.fore = m_fore;
-        input.back = m_back;
-        input.addedDateLabel = m_lblAddDate->text().toStdString();
         AnnotationTarget target = m_target;
         target.key = m_lblKey->text().toStdString();
-        const SaveResult result = SaveAnnotation(program().strMdbPath, target, input, TodayDigits());
+        const SaveResult result = SaveAnnotation(program().strMdbPath, target, currentInput(), TodayDigits());
         if (result.changedRows > 0)
             program().flgDataChanged = true;
         if (result.outcome == SaveOutcome::Saved)
             accept();
+        // Logged by the store; the user learns why, and the dialog keeps what was typed.
+        else if (result.outcome == SaveOutcome::Failed)
+            application().MessageBox(SaveFailureText(result.error), kApplicationTitle, MessageIcon::Critical);
     } catch (const std::exception& e) {
         Report(e, kSaveProcedure);
     }

@@ -65,9 +65,10 @@ public:
     void tlbMain_ButtonClick(QAction* button);
 
 protected:
-    // Escape does nothing: the dialog closes only by its toolbar or its close box, so a stray key
-    // never throws away what was typed.
+    // Escape, like the close box, closes the dialog when nothing was changed; when something was,
+    // the user is asked first (no being the default), so a stray key never throws away a note.
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
     // The shared opening: reads the grid row at cursorRow, then the record; shows nothing when
     // there is none. flgDataChanged is false while the dialog runs.
@@ -87,12 +88,17 @@ private:
     int px(double twips) const;
     void applyTagColours();
     void pickColour(bool fore);
+    AnnotationInput currentInput() const;
+    bool changedSincePrefill() const;
+    // Asks whether to throw away what was changed; true when the dialog may close.
+    bool mayDiscard();
 
     AnnotationDialogTexts m_texts;
     AnnotationTarget m_target;
     ColourChooser m_chooser;
     Colour m_fore = kWhite;
     Colour m_back = kRed;
+    AnnotationInput m_prefilled;   // what the dialog showed when it opened
 
     QToolBar* m_tlbMain = nullptr;
     QLabel* m_lblAddDate = nullptr;

@@ -4,6 +4,7 @@
 #include "app/followed_source.h"
 #include "app/program_folder.h"
 #include "app/program_state.h"
+#include "output/clipboard_html.h"
 #include "platform/log_service.h"
 #include "platform/settings_store.h"
 #include "ui/grid_item_model.h"
@@ -89,11 +90,6 @@ std::optional<std::string> AskForFolder(QWidget* parent, const std::string& curr
     return folder.toStdString();
 }
 
-ErrorRecord QtFailure(const std::string& what)
-{
-    return ErrorRecord{13, what};
-}
-
 } // namespace
 
 FrmHXToday::FrmHXToday(IApplication* app, QWidget* parent) : QMainWindow(parent)
@@ -122,6 +118,7 @@ FrmHXToday::FrmHXToday(IApplication* app, QWidget* parent) : QMainWindow(parent)
     createBusyWidgets();
     connectGridEvents();
     connectOutputCommands();
+    connectKeys();
 
     m_timToday = new QTimer(this);
     m_timToday->setObjectName("timToday");
@@ -386,8 +383,9 @@ void FrmHXToday::placeGrid()
     const double innerHeight = tw(m_inner->height());
     const double top = gridTopTwips();
     const double width = innerWidth - 2 * kMargin;
-    const double height = innerHeight - top - tw(m_stbStatus->height()) - 120;
+    const double height = innerHeight - top - tw(m_stbStatus->height()) - 120 - findBarTwips();
     m_sprData->setGeometry(px(kMargin), px(top), std::max(0, px(width)), std::max(0, px(height)));
+    placeFindBar();
 }
 
 void FrmHXToday::Form_Resize()
@@ -495,6 +493,7 @@ void FrmHXToday::closeEvent(QCloseEvent* event)
 {
     m_timToday->stop();
     savePlacement();
+    saveColumnWidths();
     event->accept();
 }
 
@@ -540,22 +539,20 @@ void FrmHXToday::tlbMain_ButtonClick(QAction* button)
 void FrmHXToday::mnuClipCopy_Click()
 {
     // A hidden grid (no view, no rows, a build running or a failed rendering) copies nothing.
-    if (!m_grid.Visible())
+    if (!m_grid.Visible() || m_grid.RowCount() == 0 || m_grid.ColumnCount() == 0 || m_building)
         return;
-    QClipboard* clipboard = QApplication::clipboard();
-    if (!clipboard) {
-        logService().WriteLog(QtFailure("no clipboard"), "mnuClipCopy_Click", false, false);
+    // A block the user selected, or else the whole table, header row included, as the grid's own
+    // clipboard text and as an HTML table.
+    if (copySelectedBlock())
         return;
-    }
-    // The whole table, header row included, as the grid's own clipboard text.
     m_grid.CursorColumn(1);
     m_grid.CursorRow(0);
     m_grid.BlockEndColumn(m_grid.ColumnCount());
     m_grid.BlockEndRow(m_grid.RowCount());
-    m_grid.GridCommand(2);
-    m_grid.GridCommand(22);
-    m_grid.GridCommand(14);
-    clipboard->setText(QString::fromStdString(m_grid.clipboardText()));
+    m_grid.GridCommand(kGridSelectBlock);
+    m_grid.GridCommand(kGridCopyBlock);
+    m_grid.GridCommand(kGridClearSelection);
+    copyToClipboard(m_grid.clipboardText(), ClipboardHtml(m_grid));
 }
 
 bool FrmHXToday::setStartTab(const std::string& captionOrNumber)

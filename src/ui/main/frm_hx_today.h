@@ -1,7 +1,9 @@
 #pragma once
 #include "ui/annotations/annotation_dialog.h"
 #include "annotations/grid_events.h"
+#include "db/change_counter.h"
 #include "platform/application.h"
+#include "platform/grid_find.h"
 #include "platform/grid_highlighter.h"
 #include "platform/grid_model.h"
 #include "views/view_builder.h"
@@ -9,10 +11,13 @@
 #include <QMainWindow>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QButtonGroup;
@@ -24,6 +29,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
+class QStringListModel;
 class QTabBar;
 class QTableView;
 class QTimer;
@@ -32,6 +38,7 @@ class QToolBar;
 namespace hx {
 
 namespace db { class Connection; }
+class FindBar;
 class FollowedSource;
 class GridItemModel;
 class GridView;
@@ -61,6 +68,12 @@ public:
     // Builds the selected tab's view for strDate. A request made while a build runs is run once
     // after it; requests made while a change of day refills the lists are covered by its own build.
     void ViewData();
+    // Rebuilds the shown view as the data now stands, keeping the user's place: the tab, the
+    // filters, the sort, the marked row and the scroll position; days added to the database join
+    // the date list, the chosen day kept. Asked while a build runs or a dialog is open, it runs at
+    // the next tick of the day timer after that. The live refresh and the followed source's import
+    // both end here.
+    void rebuildKeepingPlace();
     // The whole window as a PNG file.
     bool saveScreenshot(const QString& path);
 
@@ -69,6 +82,13 @@ public:
     const std::string& strTab() const { return m_strTab; }
     bool isBuilding() const { return m_building; }
     int buildsRun() const { return m_buildsRun; }
+    int refreshesRun() const { return m_refreshesRun; }
+    // Whether a change of HX.mdb rebuilds the view (HX.INI, section "HXToday", key "AutoRefresh").
+    bool autoRefresh() const { return m_autoRefresh; }
+    // How often the rendering pass moves the progress bar and runs the event loop (milliseconds;
+    // 0: at every cell, for tests that act in the middle of a fill).
+    void setRenderYieldInterval(int milliseconds) { m_renderYieldIntervalMs = milliseconds; }
+    static constexpr int kRenderYieldIntervalMs = 100;
 
     // The grid and its companions, for the grid's click, sort, menu and output commands.
     GridModel& grid() { return m_grid; }
@@ -109,6 +129,13 @@ public:
     void mnuCheckUma_Click();
     void mnuEditCheck_Click();
     const SortState& sortState() const { return m_sort; }
+    // The keyboard, the find bar, block copy and the kept column widths (frm_hx_today_keys.cpp).
+    FindBar* findBar() const { return m_findBar; }
+    const GridFinder& finder() const { return m_finder; }
+    // Goes to the next (or previous) match of the find text, wrapping around.
+    void findNext(bool forward);
+    // 表示 → 列幅を元に戻す: the tab's columns get their designed widths again.
+    void mnuResetWidths_Click();
     // How the annotation dialogs are shown (tests drive them; the default runs them modally).
     void setAnnotationDialogRunner(AnnotationDialogRunner run) { m_runDialog = std::move(run); }
 
@@ -141,6 +168,20 @@ private:
     void connectOutputCommands();
     // Repaints the cells after a change of marks (no rebuild: the scroll position stays).
     void showMarks();
+    // Keyboard, find bar, selection, column widths.
+    void connectKeys();
+    void createFindBar();
+    void placeFindBar();
+    double findBarTwips() const;
+    bool gridKeyPress(int key, Qt::KeyboardModifiers modifiers);
+    void moveTab(int step);
+    void runFind(bool move);
+    void goToMatch(std::size_t match);
+    void applyColumnWidths();
+    void columnResizedByUser(int column, int pixels);
+    void saveColumnWidths();
+    void copyToClipboard(const std::string& text, const std::string& html);
+    bool copySelectedBlock();
 
     // Distances.
     double dpi() const;
@@ -158,6 +199,16 @@ private:
 
     // Date list.
     void loadDays(db::Connection* db);
+    // Fills the date list with days (yyyymmdd, newest first) in one step, keeping the chosen entry.
+    void setDateList(const std::vector<std::string>& days);
+    // The day timer's step: the window switches to a day a sibling recorded.
+    void followRecordedDay();
+    // Reads the days again; false when they could not be read.
+    bool refreshDateList();
+    // Whether a day of the list is chosen (none after a start without a usable recorded day).
+    bool dayChosen() const;
+    // The grid area without a view: the prompt to pick a day, or the empty database's message.
+    void showNoDayMessage();
     // Selects the list's entry with that text in code and runs the list's handler as a user's
     // choice would; false when the list holds no such entry.
     bool selectListText(QComboBox* list, const QString& text, void (FrmHXToday::*handler)());
@@ -169,6 +220,28 @@ private:
     void lockForBuild();
     void unlockAfterBuild();
     void showBuiltGrid();
+    // The outcome of a build that found no rows or failed, or of a cut-short fill.
+    void showBuildFailure(const ViewBuildResult& result);
+    void showGridAreaMessage(const QString& text);
+    // Panel 1 of the status bar; a text given a lifetime goes after it unless replaced.
+    void showStatusText(const QString& text, int milliseconds = 0);
+
+    // Live refresh.
+    struct ViewPlace {
+        SortState sort;
+        bool sorted = false;                 // the rows stood sorted by sort
+        std::optional<std::string> markedRowKey;
+        std::optional<int> markedCellColumn;
+        int verticalScroll = 0;
+        int horizontalScroll = 0;
+    };
+    ViewPlace currentPlace() const;
+    void restorePlace(const ViewPlace& place);
+    std::string rowKey(int row) const;
+    void readRefreshSetting();
+    // From the day timer: a pending refresh, or a change of HX.mdb, rebuilds when nothing is busy.
+    void refreshIfDatabaseChanged();
+    bool busyElsewhere() const;
 
     std::unique_ptr<IApplication> m_ownApplication;
     std::unique_ptr<FollowedSource> m_followedSource;
@@ -189,14 +262,30 @@ private:
     bool m_rebuildPending = false;
     bool m_changingDay = false;
     int m_buildsRun = 0;
+    int m_refreshesRun = 0;
+    bool m_autoRefresh = true;
+    bool m_refreshPending = false;
+    bool m_refreshing = false;                      // the build running is a refresh
+    bool m_repairedInRequest = false;
+    std::optional<db::DatabaseStamp> m_seenStamp;   // HX.mdb as the last build started to read it
+    std::uint64_t m_builtGeneration = 0;            // the grid's generation when the last build ended
+    long m_rowsFound = 0;                           // rows the last build's query found
+    int m_renderYieldIntervalMs = kRenderYieldIntervalMs;
     SortState m_sort;
     AnnotationDialogRunner m_runDialog;
+    GridFinder m_finder;
+    std::optional<std::size_t> m_findCurrent;
+    bool m_applyingWidths = false;
+    std::map<std::pair<std::string, std::string>, int> m_pendingWidths;   // (tab, header) -> twips
+    QTimer* m_widthSaveTimer = nullptr;
+    FindBar* m_findBar = nullptr;
     FolderChooser m_chooseFolder;
 
     // Controls.
     QWidget* m_inner = nullptr;        // the client area below the menu bar
     QWidget* m_clbMain = nullptr;
     QComboBox* m_cmbDate = nullptr;
+    QStringListModel* m_dateModel = nullptr;
     QToolBar* m_tlbMain = nullptr;
     QTabBar* m_tabData = nullptr;
     QGroupBox* m_fraOption = nullptr;
@@ -208,6 +297,7 @@ private:
     GridView* m_sprData = nullptr;
     QStatusBar* m_stbStatus = nullptr;
     std::array<QLabel*, 2> m_panels{};
+    QTimer* m_statusTimer = nullptr;   // ends a status text given a lifetime
     QProgressBar* m_prgbWait = nullptr;
     QWidget* m_picNothing = nullptr;
     QLabel* m_lblNothing = nullptr;

@@ -10,6 +10,8 @@
 #include "views/day_lists.h"
 
 #include <QComboBox>
+#include <QListView>
+#include <QStringListModel>
 #include <QTimer>
 
 namespace hx {
@@ -25,6 +27,8 @@ std::string RecordedDay()
 {
     return GetSetting(kDayApp, kDaySection, kDayKey, "");
 }
+
+constexpr const char* kChooseDayText = "日付を選んでください";
 
 const ErrorRecord kNotADate{13, "the recorded day is not a date"};
 const ErrorRecord kNotInList{383, "the date list holds no such day"};
@@ -46,15 +50,25 @@ bool FrmHXToday::selectListText(QComboBox* list, const QString& text, void (FrmH
     return true;
 }
 
-// The load's day steps: the recorded day, the day tests, the list, the selection, the timer.
+// The load's day steps: the date list, the recorded day and its tests, the selection, the timer.
+// Without a usable recorded day the list is filled all the same and the user picks a day; the
+// timer runs in every case, so that a day a sibling records later is followed.
 void FrmHXToday::loadDays(db::Connection* db)
 {
+    readRefreshSetting();
+    const ListResult days = MeetingDays(db);
+    if (days.error)
+        LogFailure(*days.error, "Form_Load");
+    setDateList(days.items);
+    m_cmbDate->setCurrentIndex(-1);
+    m_timToday->start();
+
     const std::string recorded = m_startDate ? ToSlashed(*m_startDate) : RecordedDay();
-    if (recorded.empty())
-        return;
-    const auto digits = ToDigits(recorded);
-    if (!digits) {
+    const auto digits = recorded.empty() ? std::nullopt : ToDigits(recorded);
+    if (!recorded.empty() && !digits)
         LogFailure(kNotADate, "Form_Load");
+    if (!digits || days.items.empty()) {
+        showNoDayMessage();
         return;
     }
     m_strDate = *digits;
@@ -65,6 +79,7 @@ void FrmHXToday::loadDays(db::Connection* db)
         held = RaceCardHoldsDay(db, prefix, m_strDate, error);
         if (!held) {
             LogFailure(error, "Form_Load");
+            showNoDayMessage();
             return;
         }
         if (*held) {
@@ -76,27 +91,74 @@ void FrmHXToday::loadDays(db::Connection* db)
         m_grid.RowCount(0);
         m_grid.PaintEnabled(true);
         application().MessageBox("データ不整合発生", kApplicationTitle, MessageIcon::None);
+        showNoDayMessage();
         return;
     }
-
-    const ListResult days = MeetingDays(db);
-    if (days.error) {
-        LogFailure(*days.error, "Form_Load");
-        return;
-    }
-    for (const auto& day : days.items)
-        m_cmbDate->addItem(QString::fromStdString(ToSlashed(day)));
-    if (m_cmbDate->count() > 0 &&
-        !selectListText(m_cmbDate, QString::fromStdString(ToSlashed(m_strDate)), &FrmHXToday::cmbDate_Click)) {
+    if (!selectListText(m_cmbDate, QString::fromStdString(ToSlashed(m_strDate)), &FrmHXToday::cmbDate_Click)) {
         LogFailure(kNotInList, "Form_Load");
-        return;
+        showNoDayMessage();
     }
-    m_timToday->start();
+}
+
+// The list is a model filled in one step: two thousand days are not added and measured one by one.
+void FrmHXToday::setDateList(const std::vector<std::string>& days)
+{
+    if (!m_dateModel) {
+        m_dateModel = new QStringListModel(this);
+        m_cmbDate->setModel(m_dateModel);
+        m_cmbDate->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        if (auto* view = qobject_cast<QListView*>(m_cmbDate->view()))
+            view->setUniformItemSizes(true);
+    }
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(days.size()));
+    for (const auto& day : days)
+        texts.push_back(QString::fromStdString(ToSlashed(day)));
+    if (texts == m_dateModel->stringList())
+        return;
+    const QString chosen = dayChosen() ? m_cmbDate->currentText() : QString();
+    m_dateModel->setStringList(texts);
+    m_cmbDate->setCurrentIndex(chosen.isEmpty() ? -1 : m_cmbDate->findText(chosen, Qt::MatchExactly));
+}
+
+bool FrmHXToday::refreshDateList()
+{
+    bool ok = false;
+    auto db = db::DBOpn(program().strMdbPath, ok);
+    const ListResult days = MeetingDays(db.get());
+    if (days.error) {
+        LogFailure(*days.error, "timToday_Timer");
+        return false;
+    }
+    setDateList(days.items);
+    if (!dayChosen())
+        showNoDayMessage();
+    return true;
+}
+
+bool FrmHXToday::dayChosen() const
+{
+    return m_cmbDate->currentIndex() >= 0;
+}
+
+void FrmHXToday::showNoDayMessage()
+{
+    if (m_cmbDate->count() == 0)
+        showGridAreaMessage(QString::fromUtf8("データがありません（HX.mdb: ") +
+                            QString::fromStdString(program().strMdbPath) + QString::fromUtf8("）"));
+    else
+        showGridAreaMessage(QString::fromUtf8(kChooseDayText));
 }
 
 void FrmHXToday::timToday_Timer()
 {
     followImportSource();
+    followRecordedDay();
+    refreshIfDatabaseChanged();
+}
+
+void FrmHXToday::followRecordedDay()
+{
     const std::string recorded = RecordedDay();
     if (recorded.empty())
         return;
@@ -110,11 +172,14 @@ void FrmHXToday::timToday_Timer()
         return;
     }
     m_lastUnreadableDay.clear();
-    if (*digits == m_strDate)
-        return;
-    m_strDate = *digits;
-    if (!selectListText(m_cmbDate, QString::fromStdString(recorded), &FrmHXToday::cmbDate_Click))
-        LogFailure(kNotInList, "timToday_Timer");
+    if (*digits != m_strDate) {
+        m_strDate = *digits;
+        const QString text = QString::fromStdString(recorded);
+        // A day added to the database since the list was read is looked for once more.
+        if (!selectListText(m_cmbDate, text, &FrmHXToday::cmbDate_Click) &&
+            !(refreshDateList() && selectListText(m_cmbDate, text, &FrmHXToday::cmbDate_Click)))
+            LogFailure(kNotInList, "timToday_Timer");
+    }
 }
 
 void FrmHXToday::fillFilterList(QComboBox* list, const std::vector<std::string>& items,

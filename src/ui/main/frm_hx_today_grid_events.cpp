@@ -50,9 +50,10 @@ void FrmHXToday::connectGridEvents()
 
 void FrmHXToday::sprData_Click(int column, int row)
 {
-    if (GridClick(m_grid, m_highlighter, m_sort, column, row))
+    if (GridClick(m_grid, m_highlighter, m_sort, column, row)) {
         refreshGridView();
-    else
+        m_sprData->showSortArrow(m_sort.intSortColumn - 1, m_sort.intSortOrder == 2);
+    } else
         showMarks();
 }
 

@@ -20,6 +20,16 @@ namespace {
 
 // The export reports every cell; the bar is repainted only every few milliseconds.
 constexpr int kProgressRepaintMs = 50;
+// How long the status bar tells where an export went, or that a viewer could not be started.
+constexpr int kExportDoneShownMs = 8000;
+constexpr int kViewerFailureShownMs = 10000;
+
+// The viewer a hand-off starts, by the name the family gives the program.
+QString ViewerName(HandoffViewer viewer)
+{
+    return QString::fromUtf8(viewer == HandoffViewer::Race ? kRaceViewerProgram : kHistoryViewerProgram)
+        .remove(QStringLiteral(".exe"));
+}
 
 } // namespace
 
@@ -63,16 +73,28 @@ void FrmHXToday::mnuExcel_Click()
     };
     callbacks.progressHide = [this] { m_prgbWait->hide(); };
 
-    const ExportResult result = ExportGridToWorkbook(m_grid, m_strTab, m_cmbDate->currentText().toStdString(),
-                                                     program().strAppPath, callbacks);
+    // The workbook gets the cells' own colours, not the row the user happens to have marked.
+    const ExportResult result = [&] {
+        const MarksHidden marksHidden(m_highlighter);
+        return ExportGridToWorkbook(m_grid, m_strTab, m_cmbDate->currentText().toStdString(), program().strAppPath,
+                                    callbacks);
+    }();
     if (result.message)
         application().MessageBox(result.message->text, result.message->title, result.message->icon);
+    if (result.status == ExportStatus::Written)
+        showStatusText(QString::fromUtf8("「%1」を %2 に出力しました")
+                           .arg(QString::fromStdString(m_strTab), QString::fromStdString(result.path)),
+                       kExportDoneShownMs);
 }
 
 void FrmHXToday::sprData_DblClick(int column, int row)
 {
-    // Handled and logged by the hand-off itself; the window has nothing more to do.
-    HandOffToViewer(m_grid, m_highlighter, column, row);
+    // Logged by the hand-off itself; the user is told which viewer did not come up.
+    const HandoffResult result = HandOffToViewer(m_grid, m_highlighter, column, row);
+    if (result.outcome == HandoffOutcome::Failed)
+        showStatusText(QString::fromUtf8("%1 を起動できませんでした（%2）")
+                           .arg(ViewerName(result.viewer), QString::fromStdString(result.error.description)),
+                       kViewerFailureShownMs);
 }
 
 } // namespace hx

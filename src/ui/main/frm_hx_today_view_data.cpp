@@ -3,10 +3,14 @@
 #include "ui/main/frm_hx_today.h"
 
 #include "app/program_state.h"
+#include "app/view_context.h"
+#include "db/access.h"
+#include "db/error_mapping.h"
 #include "ui/grid_item_model.h"
 #include "ui/grid_view.h"
 #include "views/day_forms.h"
 
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -15,6 +19,8 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QTime>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -25,11 +31,37 @@ namespace hx {
 namespace {
 
 constexpr const char* kBusyText = "検索中です。しばらくお待ちください。";
+constexpr const char* kFailureText = "データベースを読み込めませんでした";
+constexpr const char* kRefreshedPrefix = "最終更新 ";
+
+// The pass offers a yield at every cell; the clock is read only at every kCellsPerClockRead-th.
+constexpr int kCellsPerClockRead = 64;
 
 int ClampToInt(long value)
 {
     return static_cast<int>(std::clamp<long>(value, 0, INT_MAX));
 }
+
+// Tells when the interval has passed since it last said so; the first question is always due.
+class YieldClock {
+public:
+    explicit YieldClock(int intervalMs) : m_intervalMs(intervalMs) {}
+    bool due()
+    {
+        if (m_intervalMs > 0 && --m_countdown > 0)
+            return false;
+        m_countdown = kCellsPerClockRead;
+        if (m_clock.isValid() && m_clock.elapsed() < m_intervalMs)
+            return false;
+        m_clock.start();
+        return true;
+    }
+
+private:
+    int m_intervalMs;
+    int m_countdown = 0;
+    QElapsedTimer m_clock;
+};
 
 } // namespace
 
@@ -38,12 +70,18 @@ void FrmHXToday::ViewData()
     // The change of day builds once at its end, after its lists are filled.
     if (m_changingDay)
         return;
+    // Until the user picks a day there is no view to build.
+    if (!dayChosen()) {
+        showNoDayMessage();
+        return;
+    }
     // The event loop runs inside a build (yields), so a request can arrive here: it runs after.
     if (m_building) {
         m_rebuildPending = true;
         return;
     }
     m_building = true;
+    m_repairedInRequest = false;
     do {
         m_rebuildPending = false;
         runBuild();
@@ -57,6 +95,9 @@ void FrmHXToday::runBuild()
     // A cancel pressed after the previous fill had looked at it for the last time must not cut
     // this one.
     program().flgCancel = false;
+    // What this build reads: a write from now on is a change the live refresh follows.
+    m_seenStamp = db::ReadDatabaseStamp(program().strMdbPath);
+    m_rowsFound = 0;
 
     m_panels[0]->setText(kBusyText);
     const QRect status = m_stbStatus->geometry();
@@ -82,22 +123,43 @@ void FrmHXToday::runBuild()
     m_grid.PaintEnabled(false);
     m_grid.RowCount(0);
 
-    RenderHooks hooks;
+    ViewContext context = ProgramViewContext();
     // The pass sets the bar's range when it starts on the rows found: only from then on can the
     // fill be cancelled, so a press during the query cannot cut the fill after its first row.
-    hooks.progressMax = [this](long max) {
+    context.render.progressMax = [this](long max) {
+        m_rowsFound = m_grid.ColumnCount() > 0 ? max / m_grid.ColumnCount() : 0;
         m_prgbWait->setMaximum(std::max(1, ClampToInt(max)));
         m_cmdCancel->setEnabled(true);
     };
-    hooks.progressValue = [this](long value) { m_prgbWait->setValue(std::min(ClampToInt(value), m_prgbWait->maximum())); };
+    auto setProgress = [this](long value) {
+        m_prgbWait->setValue(std::min(ClampToInt(value), m_prgbWait->maximum()));
+    };
+    context.render.progressValue = setProgress;
+    // The bar and the event loop follow one clock, a few times a second: moving the bar at every
+    // cell cost more than the fill itself.
+    YieldClock clock(m_renderYieldIntervalMs);
+    context.render.yield = [&clock, setProgress](long cellsDone) {
+        if (!clock.due())
+            return;
+        setProgress(cellsDone);
+        application().Yield();
+    };
     const std::string tab = m_tabData->currentIndex() >= 0 ? m_tabData->tabText(m_tabData->currentIndex()).toStdString()
                                                            : m_strTab;
-    const ViewBuildResult result = BuildView(m_strDate, tab, currentFilters(), m_grid, hooks);
+    const ViewBuildResult result = BuildView(m_strDate, tab, currentFilters(), m_grid, context);
 
     if (!result.ok) {
-        // Logged under "ViewData" by the build; the window only returns to its normal state.
+        // Logged by the build; the window returns to its normal state and says what went wrong.
         m_gridModel->endRebuild();
         unlockAfterBuild();
+        showBuildFailure(result);
+        // A damaged file found by the query is repaired as one found at opening, then shown again.
+        // Once per request: a file the repair could not mend is not repaired over and over.
+        if (result.error.number == db::kErrUnrecognisedFormat && !m_repairedInRequest) {
+            m_repairedInRequest = true;
+            if (db::RepairDamagedDatabase(program().strMdbPath, result.error))
+                m_rebuildPending = true;
+        }
         return;
     }
     m_strTD = result.strTD;
@@ -107,12 +169,53 @@ void FrmHXToday::runBuild()
         m_sprData->hide();
         m_picNothing->show();
         m_picNothing->raise();
-    } else if (!program().flgNoRebuild) {
+    } else if (!program().flgNoRebuild && !m_refreshing) {
         m_sprData->setFocus();
     }
     setWindowTitle(QString::fromStdString(DayCaption(m_strDate)));
     unlockAfterBuild();
-    application().ForceForeground();
+    m_builtGeneration = m_grid.generation();
+    m_panels[1]->setText(QString::fromUtf8(kRefreshedPrefix) + QTime::currentTime().toString("HH:mm:ss"));
+    // A fill cut short by キャンセル says so until the next build.
+    if (m_grid.RowCount() < m_rowsFound)
+        showStatusText(QString::fromUtf8("中断しました（%1 / %2 行）").arg(m_grid.RowCount()).arg(m_rowsFound));
+    // A refresh follows the data; it does not pull the window in front of what the user is doing.
+    if (!m_refreshing)
+        application().ForceForeground();
+}
+
+void FrmHXToday::showBuildFailure(const ViewBuildResult& result)
+{
+    const QString reason = QString::fromStdString(result.error.description);
+    showGridAreaMessage(QString::fromUtf8(kFailureText) + "\n" + reason + QString("（%1）").arg(result.error.number));
+    showStatusText(QString::fromUtf8("表示できませんでした：") + reason);
+}
+
+void FrmHXToday::showGridAreaMessage(const QString& text)
+{
+    m_sprData->hide();
+    m_lblNothing->setWordWrap(true);
+    m_lblNothing->setText(text);
+    m_picNothing->show();
+    m_picNothing->raise();
+}
+
+void FrmHXToday::showStatusText(const QString& text, int milliseconds)
+{
+    m_panels[0]->setText(text);
+    if (!m_statusTimer) {
+        m_statusTimer = new QTimer(this);
+        m_statusTimer->setSingleShot(true);
+        connect(m_statusTimer, &QTimer::timeout, this, [this] {
+            if (m_panels[0]->text() == m_statusTimer->property("text").toString())
+                m_panels[0]->clear();
+        });
+    }
+    m_statusTimer->stop();
+    if (milliseconds > 0) {
+        m_statusTimer->setProperty("text", text);
+        m_statusTimer->start(milliseconds);
+    }
 }
 
 void FrmHXToday::lockForBuild()
@@ -146,12 +249,7 @@ void FrmHXToday::showBuiltGrid()
 {
     m_gridModel->endRebuild();
     m_sprData->setGridFont(m_gridModel->gridFont());
-    for (int column = 1; column <= m_grid.ColumnCount(); ++column) {
-        const bool shown = m_grid.IsColumnShown(column);
-        m_sprData->setColumnHidden(column - 1, !shown);
-        if (shown)
-            m_sprData->setColumnWidth(column - 1, px(m_grid.WidthOfColumn(column)));
-    }
+    applyColumnWidths();
     m_sprData->setFrozenColumns(m_grid.FrozenColumns());
     if (m_grid.RowCount() > 0 && m_grid.ColumnCount() > 0) {
         const int row = std::clamp(m_grid.FirstVisibleRow(), 1, m_grid.RowCount()) - 1;

@@ -1,6 +1,6 @@
 #include "ui/main/window_application.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -28,6 +28,15 @@ void WindowApplication::MessageBox(const std::string& text, const std::string& t
     QMessageBox box(ToQtIcon(icon), QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok,
                     m_window.data());
     box.exec();
+}
+
+bool WindowApplication::Ask(const std::string& text, const std::string& title)
+{
+    QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_window.data();
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(text),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void WindowApplication::EndProgram(int exitCode)

@@ -1,0 +1,75 @@
+// Writes the query that a tab's view runs for a day as a script for the sqlite3 shell: one
+// ".parameter set" per bound value, then the SQL itself, so the shell runs the same statement with
+// the same bound values. Used by bench/run_bench.sh to time the shell against --print.
+//   tab_sql HX.mdb TAB YYYYMMDD
+#include "db/access.h"
+#include "views/tab_specs.h"
+#include "views/view_builder.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace {
+
+// The value as an SQL literal of its kind.
+std::string Literal(const hx::db::Value& value)
+{
+    switch (value.Kind()) {
+    case hx::db::ValueKind::Null: return "NULL";
+    case hx::db::ValueKind::Integer: return std::to_string(value.AsInteger());
+    case hx::db::ValueKind::Real: {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.17g", value.AsReal());
+        return text;
+    }
+    case hx::db::ValueKind::Text: break;
+    }
+    std::string quoted = "'";
+    for (char c : value.AsTextRaw()) {
+        quoted += c;
+        if (c == '\'')
+            quoted += '\'';
+    }
+    return quoted + "'";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::cerr << "usage: tab_sql HX.mdb TAB YYYYMMDD\n";
+        return 2;
+    }
+    const std::string date = argv[3];
+    const hx::TabSpec* tab = hx::FindTab(argv[2]);
+    if (!tab) {
+        const int number = std::atoi(argv[2]);
+        if (number >= 1 && number <= static_cast<int>(hx::TabSpecs().size()))
+            tab = &hx::TabSpecs()[number - 1];
+    }
+    if (!tab) {
+        std::cerr << "unknown tab: " << argv[2] << '\n';
+        return 2;
+    }
+    bool opened = false;
+    auto db = hx::db::DBOpn(argv[1], opened);
+    const auto td = hx::ProbeTableSet(db.get(), date);
+    if (!td) {
+        std::cerr << "the race card could not be read\n";
+        return 1;
+    }
+    hx::ErrorRecord error;
+    const hx::FavouriteFilters filters;
+    const auto query = tab->query({date, *td, filters, *db}, error);
+    if (!query) {
+        std::cerr << error.description << '\n';
+        return 1;
+    }
+    for (std::size_t i = 0; i < query->params.size(); ++i)
+        std::cout << ".parameter set ?" << i + 1 << " \"" << Literal(query->params[i]) << "\"\n";
+    std::cout << query->sql << ";\n";
+    return 0;
+}

@@ -1,0 +1,20 @@
+#include "app/view_context.h"
+
+#include "app/program_state.h"
+#include "platform/application.h"
+
+namespace hx {
+
+ViewContext ProgramViewContext()
+{
+    ViewContext context;
+    context.mdbPath = program().strMdbPath;
+    context.yield = [] { application().Yield(); };
+    context.render.fontSize = ReadGridFontSize(program().strAppPath);
+    context.render.cancel = &program().flgCancel;
+    context.render.yield = [](long) { application().Yield(); };
+    context.render.foreground = [] { application().ForceForeground(); };
+    return context;
+}
+
+} // namespace hx

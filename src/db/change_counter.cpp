@@ -1,0 +1,34 @@
+#include "db/change_counter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace hx::db {
+
+namespace {
+
+constexpr off_t kCounterOffset = 24;
+
+} // namespace
+
+std::optional<DatabaseStamp> ReadDatabaseStamp(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    unsigned char bytes[4] = {};
+    const bool read = ::fstat(fd, &st) == 0 && ::pread(fd, bytes, sizeof bytes, kCounterOffset) == sizeof bytes;
+    ::close(fd);
+    if (!read)
+        return std::nullopt;
+    DatabaseStamp stamp;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.counter = (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
+                    std::uint32_t{bytes[3]};
+    return stamp;
+}
+
+} // namespace hx::db

@@ -1,0 +1,36 @@
+#pragma once
+// Numbers as grid cells write and show them: the plain decimal text a cell holds, formatted the way
+// a decimal or integer cell shows it, and the number a shown text reads as.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hx {
+
+// A number as written in a cell, kept as decimal digits so that rounding works on the text and
+// not on a binary approximation of it.
+struct DecimalText {
+    bool negative = false;
+    std::string whole;      // no leading zeros; "0" for none
+    std::string fraction;   // as written, trailing zeros included
+};
+
+// [+-]digits[.digits] with at least one digit, spaces and tabs around allowed; none otherwise.
+std::optional<DecimalText> ParseDecimal(std::string_view text);
+
+// Rounded to `decimals` places, halves away from zero; the fraction then has exactly that length.
+DecimalText RoundTo(DecimalText number, int decimals);
+
+// How a decimal cell shows the number: rounded to `decimals` places, "¥" after the sign when
+// currency is on, thousands commas when grouping is on ("-¥1,234.50").
+std::string FormatDecimal(const DecimalText& number, int decimals, bool currency, bool thousands);
+
+// The plain decimal form without trailing fraction zeros ("1234.5", "-3", "0").
+std::string PlainText(DecimalText number);
+
+// The number a shown text reads as: optional sign, an optional yen sign ("¥", "￥" or "\"),
+// digits with or without thousands commas, an optional fraction, an optional trailing "%"; spaces
+// around allowed. None for anything else (an empty text, "3-8", "1:34.5").
+std::optional<double> ReadShownNumber(std::string_view text);
+
+} // namespace hx

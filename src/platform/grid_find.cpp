@@ -1,0 +1,191 @@
+#include "platform/grid_find.h"
+
+#include <algorithm>
+
+namespace hx {
+
+namespace {
+
+// One UTF-8 sequence at text[i]: its code point and length; length 1 for a broken sequence.
+char32_t decode(std::string_view text, std::size_t i, std::size_t& length)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > text.size()) {
+        length = 1;
+        return lead;
+    }
+    char32_t code = n == 1 ? lead : n == 2 ? (lead & 0x1F) : n == 3 ? (lead & 0x0F) : (lead & 0x07);
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            length = 1;
+            return lead;
+        }
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    length = n;
+    return code;
+}
+
+void encode(char32_t code, std::string& out)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+char32_t foldCode(char32_t code)
+{
+    if (code >= 0xFF01 && code <= 0xFF5E)   // full-width ASCII
+        code -= 0xFEE0;
+    else if (code == 0x3000)                // ideographic space
+        code = ' ';
+    else if ((code >= 0x30A1 && code <= 0x30F6) || code == 0x30FD || code == 0x30FE)   // katakana
+        code -= 0x60;
+    if (code >= 'A' && code <= 'Z')
+        code += 'a' - 'A';
+    return code;
+}
+
+void appendFolded(std::string_view text, std::string& out)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+            ++i;
+            continue;
+        }
+        std::size_t length = 1;
+        const char32_t code = decode(text, i, length);
+        // A broken sequence becomes U+FFFD: a part of a character never matches inside a whole one.
+        encode(length == 1 ? char32_t{0xFFFD} : foldCode(code), out);
+        i += length;
+    }
+}
+
+bool before(const GridPosition& a, const GridPosition& b)
+{
+    return a.row != b.row ? a.row < b.row : a.column < b.column;
+}
+
+} // namespace
+
+std::string FoldForFind(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    appendFolded(text, out);
+    return out;
+}
+
+void GridFinder::Clear()
+{
+    m_folded.clear();
+    m_starts.clear();
+    m_cells.clear();
+    m_isMatch.clear();
+    m_matches.clear();
+    m_columns = 0;
+    m_rows = 0;
+    m_indexed = false;
+}
+
+void GridFinder::Index(const GridModel& grid)
+{
+    Clear();
+    m_columns = grid.ColumnCount();
+    m_rows = grid.RowCount();
+    m_generation = grid.generation();
+    m_indexed = true;
+    std::vector<int> shown;
+    for (int column = 1; column <= m_columns; ++column)
+        if (grid.IsColumnShown(column))
+            shown.push_back(column);
+    m_cells.reserve(static_cast<std::size_t>(m_rows) * shown.size());
+    m_starts.reserve(m_cells.capacity());
+    for (int row = 1; row <= m_rows; ++row) {
+        for (int column : shown) {
+            const std::string& text = grid.DisplayText(column, row);
+            if (text.empty())
+                continue;
+            m_starts.push_back(static_cast<std::uint32_t>(m_folded.size()));
+            m_cells.push_back({column, row});
+            appendFolded(text, m_folded);
+            m_folded += '\0';
+        }
+    }
+    m_isMatch.assign(static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(m_columns), 0);
+}
+
+bool GridFinder::IsStale(const GridModel& grid) const
+{
+    return !m_indexed || grid.generation() != m_generation || grid.RowCount() != m_rows
+           || grid.ColumnCount() != m_columns;
+}
+
+const std::vector<GridPosition>& GridFinder::Find(std::string_view needle)
+{
+    for (const GridPosition& at : m_matches)
+        m_isMatch[static_cast<std::size_t>(at.row - 1) * static_cast<std::size_t>(m_columns) + static_cast<std::size_t>(at.column - 1)] = 0;
+    m_matches.clear();
+    std::string folded = FoldForFind(needle);
+    folded.erase(std::remove(folded.begin(), folded.end(), '\0'), folded.end());
+    if (folded.empty())
+        return m_matches;
+    const std::string_view haystack(m_folded);
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t hit = haystack.find(folded, from);
+        if (hit == std::string_view::npos)
+            break;
+        // The cell the hit lies in; the search goes on at the next cell, so a cell counts once.
+        const auto cell = static_cast<std::size_t>(
+            std::upper_bound(m_starts.begin(), m_starts.end(), static_cast<std::uint32_t>(hit)) - m_starts.begin() - 1);
+        const GridPosition at = m_cells[cell];
+        m_matches.push_back(at);
+        m_isMatch[static_cast<std::size_t>(at.row - 1) * static_cast<std::size_t>(m_columns) + static_cast<std::size_t>(at.column - 1)] = 1;
+        from = cell + 1 < m_starts.size() ? m_starts[cell + 1] : haystack.size();
+    }
+    return m_matches;
+}
+
+bool GridFinder::IsMatch(int column, int row) const
+{
+    if (column < 1 || row < 1 || column > m_columns || row > m_rows || m_isMatch.empty())
+        return false;
+    return m_isMatch[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(m_columns) + static_cast<std::size_t>(column - 1)] != 0;
+}
+
+std::optional<std::size_t> GridFinder::NextMatch(GridPosition from, bool forward, bool includeFrom) const
+{
+    if (m_matches.empty())
+        return std::nullopt;
+    // First match not before `from`.
+    const auto at = std::lower_bound(m_matches.begin(), m_matches.end(), from, before);
+    auto index = static_cast<std::size_t>(at - m_matches.begin());
+    const bool onFrom = at != m_matches.end() && *at == from;
+    if (forward) {
+        if (onFrom && !includeFrom)
+            ++index;
+        return index < m_matches.size() ? index : 0;
+    }
+    if (onFrom && includeFrom)
+        return index;
+    return index > 0 ? index - 1 : m_matches.size() - 1;
+}
+
+} // namespace hx

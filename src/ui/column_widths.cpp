@@ -1,0 +1,56 @@
+#include "ui/column_widths.h"
+
+#include "platform/application.h"
+#include "platform/settings_store.h"
+
+#include <charconv>
+
+namespace hx {
+
+namespace {
+
+std::string SectionOf(const std::string& tabCaption)
+{
+    return "frmHXToday_ColumnWidths_" + tabCaption;
+}
+
+// A header that an INI line could not hold as a key is not kept.
+bool Keepable(const std::string& header)
+{
+    return !header.empty() && header.find_first_of("=[]\r\n;") == std::string::npos && header.front() != ' '
+           && header.back() != ' ';
+}
+
+} // namespace
+
+std::optional<int> ReadKeptColumnWidth(const std::string& text)
+{
+    int value = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last || value < 1 || value > kMaxKeptColumnWidth)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> KeptColumnWidth(const std::string& tabCaption, const std::string& header)
+{
+    if (!Keepable(header))
+        return std::nullopt;
+    return ReadKeptColumnWidth(GetSetting(kApplicationTitle, SectionOf(tabCaption), header, ""));
+}
+
+void KeepColumnWidth(const std::string& tabCaption, const std::string& header, int twips)
+{
+    if (Keepable(header) && ReadKeptColumnWidth(std::to_string(twips)))
+        SaveSetting(kApplicationTitle, SectionOf(tabCaption), header, std::to_string(twips));
+}
+
+void ForgetColumnWidth(const std::string& tabCaption, const std::string& header)
+{
+    if (Keepable(header) && !GetSetting(kApplicationTitle, SectionOf(tabCaption), header, "").empty())
+        SaveSetting(kApplicationTitle, SectionOf(tabCaption), header, "");
+}
+
+} // namespace hx

@@ -1,0 +1,22 @@
+#pragma once
+// The column widths a user set, kept per tab and header text in the per-user settings store
+// (application "HX 今日の分析", section "frmHXToday_ColumnWidths_" + the tab's caption, key the
+// header text, value the width in twips).
+#include <optional>
+#include <string>
+
+namespace hx {
+
+// The widest width kept: 14400 twips, ten inches.
+inline constexpr int kMaxKeptColumnWidth = 14400;
+
+// A stored width: whole twips from 1 to kMaxKeptColumnWidth; none for anything else (an empty
+// text, not a number, negative, zero, huge), so that the designed width is used.
+std::optional<int> ReadKeptColumnWidth(const std::string& text);
+
+std::optional<int> KeptColumnWidth(const std::string& tabCaption, const std::string& header);
+void KeepColumnWidth(const std::string& tabCaption, const std::string& header, int twips);
+// Forgets a kept width (the designed width applies again).
+void ForgetColumnWidth(const std::string& tabCaption, const std::string& header);
+
+} // namespace hx

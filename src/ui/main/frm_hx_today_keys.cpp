@@ -1,0 +1,314 @@
+// The main window's keyboard, find bar, block selection and copy, and the column widths the user
+// sets.
+#include "ui/main/frm_hx_today.h"
+
+#include "output/clipboard_html.h"
+#include "platform/grid_text.h"
+#include "platform/log_service.h"
+#include "ui/column_widths.h"
+#include "ui/find_bar.h"
+#include "ui/grid_item_model.h"
+#include "ui/grid_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+
+#include <functional>
+
+namespace hx {
+
+namespace {
+
+// A width dragged is saved once the drag has rested this long.
+constexpr int kWidthSaveDelayMs = 400;
+
+class KeyFilter final : public QObject {
+public:
+    KeyFilter(QObject* parent, std::function<bool(const QKeyEvent&)> handle)
+        : QObject(parent), m_handle(std::move(handle))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && m_handle(*static_cast<QKeyEvent*>(event)))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(const QKeyEvent&)> m_handle;
+};
+
+} // namespace
+
+void FrmHXToday::connectKeys()
+{
+    auto shortcut = [this](const QKeySequence& keys, std::function<void()> run) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, std::move(run));
+    };
+    shortcut(QKeySequence::Find, [this] {
+        m_findBar->open();
+        placeGrid();
+        runFind(false);
+    });
+    shortcut(QKeySequence(Qt::Key_F3), [this] { findNext(true); });
+    shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { findNext(false); });
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
+        shortcut(keys, [this] { moveTab(1); });
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+          QKeySequence(Qt::CTRL | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
+        shortcut(keys, [this] { moveTab(-1); });
+    for (int i = 0; i < 9; ++i) {
+        shortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i)), [this, i] {
+            if (m_tabData->isEnabled() && i < m_tabData->count())
+                m_tabData->setCurrentIndex(i);
+        });
+    }
+    shortcut(QKeySequence(Qt::Key_F5), [this] {
+        if (m_cmbDate->count() > 0)
+            ViewData();
+    });
+    if (auto* quit = findChild<QAction*>("mnuQuit"))
+        quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    if (auto* view = findChild<QMenu*>("mnuView")) {
+        QAction* reset = view->addAction("列幅を元に戻す");
+        reset->setObjectName("mnuResetWidths");
+        connect(reset, &QAction::triggered, this, &FrmHXToday::mnuResetWidths_Click);
+    }
+
+    m_sprData->installEventFilter(
+        new KeyFilter(this, [this](const QKeyEvent& key) { return gridKeyPress(key.key(), key.modifiers()); }));
+
+    // A drag or Shift+click selects a block; the current cell, moved by mouse or keys, marks its row.
+    m_sprData->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    m_sprData->syncFrozenColumns();
+    connect(m_sprData->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
+        if (index.isValid() && !m_gridModel->rebuilding())
+            sprData_Click(index.column() + 1, index.row() + 1);
+    });
+
+    createFindBar();
+
+    m_widthSaveTimer = new QTimer(this);
+    m_widthSaveTimer->setSingleShot(true);
+    m_widthSaveTimer->setInterval(kWidthSaveDelayMs);
+    connect(m_widthSaveTimer, &QTimer::timeout, this, &FrmHXToday::saveColumnWidths);
+    connect(m_sprData->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (!m_applyingWidths && !m_gridModel->rebuilding())
+            columnResizedByUser(section + 1, size);
+    });
+
+    // A new view starts unsorted and unsearched.
+    connect(m_gridModel, &GridItemModel::rebuildStarted, this, [this] {
+        saveColumnWidths();
+        m_sprData->showSortArrow(-1, false);
+        m_finder.Clear();
+        m_findCurrent.reset();
+    });
+}
+
+// ---- Keys on the grid ----------------------------------------------------------------------------
+
+bool FrmHXToday::gridKeyPress(int key, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = m_sprData->currentIndex();
+    const bool plain = (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && plain) {
+        if (current.isValid())
+            sprData_DblClick(current.column() + 1, current.row() + 1);
+        return true;
+    }
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        if (current.isValid()) {
+            const QPoint at = m_sprData->visualRect(current).center();
+            sprData_RightClick(current.column() + 1, current.row() + 1, m_sprData->viewport()->mapToGlobal(at));
+        }
+        return true;
+    }
+    return false;
+}
+
+void FrmHXToday::moveTab(int step)
+{
+    const int count = m_tabData->count();
+    if (count == 0 || !m_tabData->isEnabled())
+        return;
+    m_tabData->setCurrentIndex((m_tabData->currentIndex() + step + count) % count);
+}
+
+// ---- Find ----------------------------------------------------------------------------------------
+
+void FrmHXToday::createFindBar()
+{
+    m_findBar = new FindBar(m_inner);
+    m_gridModel->setFinder(&m_finder);
+    connect(m_findBar, &FindBar::findTextChanged, this, [this] { runFind(true); });
+    connect(m_findBar, &FindBar::nextRequested, this, [this] { findNext(true); });
+    connect(m_findBar, &FindBar::previousRequested, this, [this] { findNext(false); });
+    connect(m_findBar, &FindBar::closed, this, [this] {
+        m_finder.Find({});
+        m_findCurrent.reset();
+        placeGrid();
+        showMarks();
+        m_sprData->setFocus();
+    });
+    // After a rebuild or a sort the matches are looked for again in what the grid now shows.
+    connect(m_gridModel, &QAbstractItemModel::modelReset, this, [this] {
+        if (!m_findBar->isHidden() && !m_gridModel->rebuilding())
+            runFind(false);
+    });
+}
+
+double FrmHXToday::findBarTwips() const
+{
+    return m_findBar && !m_findBar->isHidden() ? tw(m_findBar->height()) : 0.0;
+}
+
+void FrmHXToday::placeFindBar()
+{
+    if (!m_findBar || m_findBar->isHidden())
+        return;
+    const QRect grid = m_sprData->geometry();
+    m_findBar->setGeometry(grid.x(), grid.y() + grid.height(), grid.width(), m_findBar->height());
+}
+
+void FrmHXToday::runFind(bool move)
+{
+    if (m_gridModel->rebuilding())
+        return;
+    if (m_finder.IsStale(m_grid))
+        m_finder.Index(m_grid);
+    const auto& matches = m_finder.Find(m_findBar->text().toStdString());
+    m_findCurrent.reset();
+    m_findBar->setCount(0, static_cast<int>(matches.size()));
+    if (move) {
+        const QModelIndex current = m_sprData->currentIndex();
+        const GridPosition from = current.isValid() ? GridPosition{current.column() + 1, current.row() + 1} : GridPosition{};
+        if (auto next = m_finder.NextMatch(from, true, true))
+            goToMatch(*next);
+    }
+    showMarks();
+}
+
+void FrmHXToday::findNext(bool forward)
+{
+    if (m_findBar->isHidden() || m_findBar->text().isEmpty()) {
+        m_findBar->open();
+        placeGrid();
+        if (m_findBar->text().isEmpty())
+            return;
+    }
+    if (m_finder.IsStale(m_grid))
+        runFind(false);
+    const QModelIndex current = m_sprData->currentIndex();
+    const GridPosition from = current.isValid() ? GridPosition{current.column() + 1, current.row() + 1} : GridPosition{};
+    if (auto next = m_finder.NextMatch(from, forward, false))
+        goToMatch(*next);
+}
+
+void FrmHXToday::goToMatch(std::size_t match)
+{
+    const GridPosition at = m_finder.matches().at(match);
+    const QModelIndex index = m_gridModel->index(at.row - 1, at.column - 1);
+    m_sprData->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_sprData->scrollTo(index);
+    m_findCurrent = match;
+    m_findBar->setCount(static_cast<int>(match) + 1, static_cast<int>(m_finder.matches().size()));
+}
+
+// ---- Copy ----------------------------------------------------------------------------------------
+
+void FrmHXToday::copyToClipboard(const std::string& text, const std::string& html)
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard) {
+        logService().WriteLog(ErrorRecord{13, "no clipboard"}, "mnuClipCopy_Click", false, false);
+        return;
+    }
+    auto* data = new QMimeData;
+    data->setText(QString::fromStdString(text));
+    data->setHtml(QString::fromStdString(html));
+    clipboard->setMimeData(data);
+}
+
+bool FrmHXToday::copySelectedBlock()
+{
+    const QItemSelection selection = m_sprData->selectionModel()->selection();
+    if (selection.isEmpty())
+        return false;
+    int top = selection.first().top(), bottom = selection.first().bottom();
+    int left = selection.first().left(), right = selection.first().right();
+    for (const QItemSelectionRange& range : selection) {
+        top = std::min(top, range.top());
+        bottom = std::max(bottom, range.bottom());
+        left = std::min(left, range.left());
+        right = std::max(right, range.right());
+    }
+    if (top == bottom && left == right)
+        return false;
+    // Model rows and columns are grid rows and columns less one.
+    copyToClipboard(GridBlockText(m_grid, left + 1, top + 1, right + 1, bottom + 1),
+                    ClipboardHtml(m_grid, left + 1, top + 1, right + 1, bottom + 1));
+    return true;
+}
+
+// ---- Column widths -------------------------------------------------------------------------------
+
+// The designed widths, or the ones the user set on this tab; hidden and zero-width columns stay
+// hidden.
+void FrmHXToday::applyColumnWidths()
+{
+    m_applyingWidths = true;
+    for (int column = 1; column <= m_grid.ColumnCount(); ++column) {
+        const bool shown = m_grid.IsColumnShown(column);
+        m_sprData->setColumnHidden(column - 1, !shown);
+        if (!shown)
+            continue;
+        const int twips = KeptColumnWidth(m_strTab, m_grid.ReadCell(column, 0)).value_or(m_grid.WidthOfColumn(column));
+        m_sprData->setColumnWidth(column - 1, px(twips));
+    }
+    m_applyingWidths = false;
+    m_sprData->fitHeaderHeight();
+}
+
+void FrmHXToday::columnResizedByUser(int column, int pixels)
+{
+    if (!m_grid.IsColumnShown(column) || pixels <= 0)
+        return;
+    m_pendingWidths[{m_strTab, m_grid.ReadCell(column, 0)}] = static_cast<int>(tw(pixels));
+    m_widthSaveTimer->start();
+    m_sprData->fitHeaderHeight();
+}
+
+void FrmHXToday::saveColumnWidths()
+{
+    m_widthSaveTimer->stop();
+    for (const auto& [key, twips] : m_pendingWidths)
+        KeepColumnWidth(key.first, key.second, twips);
+    m_pendingWidths.clear();
+}
+
+void FrmHXToday::mnuResetWidths_Click()
+{
+    saveColumnWidths();
+    for (int column = 1; column <= m_grid.ColumnCount(); ++column)
+        ForgetColumnWidth(m_strTab, m_grid.ReadCell(column, 0));
+    applyColumnWidths();
+}
+
+} // namespace hx

@@ -1,0 +1,106 @@
+// Recovery of a damaged file through the compaction: the rows that can still be read are saved,
+// the damaged original is kept as the dated copy.
+#include "db/compaction.h"
+#include "db/recovery.h"
+
+#include "db/access.h"
+#include "db/access_test_support.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+namespace hx::db {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecoveryTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        test::execOn(path, "CREATE TABLE 騎手(コード TEXT PRIMARY KEY, 名前 TEXT);"
+                           "INSERT INTO 騎手 VALUES ('01', '武'), ('02', '横山'), ('03', '川田');"
+                           "CREATE TABLE 馬(名前 TEXT);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                           "INSERT INTO 馬 SELECT printf('馬%04d-%s', i, hex(randomblob(40))) FROM n;"
+                           "CREATE INDEX 馬_名前 ON 馬(名前);");
+    }
+
+    // The table's rows read from the table itself (not from an index); -1 when they cannot be read.
+    long count(const std::string& file, const std::string& table)
+    {
+        bool ok = false;
+        auto db = DBOpn(file, ok, true);
+        auto rs = TBOpr(db.get(), "SELECT * FROM " + table + " NOT INDEXED", {}, ok);
+        return ok ? rs->RecordCount() : -1;
+    }
+
+    std::vector<std::string> datedCopies() const
+    {
+        std::vector<std::string> dated;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            if (std::regex_match(entry.path().filename().string(), std::regex("HX[0-9]{14}\\.MDB")))
+                dated.push_back(entry.path().string());
+        }
+        return dated;
+    }
+
+    test::TempDir dir;
+    test::RecordingApplication app;
+    test::LogCapture log;
+    std::string path = dir.file("HX.mdb");
+};
+
+TEST_F(RecoveryTest, ADamagedFileIsRecoveredAndTheOriginalKeptAsTheDatedCopy)
+{
+    test::DamageTable(path, "馬", 10);
+    const std::string damaged = test::readFile(path);
+    ASSERT_EQ(count(path, "馬"), -1);   // the damage is real
+
+    EXPECT_TRUE(CompactMdb(path));
+    const auto dated = datedCopies();
+    ASSERT_EQ(dated.size(), 1u);
+    EXPECT_EQ(test::readFile(dated[0]), damaged);
+    EXPECT_FALSE(fs::exists(dir.file("HXWK.MDB")));
+
+    EXPECT_EQ(count(path, "騎手"), 3);
+    const long horses = count(path, "馬");
+    EXPECT_GT(horses, 1500);   // read forward up to the damaged page, then back from the end
+    EXPECT_LT(horses, 2000);
+    ASSERT_EQ(app.messages.size(), 1u);
+    EXPECT_NE(app.messages[0].text.find("（" + std::to_string(horses + 3) + " 行）"), std::string::npos)
+        << app.messages[0].text;
+    EXPECT_NE(app.messages[0].text.find(dated[0]), std::string::npos);
+}
+
+TEST_F(RecoveryTest, AFileWhoseSchemaCannotBeReadTakesTheFailurePath)
+{
+    // The schema's page survives only as far as the file header.
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(100);
+        file << std::string(3996, '\xA5');
+    }
+    const std::string damaged = test::readFile(path);
+    EXPECT_FALSE(CompactMdb(path));
+    ASSERT_EQ(app.messages.size(), 1u);
+    EXPECT_EQ(app.messages[0].text, "データベースの最適化に失敗しました");
+    EXPECT_EQ(test::readFile(path), damaged);
+    EXPECT_TRUE(datedCopies().empty());
+    EXPECT_FALSE(fs::exists(dir.file("HXWK.MDB")));
+}
+
+TEST(Recovery, OnlyADamagedImageIsRecovered)
+{
+    EXPECT_TRUE(IsDamagedDatabase(SQLITE_CORRUPT));
+    EXPECT_TRUE(IsDamagedDatabase(SQLITE_CORRUPT_INDEX));
+    EXPECT_FALSE(IsDamagedDatabase(SQLITE_NOTADB));
+    EXPECT_FALSE(IsDamagedDatabase(SQLITE_BUSY));
+}
+
+} // namespace
+} // namespace hx::db

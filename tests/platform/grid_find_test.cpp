@@ -1,0 +1,83 @@
+#include "platform/grid_find.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace hx {
+namespace {
+
+TEST(GridFind, FoldsWidthsKanaAndCase)
+{
+    struct Case {
+        const char* text;
+        const char* folded;
+    };
+    const Case cases[] = {
+        {"ＡＢＣ１２３", "abc123"}, {"Abc", "abc"},       {"カタカナ", "かたかな"}, {"ヴ", "ゔ"},
+        {"ｘ＝１", "x=1"},          {"馬名　Ａ", "馬名 a"}, {"a\xff", "a\uFFFD"}, {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FoldForFind(c.text), c.folded);
+    }
+}
+
+class GridFindTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::vector<std::vector<std::string>> rows{
+            {"名", "隠", "数"}, {"サクラ１号", "さくら", "12"}, {"ウメ", "さくら", "112"}, {"さくらＢ", "", "3"}};
+        grid.ColumnCount(3);
+        grid.RowCount(3);
+        for (int r = 0; r <= 3; ++r)
+            for (int c = 1; c <= 3; ++c)
+                grid.WriteCell(c, r, rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c - 1)]);
+        grid.CursorColumn(2);
+        grid.ColumnHidden(true);
+        finder.Index(grid);
+    }
+
+    GridModel grid;
+    GridFinder finder;
+};
+
+TEST_F(GridFindTest, FindsShownCellsInReadingOrderAcrossScriptsAndWidths)
+{
+    EXPECT_EQ(finder.Find("さくら"), (std::vector<GridPosition>{{1, 1}, {1, 3}}));   // not the hidden column
+    EXPECT_TRUE(finder.IsMatch(1, 3));
+    EXPECT_FALSE(finder.IsMatch(2, 1));
+    EXPECT_EQ(finder.Find("１２"), (std::vector<GridPosition>{{3, 1}, {3, 2}}));
+    EXPECT_FALSE(finder.IsMatch(1, 1));   // the previous find's matches are gone
+    EXPECT_EQ(finder.Find("1"), (std::vector<GridPosition>{{1, 1}, {3, 1}, {3, 2}}));
+    EXPECT_TRUE(finder.Find("b").size() == 1);
+    for (const char* nothing : {"", "存在しない", "名", "\xe3\x81", "12\n"}) {
+        SCOPED_TRACE(nothing);
+        EXPECT_TRUE(finder.Find(nothing).empty());
+    }
+}
+
+TEST_F(GridFindTest, NextAndPreviousWrapAround)
+{
+    finder.Find("1");   // (1,1) (3,1) (3,2)
+    EXPECT_EQ(finder.NextMatch({1, 1}, true, false), 1u);
+    EXPECT_EQ(finder.NextMatch({1, 1}, true, true), 0u);
+    EXPECT_EQ(finder.NextMatch({3, 2}, true, false), 0u);    // wraps to the first
+    EXPECT_EQ(finder.NextMatch({1, 1}, false, false), 2u);   // wraps to the last
+    EXPECT_EQ(finder.NextMatch({1, 2}, false, false), 1u);
+    EXPECT_EQ(finder.NextMatch({1, 2}, true, true), 2u);
+    finder.Find("なし");
+    EXPECT_FALSE(finder.NextMatch({1, 1}, true, true));
+}
+
+TEST_F(GridFindTest, KnowsWhenTheGridChanged)
+{
+    EXPECT_FALSE(finder.IsStale(grid));
+    grid.RowCount(2);
+    EXPECT_TRUE(finder.IsStale(grid));
+}
+
+} // namespace
+} // namespace hx

@@ -1,0 +1,285 @@
+// The main window tells the user what happened and never leaves a dead end: failures and outcomes
+// in the grid area and the status bar, the start without a usable day, an empty database, the
+// refresh after a change of HX.mdb made by another program.
+#include "ui/ui_fixture.h"
+
+#include "app/program_state.h"
+#include "db/access_test_support.h"
+#include "platform/settings_store.h"
+#include "ui/main/frm_hx_today.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+namespace hx::test {
+namespace {
+
+template <typename T>
+T* Child(const FrmHXToday& w, const char* name)
+{
+    T* child = w.findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+QString GridAreaText(const FrmHXToday& w)
+{
+    return Child<QWidget>(w, "picNothing")->isVisibleTo(&w) ? Child<QLabel>(w, "lblNothing")->text() : QString();
+}
+
+QString StatusText(const FrmHXToday& w, int panel = 1)
+{
+    return Child<QLabel>(w, panel == 1 ? "stbStatus.Panels(1)" : "stbStatus.Panels(2)")->text();
+}
+
+int ColumnOf(FrmHXToday& w, const std::string& header)
+{
+    for (int c = 1; c <= w.grid().ColumnCount(); ++c)
+        if (w.grid().ReadCell(c, 0) == header)
+            return c;
+    ADD_FAILURE() << header;
+    return 1;
+}
+
+// Another program writing to the database: the sqlite3 shell, started without a command interpreter.
+void WriteFromAnotherProcess(const std::string& path, const std::string& sql)
+{
+    QProcess shell;
+    shell.start("sqlite3", {QString::fromStdString(path), QString::fromStdString(sql)});
+    ASSERT_TRUE(shell.waitForFinished(10000));
+    ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+}
+
+// Shows the window and hides it again before it is destroyed.
+struct Shown {
+    explicit Shown(FrmHXToday& window) : w(window) { w.show(); }
+    ~Shown() { w.hide(); }
+    FrmHXToday& w;
+};
+
+TEST_F(WindowTest, WithoutARecordedDayTheUserPicksOneAndASiblingsDayIsFollowed)
+{
+    BuildDatabase(mdbPath);
+    FrmHXToday w(&recorder);
+    w.Load();
+    auto* dates = Child<QComboBox>(w, "cmbDate");
+    EXPECT_EQ(dates->count(), 2);
+    EXPECT_EQ(dates->currentIndex(), -1);
+    EXPECT_EQ(GridAreaText(w), QString("日付を選んでください"));
+    EXPECT_EQ(w.buildsRun(), 0);
+    w.tabData_Click();   // nothing to build until a day is chosen
+    EXPECT_EQ(w.buildsRun(), 0);
+    EXPECT_EQ(GetSetting("HXToday", "Today", "Date"), "");
+
+    dates->setCurrentIndex(1);
+    w.cmbDate_Click();
+    EXPECT_EQ(w.strDate(), kOldDay);
+    EXPECT_EQ(w.buildsRun(), 1);
+    EXPECT_GT(w.grid().RowCount(), 0);
+    EXPECT_EQ(GetSetting("HXToday", "Today", "Date"), "2026/12/13");
+
+    recordDay("2026/12/20");
+    w.timToday_Timer();
+    EXPECT_EQ(dates->currentText(), QString("2026/12/20"));
+    EXPECT_EQ(w.strTD(), "T");
+}
+
+TEST_F(WindowTest, AMissingDatabaseIsCreatedAndTheWindowNamesItsPath)
+{
+    recordDay("2026/12/20");
+    FrmHXToday w(&recorder);
+    w.Load();
+    EXPECT_TRUE(std::filesystem::exists(mdbPath));
+    EXPECT_EQ(GridAreaText(w), QString::fromStdString("データがありません（HX.mdb: " + mdbPath + "）"));
+    EXPECT_EQ(Child<QComboBox>(w, "cmbDate")->count(), 0);
+    EXPECT_TRUE(Child<QTimer>(w, "timToday")->isActive());
+    // The menus still answer.
+    EXPECT_TRUE(w.mnuExcel()->isEnabled());
+    w.mnuExcel()->trigger();
+    w.mnuClipCopy_Click();
+    EXPECT_TRUE(w.isEnabled());
+}
+
+TEST_F(WindowTest, DaysAddedWhileRunningJoinTheListAtTheNextRefreshKeepingTheChosenDay)
+{
+    BuildDatabase(mdbPath);
+    recordDay("2026/12/13");
+    FrmHXToday w(&recorder);
+    w.Load();
+    WriteFromAnotherProcess(mdbPath, "INSERT INTO T番組データ (レースキー, 年月日, 発走時間, 芝ダ障害コード, 距離, "
+                                     "レース名, 開催区分) VALUES ('05262701', '20261227', '1000', '1', 1600, '新', '1')");
+    w.timToday_Timer();
+    auto* dates = Child<QComboBox>(w, "cmbDate");
+    QStringList items;
+    for (int i = 0; i < dates->count(); ++i)
+        items << dates->itemText(i);
+    EXPECT_EQ(items, QStringList({"2026/12/27", "2026/12/20", "2026/12/13"}));
+    EXPECT_EQ(dates->currentText(), QString("2026/12/13"));
+    EXPECT_EQ(w.strDate(), kOldDay);
+}
+
+TEST_F(WindowTest, AChangeByAnotherProcessRefreshesOnceKeepingTheSortAndTheMarkedRow)
+{
+    BuildDatabase(mdbPath, 30);
+    recordDay("2026/12/20");
+    FrmHXToday w(&recorder);
+    Shown shown(w);
+    w.Load();
+    ASSERT_TRUE(w.autoRefresh());
+    const int name = ColumnOf(w, "レース名");
+    w.sprData_Click(name, 0);
+    w.sprData_Click(name, 0);   // descending
+    const std::string firstName = w.grid().ReadCell(name, 1);
+    w.sprData_Click(1, 5);
+    const std::string markedName = w.grid().ReadCell(name, 5);
+    w.gridView()->verticalScrollBar()->setValue(3);
+    const int builds = w.buildsRun();
+
+    w.timToday_Timer();   // nothing changed yet
+    EXPECT_EQ(w.refreshesRun(), 0);
+
+    WriteFromAnotherProcess(mdbPath, "UPDATE T番組データ SET 距離 = 2400");
+    w.timToday_Timer();
+    EXPECT_EQ(w.refreshesRun(), 1);
+    EXPECT_EQ(w.buildsRun(), builds + 1);
+    EXPECT_EQ(w.grid().ReadCell(ColumnOf(w, "距離"), 1), "2400");
+    EXPECT_EQ(w.grid().ReadCell(name, 1), firstName);
+    ASSERT_TRUE(w.highlighter().MarkedRow().has_value());
+    EXPECT_EQ(*w.highlighter().MarkedRow(), 5);
+    EXPECT_EQ(w.grid().ReadCell(name, 5), markedName);
+    EXPECT_EQ(w.gridView()->verticalScrollBar()->value(), 3);
+    EXPECT_TRUE(StatusText(w, 2).startsWith("最終更新 "));
+
+    w.timToday_Timer();   // one change, one refresh
+    EXPECT_EQ(w.refreshesRun(), 1);
+}
+
+TEST_F(WindowTest, AutoRefreshIsOnUnlessHxIniSaysOtherwise)
+{
+    BuildDatabase(mdbPath);
+    recordDay("2026/12/20");
+    struct Case {
+        const char* ini;
+        bool on;
+    };
+    int distance = 1800;
+    for (const Case& c : {Case{"", true}, Case{"[HXToday]\nAutoRefresh=ON\n", true},
+                          Case{"[HXToday]\nAutoRefresh=OFF\n", false}, Case{"[HXToday]\nAutoRefresh=on\n", false}}) {
+        SCOPED_TRACE(c.ini);
+        std::ofstream(folder.file("HX.INI")) << c.ini;
+        FrmHXToday w(&recorder);
+        w.Load();
+        EXPECT_EQ(w.autoRefresh(), c.on);
+        // A new value each time: a write that changes nothing leaves the file as it was.
+        WriteFromAnotherProcess(mdbPath, "UPDATE T番組データ SET 距離 = " + std::to_string(++distance));
+        w.timToday_Timer();
+        EXPECT_EQ(w.refreshesRun(), c.on ? 1 : 0);
+    }
+}
+
+TEST_F(WindowTest, AChangeDuringABuildIsFollowedByOneRefreshAfterIt)
+{
+    BuildDatabase(mdbPath, 20);
+    recordDay("2026/12/20");
+    FrmHXToday w(&recorder);
+    w.Load();
+    bool written = false;
+    recorder.onYield = [&] {
+        if (w.isBuilding() && !written) {
+            written = true;
+            WriteFromAnotherProcess(mdbPath, "UPDATE T番組データ SET 距離 = 1200");
+            w.timToday_Timer();   // a tick inside the build: no second build
+        }
+    };
+    const int builds = w.buildsRun();
+    w.ViewData();
+    recorder.onYield = nullptr;
+    EXPECT_EQ(w.buildsRun(), builds + 1);
+    EXPECT_EQ(w.refreshesRun(), 0);
+    w.timToday_Timer();
+    EXPECT_EQ(w.refreshesRun(), 1);
+    EXPECT_EQ(w.buildsRun(), builds + 2);
+    EXPECT_EQ(w.grid().ReadCell(ColumnOf(w, "距離"), 1), "1200");
+}
+
+TEST_F(WindowTest, ACutShortFillSaysSoUntilTheNextBuild)
+{
+    BuildDatabase(mdbPath, 40);
+    recordDay("2026/12/20");
+    FrmHXToday w(&recorder);
+    w.Load();
+    w.setRenderYieldInterval(0);   // the bar moves at every cell: a press lands in the middle
+    auto* cancel = Child<QPushButton>(w, "cmdCancel");
+    auto* progress = Child<QProgressBar>(w, "prgbWait");
+    recorder.onYield = [&] {
+        if (cancel->isEnabled() && progress->value() >= progress->maximum() / 2)
+            cancel->click();
+    };
+    w.ViewData();
+    recorder.onYield = nullptr;
+    const int shown = w.grid().RowCount();
+    ASSERT_LT(shown, 40);
+    EXPECT_EQ(StatusText(w), QString("中断しました（%1 / 40 行）").arg(shown));
+    w.ViewData();
+    EXPECT_EQ(StatusText(w), QString());
+}
+
+TEST_F(WindowTest, AnExportSaysWhichSheetWentIntoWhichFile)
+{
+    BuildDatabase(mdbPath);
+    recordDay("2026/12/20");
+    FrmHXToday w(&recorder);
+    w.Load();
+    w.mnuExcel()->trigger();
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(StatusText(w), QString::fromStdString("「レース一覧」を " + folder.file("20261220.xlsx") + " に出力しました"));
+}
+
+TEST_F(WindowTest, AnUnreadableDatabaseIsShownAsAFailureAndNotAsNoData)
+{
+    BuildDatabase(mdbPath);
+    recordDay("2026/12/20");
+    FrmHXToday w(&recorder);
+    w.Load();
+    ASSERT_GT(w.grid().RowCount(), 0);
+    LockHolder sibling(mdbPath);   // holds the file past every wait
+    ASSERT_TRUE(sibling.locked());
+    w.ViewData();
+    EXPECT_TRUE(GridAreaText(w).startsWith("データベースを読み込めませんでした")) << GridAreaText(w).toStdString();
+    EXPECT_TRUE(StatusText(w).startsWith("表示できませんでした")) << StatusText(w).toStdString();
+    EXPECT_FALSE(Child<QTableView>(w, "sprData")->isVisibleTo(&w));
+    EXPECT_TRUE(w.isEnabled());
+}
+
+TEST_F(WindowTest, ADamagedFileFoundByTheViewIsRepairedKeepingTheOriginal)
+{
+    BuildDatabase(mdbPath);
+    recordDay("2026/12/20");
+    execOn(mdbPath, "INSERT INTO C場 (場コード, 場) VALUES ('05', '東京')");
+    DamageTable(mdbPath, "C場");   // the race list reads it; the day tests do not
+    FrmHXToday w(&recorder);
+    w.Load();
+    ASSERT_EQ(recorder.messages.size(), 2u);
+    EXPECT_EQ(recorder.messages[0].text, "データベースが認識できません。最適化を行います");
+    EXPECT_NE(recorder.messages[1].text.find("行）で復旧しました"), std::string::npos) << recorder.messages[1].text;
+    EXPECT_TRUE(recorder.endCalls.empty());
+    int dated = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        dated += std::regex_match(entry.path().filename().string(), std::regex("HX[0-9]{14}\\.MDB")) ? 1 : 0;
+    EXPECT_EQ(dated, 1);
+    EXPECT_EQ(w.grid().RowCount(), 3);   // rebuilt from the recovered file
+    EXPECT_EQ(GridAreaText(w), QString());
+}
+
+} // namespace
+} // namespace hx::test

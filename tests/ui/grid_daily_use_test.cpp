@@ -1,0 +1,395 @@
+// The grid as a daily user drives it through the real window: sorting by number, readable headers,
+// kept widths, the keyboard, find, block copy and the row mark.
+#include "ui/ui_fixture.h"
+
+#include "annotations/grid_events.h"
+#include "app/program_state.h"
+#include "platform/settings_store.h"
+#include "ui/find_bar.h"
+#include "ui/grid_header_view.h"
+#include "ui/grid_item_model.h"
+#include "ui/grid_view.h"
+#include "ui/main/frm_hx_today.h"
+#include "ui/twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTabBar>
+#include <QTest>
+
+#include <filesystem>
+
+namespace hx::test {
+namespace {
+
+// The window on the demo database's day (a copy of the one the test run writes), shown and active so that its shortcuts answer.
+class GridDailyUseTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_TRUE(std::filesystem::exists(HX_DEMO_DB)) << HX_DEMO_DB << " is written by the test demo_db";
+        std::filesystem::copy_file(HX_DEMO_DB, mdbPath, std::filesystem::copy_options::overwrite_existing);
+        recordDay("2026/11/08");
+    }
+
+    std::unique_ptr<FrmHXToday> open(const char* tab)
+    {
+        auto w = std::make_unique<FrmHXToday>(&recorder);
+        if (tab)
+            w->setStartTab(tab);
+        w->Load();
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        EXPECT_GT(w->grid().RowCount(), 0);
+        w->gridView()->setFocus();
+        return w;
+    }
+
+    static int columnOf(FrmHXToday& w, const std::string& header)
+    {
+        for (int c = 1; c <= w.grid().ColumnCount(); ++c)
+            if (w.grid().ReadCell(c, 0) == header)
+                return c;
+        ADD_FAILURE() << header;
+        return 1;
+    }
+
+    static GridView& view(FrmHXToday& w) { return *static_cast<GridView*>(w.gridView()); }
+
+    static void clickHeader(FrmHXToday& w, int column)
+    {
+        QHeaderView* header = w.gridView()->horizontalHeader();
+        w.gridView()->scrollTo(w.gridItemModel().index(0, column - 1));
+        const QPoint at(header->sectionViewportPosition(column - 1) + header->sectionSize(column - 1) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    static QPoint cellCentre(FrmHXToday& w, int column, int row)
+    {
+        const QModelIndex index = w.gridItemModel().index(row - 1, column - 1);
+        w.gridView()->scrollTo(index);
+        return w.gridView()->visualRect(index).center();
+    }
+
+    // Types text into a widget one character at a time, as a keyboard (or an input method) would;
+    // QTest's own typing knows only ASCII.
+    static void type(QWidget* target, const QString& text)
+    {
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(target, &release);
+        }
+    }
+
+    static void key(FrmHXToday& w, int k, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.gridView();
+        QTest::keyClick(target, static_cast<Qt::Key>(k), modifiers);
+    }
+};
+
+TEST_F(GridDailyUseTest, CountsSortByNumberBothWaysWithTheArrowOnTheColumn)
+{
+    auto w = open("父");
+    const int count = columnOf(*w, "度数");
+    auto counts = [&] {
+        std::vector<double> values;
+        for (int r = 1; r <= w->grid().RowCount(); ++r)
+            values.push_back(std::stod(w->grid().DisplayText(count, r)));
+        return values;
+    };
+    // The view really holds counts of one and two digits, written as texts.
+    const std::vector<double> before = counts();
+    ASSERT_LT(*std::min_element(before.begin(), before.end()), 10);
+    ASSERT_GE(*std::max_element(before.begin(), before.end()), 10);
+    ASSERT_EQ(w->grid().Cell(count, 1).kind, CellKind::Text);
+
+    clickHeader(*w, count);   // 度数 sorts descending first
+    std::vector<double> sorted = counts();
+    EXPECT_TRUE(std::is_sorted(sorted.rbegin(), sorted.rend())) << "descending";
+    auto* header = view(*w).gridHeader();
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), count - 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    clickHeader(*w, count);
+    sorted = counts();
+    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end())) << "ascending";
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    key(*w, Qt::Key_F5);   // a new view is not sorted: no arrow
+    EXPECT_FALSE(header->isSortIndicatorShown());
+}
+
+TEST_F(GridDailyUseTest, FurlongHeadersTakeTwoLinesAndHeadersAndCutCellsShowTheirTextAsTooltips)
+{
+    auto w = open("ハロンタイム");
+    auto* header = view(*w).gridHeader();
+    EXPECT_EQ(header->lines(), 2);
+    const int first = columnOf(*w, "ハロンタイム10");
+    EXPECT_FALSE(header->fitsOnOneLine(first - 1));
+    EXPECT_EQ(w->gridItemModel().headerData(first - 1, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QString("ハロンタイム10"));
+    // The designed width stays.
+    EXPECT_EQ(w->gridView()->columnWidth(first - 1),
+              TwipsToPixels(w->grid().WidthOfColumn(first), w->screen()->logicalDotsPerInch()));
+
+    const int name = columnOf(*w, "レース名");
+    const QModelIndex cell = w->gridItemModel().index(0, name - 1);
+    EXPECT_TRUE(view(*w).cellToolTip(cell).isEmpty());   // it fits
+    w->gridView()->setColumnWidth(name - 1, 20);
+    EXPECT_EQ(view(*w).cellToolTip(cell), QString::fromStdString(w->grid().DisplayText(name, 1)));
+
+    // Columns wide enough for their headers need one line again.
+    for (int c = 0; c < w->grid().ColumnCount(); ++c)
+        w->gridView()->setColumnWidth(c, 200);
+    view(*w).fitHeaderHeight();
+    EXPECT_EQ(header->lines(), 1);
+}
+
+TEST_F(GridDailyUseTest, AWidthDraggedIsKeptAcrossARebuildAndARestartUntilReset)
+{
+    int name = 0;
+    int dragged = 0;
+    {
+        auto w = open("レース一覧");
+        name = columnOf(*w, "レース名");
+        QHeaderView* header = w->gridView()->horizontalHeader();
+        w->gridView()->scrollTo(w->gridItemModel().index(0, name - 1));
+        const int edge = header->sectionViewportPosition(name - 1) + header->sectionSize(name - 1) - 1;
+        const int y = header->height() / 2;
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+        QMouseEvent move(QEvent::MouseMove, QPointF(edge + 40, y), header->viewport()->mapToGlobal(QPointF(edge + 40, y)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(header->viewport(), &move);
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 40, y));
+        dragged = w->gridView()->columnWidth(name - 1);
+        ASSERT_GT(dragged, TwipsToPixels(w->grid().WidthOfColumn(name), w->screen()->logicalDotsPerInch()));
+
+        key(*w, Qt::Key_F5);
+        EXPECT_EQ(w->gridView()->columnWidth(name - 1), dragged);
+        w->close();
+    }
+    auto w = open("レース一覧");
+    EXPECT_EQ(w->gridView()->columnWidth(name - 1), dragged);
+    const int designed = TwipsToPixels(w->grid().WidthOfColumn(name), w->screen()->logicalDotsPerInch());
+    w->findChild<QAction*>("mnuResetWidths")->trigger();
+    EXPECT_EQ(w->gridView()->columnWidth(name - 1), designed);
+    key(*w, Qt::Key_F5);
+    EXPECT_EQ(w->gridView()->columnWidth(name - 1), designed);
+
+    // A stored width that is not a usable number is ignored.
+    for (const char* stored : {"abc", "-120", "0", "99999999", "12x"}) {
+        SCOPED_TRACE(stored);
+        SaveSetting("HX 今日の分析", "frmHXToday_ColumnWidths_レース一覧", "レース名", stored);
+        key(*w, Qt::Key_F5);
+        EXPECT_EQ(w->gridView()->columnWidth(name - 1), designed);
+    }
+}
+
+TEST_F(GridDailyUseTest, KeyboardMovesTheCurrentCellWithTheMarkAndDrivesTheWindow)
+{
+    auto w = open("レース一覧");
+    QTableView* grid = w->gridView();
+    const int name = columnOf(*w, "レース名");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(*w, name, 1));
+    ASSERT_EQ(w->grid().CursorRow(), 1);
+
+    key(*w, Qt::Key_Down);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(w->grid().CursorRow(), 2);   // the mark follows
+    EXPECT_EQ(w->gridItemModel().data(w->gridItemModel().index(1, 0), Qt::BackgroundRole).value<QColor>(),
+              QColor(255, 255, 200));
+    EXPECT_NE(w->gridItemModel().data(w->gridItemModel().index(0, 0), Qt::BackgroundRole).value<QColor>(),
+              QColor(255, 255, 200));
+    key(*w, Qt::Key_PageDown);
+    EXPECT_GT(grid->currentIndex().row(), 1);
+    key(*w, Qt::Key_End);
+    EXPECT_EQ(grid->currentIndex().column(), w->grid().ColumnCount() - 1);
+    key(*w, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(w->grid().CursorRow(), 1);
+
+    // The race name cell's menu from the keyboard.
+    grid->setCurrentIndex(w->gridItemModel().index(2, name - 1));
+    key(*w, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(w->mnuRace()->isVisible());
+    w->mnuRace()->hide();
+    EXPECT_EQ(w->grid().CursorRow(), 3);
+    grid->setFocus();
+
+    auto* tabs = w->findChild<QTabBar*>("tabData");
+    struct Step {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int tab;
+    };
+    const Step steps[] = {
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
+        {"Ctrl+PgDn", Qt::Key_PageDown, Qt::ControlModifier, 2},
+        {"Ctrl+PgUp", Qt::Key_PageUp, Qt::ControlModifier, 1},
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+        {"Ctrl+Shift+Tab wraps", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 14},
+        {"Ctrl+Tab wraps", Qt::Key_Tab, Qt::ControlModifier, 0},
+        {"Alt+4", Qt::Key_4, Qt::AltModifier, 3},
+        {"Alt+1", Qt::Key_1, Qt::AltModifier, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        key(*w, step.key, step.modifiers);
+        EXPECT_EQ(tabs->currentIndex(), step.tab);
+        EXPECT_EQ(w->strTab(), tabs->tabText(step.tab).toStdString());
+    }
+
+    const int builds = w->buildsRun();
+    key(*w, Qt::Key_F5);
+    EXPECT_EQ(w->buildsRun(), builds + 1);
+    key(*w, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(GridDailyUseTest, FindGoesThroughMatchesBothWaysWithWrapAcrossScriptsAndWidths)
+{
+    auto w = open("レース一覧");
+    key(*w, Qt::Key_F, Qt::ControlModifier);
+    FindBar* bar = w->findBar();
+    ASSERT_TRUE(bar->isVisible());
+    auto* field = bar->findChild<QLineEdit*>("txtFind");
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_LE(w->gridView()->geometry().bottom(), bar->geometry().top());   // under the grid
+
+    // Race names read "サラ系２歳未勝利": hiragana and a half-width digit find them.
+    type(field, "さら系2歳");
+    const auto& matches = w->finder().matches();
+    ASSERT_GE(matches.size(), 2u);
+    const int total = static_cast<int>(matches.size());
+    EXPECT_EQ(bar->countText(), QString("1 / %1").arg(total));
+    auto current = [&] {
+        const QModelIndex index = w->gridView()->currentIndex();
+        return GridPosition{index.column() + 1, index.row() + 1};
+    };
+    EXPECT_EQ(current(), matches.front());
+    EXPECT_TRUE(w->gridItemModel().data(w->gridItemModel().index(matches[1].row - 1, matches[1].column - 1),
+                                        GridItemModel::FindMatchRole).toBool());
+
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(current(), matches[1]);
+    EXPECT_EQ(bar->countText(), QString("2 / %1").arg(total));
+    QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);   // wraps to the last
+    EXPECT_EQ(current(), matches.back());
+    EXPECT_EQ(bar->countText(), QString("%1 / %1").arg(total));
+    key(*w, Qt::Key_F3);   // wraps to the first
+    EXPECT_EQ(current(), matches.front());
+    key(*w, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(current(), matches.back());
+    EXPECT_EQ(w->grid().CursorRow(), matches.back().row);   // the mark follows the match
+
+    field->setText("ＺＺＺ存在しない");
+    EXPECT_TRUE(w->finder().matches().empty());
+    EXPECT_EQ(bar->countText(), QString("0 / 0"));
+
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(GridDailyUseTest, ADraggedBlockCopiesAsTextAndHtmlAndASingleCellCopiesTheTable)
+{
+    auto w = open("レース一覧");
+    QTableView* grid = w->gridView();
+    const int number = columnOf(*w, "場");
+    const int name = columnOf(*w, "R");
+    ASSERT_EQ(number + 1, name);
+    const QPoint from = cellCentre(*w, number, 2);
+    const QPoint to = cellCentre(*w, name, 3);
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), grid->viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &move);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
+
+    key(*w, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    const QString expected = QString::fromStdString(w->grid().DisplayText(number, 2) + "\t" +
+                                                    w->grid().DisplayText(name, 2) + "\n" +
+                                                    w->grid().DisplayText(number, 3) + "\t" +
+                                                    w->grid().DisplayText(name, 3) + "\n");
+    EXPECT_EQ(data->text(), expected);
+    ASSERT_TRUE(data->hasHtml());
+    EXPECT_TRUE(data->html().contains("<table"));
+    EXPECT_TRUE(data->html().contains(QString::fromStdString(w->grid().DisplayText(name, 3))));
+    EXPECT_EQ(data->html().count("<tr>"), 2);
+    EXPECT_TRUE(data->html().contains("background-color:#"));
+
+    // Shift+click grows the block; a plain click leaves one cell, and the copy takes the table.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(*w, name, 1));
+    key(*w, Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), w->grid().RowCount() + 1);
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->html().contains("<th"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(*w, name, 4));
+    key(*w, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().count('\n'), 4);
+}
+
+TEST_F(GridDailyUseTest, WithNoDayChosenCopyLeavesTheClipboardAlone)
+{
+    recordDay("");
+    FrmHXToday w(&recorder);
+    w.Load();
+    QApplication::clipboard()->setText("before");
+    w.mnuClipCopy_Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString("before"));
+}
+
+TEST_F(GridDailyUseTest, TheMarkedRowKeepsATagsColours)
+{
+    auto w = open("注目馬");
+    // A row with a cell of its own back colour (a tag's colours).
+    // The row marked when the grid took the focus is passed over: its colours are the mark's.
+    const int marked = w->grid().CursorRow();
+    int row = 0, column = 0;
+    for (int r = 1; r <= w->grid().RowCount() && !row; ++r)
+        for (int c = 1; c <= w->grid().ColumnCount() && !row && r != marked; ++c)
+            if (w->grid().IsColumnShown(c) && w->grid().Cell(c, r).back != kWhite) {
+                row = r;
+                column = c;
+            }
+    ASSERT_GT(row, 0);
+    const Colour own = w->grid().Cell(column, row).back;
+    int plain = 1;
+    while (plain < w->grid().ColumnCount()
+           && (w->grid().Cell(plain, row).back != kWhite || !w->grid().IsColumnShown(plain)
+               || IsNameColumn(w->grid().ReadCell(plain, 0))))
+        ++plain;
+    ASSERT_TRUE(w->grid().IsColumnShown(plain));
+    QTest::mouseClick(w->gridView()->viewport(), Qt::LeftButton, {}, cellCentre(*w, plain, row));
+    ASSERT_EQ(w->grid().CursorRow(), row);
+    EXPECT_EQ(w->grid().Cell(plain, row).back, kMarkColour);
+    EXPECT_EQ(w->grid().Cell(column, row).back, own);
+
+    // The marked name cell is shown inverse, its text still readable.
+    const int name = columnOf(*w, "馬名");
+    QTest::mouseClick(w->gridView()->viewport(), Qt::LeftButton, {}, cellCentre(*w, name, row));
+    const GridCell& cell = w->grid().Cell(name, row);
+    EXPECT_NE(cell.fore, cell.back);
+    EXPECT_EQ(w->grid().Cell(column, row).back, own);
+}
+
+} // namespace
+} // namespace hx::test
