@@ -34,6 +34,17 @@ struct TableDefFreer {
 };
 using TableDefHandle = std::unique_ptr<MdbTableDef, TableDefFreer>;
 
+// The table definition of a catalog entry with its columns, or nothing when the file's definition
+// cannot be used. libmdb keeps a usage map of length zero as no map at all and then follows it to
+// the table's data pages without a check (a crash), so such a table is refused here.
+TableDefHandle readTableDef(MdbCatalogEntry* entry)
+{
+    TableDefHandle def(mdb_read_table(entry));
+    if (!def || !def->usage_map || def->map_sz == 0 || !mdb_read_columns(def.get()))
+        return nullptr;
+    return def;
+}
+
 SourceType typeOf(int mdbType)
 {
     switch (mdbType) {
@@ -105,8 +116,8 @@ public:
         for (const auto& entry : m_entries) {
             if (!mdb_is_user_table(entry.get()))
                 continue;
-            TableDefHandle def(mdb_read_table(entry.get()));
-            if (!def || !mdb_read_columns(def.get())) {
+            TableDefHandle def = readTableDef(entry.get());
+            if (!def) {
                 error = "表「" + Text(entry->object_name) + "」の列を読み込めません";
                 return false;
             }
@@ -136,8 +147,8 @@ public:
             return false;
         }
         const SourceTable& table = *at;
-        TableDefHandle def(mdb_read_table(m_tableEntries[static_cast<std::size_t>(at - m_tables.begin())]));
-        if (!def || !mdb_read_columns(def.get()) || def->num_cols != table.columns.size()) {
+        TableDefHandle def = readTableDef(m_tableEntries[static_cast<std::size_t>(at - m_tables.begin())]);
+        if (!def || def->num_cols != table.columns.size()) {
             report.error = "列を読み込めません";
             return false;
         }
@@ -174,8 +185,8 @@ private:
         objects.object_type = MDB_TABLE;
         objects.table_pg = 2;
         std::snprintf(objects.object_name, sizeof objects.object_name, "%s", "MSysObjects");
-        TableDefHandle def(mdb_read_table(&objects));
-        if (!def || !mdb_read_columns(def.get()))
+        TableDefHandle def = readTableDef(&objects);
+        if (!def)
             return false;
         constexpr const char* kNames[] = {"Id", "Name", "Type", "Flags"};
         std::vector<std::unique_ptr<char[]>> buffers;

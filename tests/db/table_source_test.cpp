@@ -196,6 +196,8 @@ TEST(AccessReader, DamagedAndForeignFilesAreRefusedWithoutACrash)
         {"cut in the middle of a page", whole.substr(0, whole.size() / 2 + 100)},
         {"not Access", std::string("plain text, not a database\n")},
         {"garbage after the header", whole.substr(0, 64) + std::string(8192, '\xAB')},
+        // A system table whose usage map has length zero: libmdb follows the missing map.
+        {"a table without a usage map", test::readFile(kAccessDir + "empty_usage_map.mdb")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
