@@ -1,6 +1,7 @@
 #include "db/compaction_access.h"
 
 #include "db/compaction.h"
+#include "db/schema_import.h"
 #include "db/table_source.h"
 #include "platform/application.h"
 #include "platform/file_utils.h"
@@ -81,14 +82,14 @@ bool ConvertAccessDatabase(const std::string& path, const std::string& base, con
     const std::string kept = "元のファイルはそのまま残しています。";
     std::string text = "変換の機能がありません";
     if (!conversion() || !conversion()(path, temporary, text)) {
-        removeFile(temporary);
+        RemoveDatabaseFile(temporary);
         tell(lead + "\r\n本プログラムの形式に変換できませんでした。\r\n" + text + "\r\n" + kept, MessageIcon::Critical);
         return false;
     }
     const std::string dated = base + timestamp14() + ".MDB";
     std::error_code ec;
     if (std::filesystem::exists(dated, ec) || !swapIn(path, temporary, dated)) {
-        removeFile(temporary);
+        RemoveDatabaseFile(temporary);
         tell(lead + "\r\n変換したファイルを置き換えられませんでした。\r\n" + kept, MessageIcon::Critical);
         return false;
     }
