@@ -5,11 +5,11 @@
 #include "db/table_source.h"
 #include "platform/application.h"
 #include "platform/file_utils.h"
+#include "platform/local_time.h"
 
 #include <unistd.h>
 
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -26,16 +26,6 @@ AccessConversion& conversion()
 void tell(const std::string& text, MessageIcon icon)
 {
     application().MessageBox(text, std::string(kApplicationTitle) + " - データベース最適化", icon);
-}
-
-std::string timestamp14()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local);
-    return text;
 }
 
 void removeFile(const std::string& path)
@@ -86,7 +76,7 @@ bool ConvertAccessDatabase(const std::string& path, const std::string& base, con
         tell(lead + "\r\n本プログラムの形式に変換できませんでした。\r\n" + text + "\r\n" + kept, MessageIcon::Critical);
         return false;
     }
-    const std::string dated = base + timestamp14() + ".MDB";
+    const std::string dated = base + LocalTimeText("%Y%m%d%H%M%S") + ".MDB";
     std::error_code ec;
     if (std::filesystem::exists(dated, ec) || !swapIn(path, temporary, dated)) {
         RemoveDatabaseFile(temporary);
