@@ -185,9 +185,9 @@ void LogService::trim(int fd, const std::string& path)
         return;
     m_reportedTrimFailure = true;
     try {
-        std::cerr << (m_programName.empty() ? "HXToday" : m_programName) << ": ログファイル（" << path << "）を切り詰められません（"
-                  << std::strerror(savedErrno) << "）。ファイルは大きくなり続けます。以後の失敗は知らせません。"
-                  << std::endl;
+        std::cerr << (m_programName.empty() ? "HXToday" : m_programName) << ": ログファイル（" << path
+                  << "）を切り詰められません（" << std::strerror(savedErrno)
+                  << "）。ファイルは大きくなり続けます。以後の失敗は知らせません。" << std::endl;
     } catch (...) {
     }
 }
@@ -211,8 +211,8 @@ void LogService::WriteLog(const ErrorRecord& error, const std::string& procedure
     m_reportedFailure = true;
     const char* reason = std::strerror(errno);
     try {
-        std::cerr << (m_programName.empty() ? "HXToday" : m_programName) << ": ログファイル（" << path << "）に書き込めません（"
-                  << reason << "）。以後の失敗は知らせません。記録: " << line << std::flush;
+        std::cerr << (m_programName.empty() ? "HXToday" : m_programName) << ": ログファイル（" << path
+                  << "）に書き込めません（" << reason << "）。以後の失敗は知らせません。記録: " << line << std::flush;
     } catch (...) {
     }
 }
