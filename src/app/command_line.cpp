@@ -37,17 +37,19 @@ int RunVersion(const std::vector<std::string>&, std::ostream& out, std::ostream&
 // One entry a mode; the usage text is made from this table only.
 constexpr CommandLineMode kModes[] = {
     {"--print", "TAB --date YYYYMMDD [--format json|tsv] " HX_VIEW_FILTERS,
-     "write the rendered grid of tab TAB (a caption or 1-15) for the day to standard output", true, RunPrintMode},
+     "その日のタブ TAB（タブ名か 1〜15 の番号）の表を、描画したとおりに標準出力へ書き出します", true, RunPrintMode},
     {"--export", "TAB|all --date YYYYMMDD " HX_VIEW_FILTERS,
-     "write the tab's sheet (or every tab's) into the day workbook in the program folder", true, RunExportMode},
+     "タブ TAB（all ならすべてのタブ）のシートを、プログラムフォルダにあるその日のブックへ書き出します", true,
+     RunExportMode},
     {"--import", "SOURCE.mdb [--to HX.mdb]",
-     "import an Access-format or SQLite source by the program's schema, keeping the notes", true, RunImportMode},
+     "Access形式かSQLite形式の取り込み元を本プログラムのスキーマで取り込みます（メモ類は残します）", true,
+     RunImportMode},
     {"--screenshot", "FILE.png [--tab TAB] [--date YYYYMMDD]",
-     "open the window, wait for the view and save a picture of it (HXToday only)", true, nullptr},
+     "ウィンドウを開き、表示を待ってその画像を保存します（HXToday のみ）", true, nullptr},
     {"--folder", "DIR [--screenshot ...]",
-     "take DIR as the program folder of the window and remember it (HXToday only)", false, nullptr},
-    {"--help", "", "show this text", false, RunHelp},
-    {"--version", "", "show the program's version", false, RunVersion},
+     "この起動に限り DIR をウィンドウのプログラムフォルダにします（記憶はしません。HXToday のみ）", false, nullptr},
+    {"--help", "", "この説明を表示します", false, RunHelp},
+    {"--version", "", "プログラムのバージョンを表示します", false, RunVersion},
 };
 
 #undef HX_VIEW_FILTERS
@@ -59,6 +61,14 @@ const CommandLineMode* FindMode(const std::string& option)
             return &mode;
     }
     return nullptr;
+}
+
+// The option with its arguments, as the usage lines show it.
+void WriteModeLine(std::ostream& out, const CommandLineMode& mode)
+{
+    out << mode.option;
+    if (*mode.arguments)
+        out << ' ' << mode.arguments;
 }
 
 } // namespace
@@ -76,12 +86,12 @@ int RunCommandLine(const char* argv0, const std::vector<std::string>& args, std:
     const CommandLineMode* mode = args.empty() ? nullptr : FindMode(args.front());
     if (!mode) {
         if (!args.empty())
-            err << "unknown argument: " << args.front() << '\n';
+            err << "引数が正しくありません: " << args.front() << '\n';
         WriteUsage(err);
         return kExitUsage;
     }
     if (!mode->run) {
-        err << mode->option << " is a mode of the window program HXToday\n";
+        err << mode->option << " はウィンドウのプログラム HXToday のモードです（hxtoday では使えません）\n";
         return kExitUsage;
     }
     if (mode->readsSettings)
@@ -91,15 +101,23 @@ int RunCommandLine(const char* argv0, const std::vector<std::string>& args, std:
 
 void WriteUsage(std::ostream& out)
 {
-    out << "usage: HXToday [MODE]   the window program; without a mode it opens the window\n"
-           "       hxtoday MODE     the command-line tool (every mode but --screenshot)\n"
-           "modes:\n";
+    // The second line lines up under the first in a terminal: 使い方 takes six columns.
+    out << "使い方: HXToday [MODE]   ウィンドウのプログラム（MODE がなければウィンドウを開きます）\n"
+           "        hxtoday MODE     コマンドラインのツール（--screenshot 以外のすべての MODE）\n"
+           "MODE:\n";
     for (const auto& mode : kModes) {
-        out << "  " << mode.option;
-        if (*mode.arguments)
-            out << ' ' << mode.arguments;
+        out << "  ";
+        WriteModeLine(out, mode);
         out << "\n      " << mode.summary << '\n';
     }
+}
+
+void WriteModeUsage(std::ostream& out, const std::string& option)
+{
+    out << "使い方: hxtoday ";
+    if (const CommandLineMode* mode = FindMode(option))
+        WriteModeLine(out, *mode);
+    out << '\n';
 }
 
 } // namespace hx

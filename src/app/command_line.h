@@ -18,4 +18,8 @@ int RunCommandLine(const char* argv0, const std::vector<std::string>& args, std:
 // Every mode with its options, one line each (what --help prints and a usage error shows).
 void WriteUsage(std::ostream& out);
 
+// The usage line of one mode (option as in the table of modes, e.g. "--import"), for its own usage
+// errors.
+void WriteModeUsage(std::ostream& out, const std::string& option);
+
 } // namespace hx

@@ -13,12 +13,6 @@ namespace hx {
 
 namespace {
 
-void removeFile(const std::string& path)
-{
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-}
-
 ImportOutcome finish(ImportOutcome outcome, ImportStatus status, const std::string& reason)
 {
     outcome.status = status;
@@ -63,11 +57,11 @@ ImportOutcome build(const std::string& source, const std::string& work, const db
     auto tables = db::OpenTableSource(source, error);
     if (!tables)
         return finish(outcome, ImportStatus::Failed, "取り込み元（" + source + "）を読み込めません: " + error);
-    removeFile(work);   // a new file an earlier run of ours left behind
+    db::RemoveDatabaseFile(work);   // a new file (and journal) an earlier run of ours left behind
     const db::SchemaImportResult result = db::ImportBySchema(*tables, work, progress);
     reportTables(result, outcome.lines);
     if (!result.ok) {
-        removeFile(work);
+        db::RemoveDatabaseFile(work);
         return finish(outcome, result.noSchemaTables ? ImportStatus::Refused : ImportStatus::Failed,
                       "取り込み元（" + source + "）: " + result.error);
     }
@@ -110,7 +104,7 @@ ImportOutcome ImportDatabase(const ImportRequest& request)
         return outcome;
     const std::string tablesText = outcome.reason;
     if (request.sourceUnchanged && !request.sourceUnchanged()) {
-        removeFile(work);
+        db::RemoveDatabaseFile(work);
         return finish(outcome, ImportStatus::Failed, "取り込み元が読み込みの間に変わりました。後で読み直します");
     }
 
@@ -119,21 +113,21 @@ ImportOutcome ImportDatabase(const ImportRequest& request)
         auto fresh = db::OpenDatabaseFile(work, false, error);
         if (!fresh || !CarryNotes(*fresh, request.target, outcome.notes, error)) {
             fresh.reset();
-            removeFile(work);
+            db::RemoveDatabaseFile(work);
             return finish(outcome, ImportStatus::Failed, "メモを引き継げません: " + error);
         }
         outcome.lines.push_back(notesLine(outcome.notes));
         const std::optional<bool> same = db::SameContent(*fresh, request.target);
         fresh.reset();
         if (same.value_or(false)) {
-            removeFile(work);
+            db::RemoveDatabaseFile(work);
             return finish(outcome, ImportStatus::Unchanged, "変更はありません（" + request.target + " はそのままです）");
         }
     }
 
     SyncPath(work);
     if (std::rename(work.c_str(), request.target.c_str()) != 0) {
-        removeFile(work);
+        db::RemoveDatabaseFile(work);
         return finish(outcome, ImportStatus::Failed, "取り込み先（" + request.target + "）を置き換えられません");
     }
     SyncPath(std::filesystem::absolute(request.target, ec).parent_path().string());

@@ -18,12 +18,12 @@ int RunExportMode(const std::vector<std::string>& args, std::ostream& out, std::
         if (!BuildRequestedView(*request, tab, grid, err))
             return kExitBuildFailed;
         if (grid.RowCount() == 0) {
-            out << tab << ": the view is empty, no sheet written\n";
+            out << tab << ": 表示するデータがないため、シートは書き出しませんでした\n";
             continue;
         }
         const ExportResult result = ExportGridToWorkbook(grid, tab, request->date, program().strAppPath);
         if (result.status != ExportStatus::Written) {
-            err << tab << ": " << (result.message ? result.message->text : "the workbook could not be written")
+            err << tab << ": " << (result.message ? result.message->text : "ブックに書き出せませんでした")
                 << '\n';
             return kExitBuildFailed;
         }

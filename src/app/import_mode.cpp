@@ -1,15 +1,10 @@
 #include "app/import_mode.h"
 
+#include "app/command_line.h"
 #include "app/database_import.h"
 #include "app/print_mode.h"
 
 namespace hx {
-
-namespace {
-
-constexpr const char* kUsage = "使い方: hxtoday --import 取り込み元.mdb [--to HX.mdb]";
-
-} // namespace
 
 int RunImportMode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
@@ -22,12 +17,14 @@ int RunImportMode(const std::vector<std::string>& args, std::ostream& out, std::
         } else if (request.source.empty() && !args[i].empty() && args[i].rfind("--", 0) != 0) {
             request.source = args[i];
         } else {
-            err << "引数が正しくありません: " << args[i] << "\n" << kUsage << "\n";
+            err << "引数が正しくありません: " << args[i] << "\n";
+            WriteModeUsage(err, "--import");
             return kExitUsage;
         }
     }
     if (request.source.empty()) {
-        err << kUsage << "\n";
+        err << "取り込み元を指定してください\n";
+        WriteModeUsage(err, "--import");
         return kExitUsage;
     }
     request.progress = [&](const std::string& table, int done, int total) {

@@ -4,6 +4,7 @@
 #include "app/config.h"
 #include "app/program_state.h"
 #include "app/settings.h"
+#include "platform/ascii_text.h"
 #include "platform/log_service.h"
 #include "platform/profile_file.h"
 #include "platform/registry.h"
@@ -96,8 +97,7 @@ std::optional<ErrorRecord> storeSyurui(const Value& v, Settings& s)
 
 std::optional<ErrorRecord> storePatPath(const Value& v, Settings& s)
 {
-    const auto first = v.text.find_first_not_of(' ');
-    std::string path = first == std::string::npos ? std::string() : v.text.substr(first, v.text.find_last_not_of(' ') - first + 1);
+    std::string path(TrimSpaces(v.text));
     if (!path.empty() && path.back() != '/' && path.back() != '\\' && path.back() != ':')
         path += '/';
     s.patPath = path;

@@ -41,8 +41,8 @@ bool IsKnownOption(const std::string& option, const ViewRequestForm& form)
 
 void WriteTabNeeded(const ViewRequestForm& form, std::ostream& err)
 {
-    err << form.mode << " needs a tab (a caption" << (form.acceptsAll ? ", " : " or ") << "its number 1-"
-        << TabCaptions().size() << (form.acceptsAll ? " or all" : "") << ")\n";
+    err << form.mode << " にはタブ（タブ名" << (form.acceptsAll ? "、" : "か ") << "1〜" << TabCaptions().size()
+        << " の番号" << (form.acceptsAll ? "か all" : "") << "）を指定してください\n";
 }
 
 } // namespace
@@ -64,11 +64,11 @@ std::optional<ViewRequest> ParseViewRequest(const std::vector<std::string>& args
     for (; i < args.size(); i += 2) {
         const std::string& option = args[i];
         if (!IsKnownOption(option, form)) {
-            err << "unknown argument: " << option << '\n';
+            err << "引数が正しくありません: " << option << '\n';
             return std::nullopt;
         }
         if (i + 1 >= args.size()) {
-            err << option << " needs a value\n";
+            err << option << " の値を指定してください\n";
             return std::nullopt;
         }
         options[option] = args[i + 1];
@@ -79,17 +79,17 @@ std::optional<ViewRequest> ParseViewRequest(const std::vector<std::string>& args
     } else if (auto caption = TabCaption(tabText)) {
         request.tabs = {*caption};
     } else {
-        err << "unknown tab: " << tabText << '\n';
+        err << "タブ（" << tabText << "）がありません\n";
         return std::nullopt;
     }
 
     auto date = options.find("--date");
     if (date == options.end()) {
-        err << "--date YYYYMMDD is required\n";
+        err << "日付を --date YYYYMMDD で指定してください\n";
         return std::nullopt;
     }
     if (!IsDayDigits(date->second)) {
-        err << "not a day in the form YYYYMMDD: " << date->second << '\n';
+        err << "日付（" << date->second << "）が正しくありません（YYYYMMDD の8桁の日付）\n";
         return std::nullopt;
     }
     request.date = date->second;
@@ -100,14 +100,15 @@ std::optional<ViewRequest> ParseViewRequest(const std::vector<std::string>& args
         else if (format->second == "tsv")
             request.format = PrintFormat::Tsv;
         else {
-            err << "unknown format: " << format->second << " (json or tsv)\n";
+            err << "出力形式（" << format->second << "）が正しくありません（json か tsv）\n";
             return std::nullopt;
         }
     }
     if (auto race = options.find("--race"); race != options.end()) {
         auto number = ReadDigits(race->second, 2);
         if (!number || *number > kLastRace) {
-            err << "--race takes a race number 0-" << kLastRace << " (0: all races): " << race->second << '\n';
+            err << "レース番号（" << race->second << "）が正しくありません（0〜" << kLastRace
+                << "、0 はすべてのレース）\n";
             return std::nullopt;
         }
         request.filters.race = *number;
@@ -126,13 +127,13 @@ std::optional<ViewBuildResult> BuildRequestedView(const ViewRequest& request, co
 {
     ViewBuildResult built = BuildView(request.date, tab, request.filters, grid, ProgramViewContext());
     if (!built.ok) {
-        err << "the view could not be built: " << built.error.description << " (" << built.error.number << ")\n";
+        err << "表示を作成できませんでした: " << built.error.description << "（" << built.error.number << "）\n";
         return std::nullopt;
     }
     // The pass shows the grid at its end; rows left hidden mean it stopped on a failure it logged.
     if (grid.RowCount() > 0 && !grid.Visible()) {
-        err << "the view could not be built: the rendering pass failed (its reason is in "
-            << logService().resolvedPath() << ")\n";
+        err << "表示を作成できませんでした: 描画に失敗しました（理由はログ " << logService().resolvedPath()
+            << " にあります）\n";
         return std::nullopt;
     }
     return built;

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -21,17 +23,33 @@ constexpr int kCp932 = 932;
 constexpr std::size_t kBindSize = 256 * 1024;
 constexpr const char* kDateFormat = "%Y-%m-%d %H:%M:%S";
 
+// libmdb's functions; OpenAccessSource loads the library before anything below runs.
+const MdbLibrary& Mdb()
+{
+    std::string unused;
+    return *LoadMdbLibrary(unused);
+}
+
 struct MdbCloser {
-    const MdbLibrary* lib;
-    void operator()(MdbHandle* mdb) const { lib->close(mdb); }
+    void operator()(MdbHandle* mdb) const { Mdb().close(mdb); }
 };
 using MdbFileHandle = std::unique_ptr<MdbHandle, MdbCloser>;
 
 struct TableDefFreer {
-    const MdbLibrary* lib;
-    void operator()(MdbTableDef* table) const { lib->free_tabledef(table); }
+    void operator()(MdbTableDef* table) const { Mdb().free_tabledef(table); }
 };
 using TableDefHandle = std::unique_ptr<MdbTableDef, TableDefFreer>;
+
+// The table definition of a catalog entry with its columns, or nothing when the file's definition
+// cannot be used. libmdb keeps a usage map of length zero as no map at all and then follows it to
+// the table's data pages without a check (a crash), so such a table is refused here.
+TableDefHandle readTableDef(MdbCatalogEntry* entry)
+{
+    TableDefHandle def(Mdb().read_table(entry));
+    if (!def || !def->usage_map || def->map_sz == 0 || !Mdb().read_columns(def.get()))
+        return nullptr;
+    return def;
+}
 
 SourceType typeOf(int mdbType)
 {
@@ -86,37 +104,40 @@ Value numberValue(SourceType type, const std::string& text)
 
 class AccessSource final : public ITableSource {
 public:
-    explicit AccessSource(MdbFileHandle mdb) : m_lib(*mdb.get_deleter().lib), m_mdb(std::move(mdb)) {}
+    explicit AccessSource(MdbFileHandle mdb) : m_mdb(std::move(mdb)) {}
 
     bool Load(std::string& error)
     {
         MdbHandle* mdb = m_mdb.get();
-        m_lib.set_bind_size(mdb, kBindSize);
-        m_lib.set_date_fmt(mdb, kDateFormat);
-        m_lib.set_shortdate_fmt(mdb, kDateFormat);
-        m_lib.set_boolean_fmt_numbers(mdb);
+        Mdb().set_bind_size(mdb, kBindSize);
+        Mdb().set_date_fmt(mdb, kDateFormat);
+        Mdb().set_shortdate_fmt(mdb, kDateFormat);
+        Mdb().set_boolean_fmt_numbers(mdb);
         if (mdb->f->jet_version == MDB_VER_JET3 && mdb->f->code_page == kCp932)
             TakeRawJet3Texts();
-        if (!m_lib.read_catalog(mdb, MDB_TABLE)) {
+        if (!ReadCatalog()) {
             error = "Access形式のファイルの目録を読み込めません";
             return false;
         }
-        for (unsigned int i = 0; i < mdb->num_catalog; ++i) {
-            auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-            if (entry->object_type != MDB_TABLE || !m_lib.is_user_table(entry))
+        for (const auto& entry : m_entries) {
+            if (!Mdb().is_user_table(entry.get()))
                 continue;
-            TableDefHandle def(m_lib.read_table(entry), TableDefFreer {&m_lib});
-            if (!def || !m_lib.read_columns(def.get())) {
+            TableDefHandle def = readTableDef(entry.get());
+            if (!def) {
                 error = "表「" + Text(entry->object_name) + "」の列を読み込めません";
                 return false;
             }
             SourceTable table {Text(entry->object_name), {}};
+            // Names are unique in a sound file; of a damaged file's repeated names the first counts,
+            // so that a name always means the same table.
+            if (std::any_of(m_tables.begin(), m_tables.end(), [&](const SourceTable& t) { return t.name == table.name; }))
+                continue;
             for (unsigned int c = 0; c < def->num_cols; ++c) {
                 auto* column = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, c));
                 table.columns.push_back({Text(column->name), typeOf(column->col_type)});
             }
             m_tables.push_back(std::move(table));
-            m_entries.push_back(entry);
+            m_tableEntries.push_back(entry.get());
         }
         return true;
     }
@@ -132,13 +153,12 @@ public:
             return false;
         }
         const SourceTable& table = *at;
-        TableDefHandle def(m_lib.read_table(m_entries[static_cast<std::size_t>(at - m_tables.begin())]),
-                           TableDefFreer {&m_lib});
-        if (!def || !m_lib.read_columns(def.get()) || def->num_cols != table.columns.size()) {
+        TableDefHandle def = readTableDef(m_tableEntries[static_cast<std::size_t>(at - m_tables.begin())]);
+        if (!def || def->num_cols != table.columns.size()) {
             report.error = "列を読み込めません";
             return false;
         }
-        m_lib.rewind_table(def.get());
+        Mdb().rewind_table(def.get());
         const std::size_t count = table.columns.size();
         std::vector<std::unique_ptr<char[]>> buffers(count);
         std::vector<int> lengths(count, 0);
@@ -146,10 +166,10 @@ public:
             if (table.columns[c].type == SourceType::Binary)
                 continue;   // no column of the program holds binary values
             buffers[c] = std::make_unique<char[]>(kBindSize);
-            m_lib.bind_column(def.get(), static_cast<int>(c) + 1, buffers[c].get(), &lengths[c]);
+            Mdb().bind_column(def.get(), static_cast<int>(c) + 1, buffers[c].get(), &lengths[c]);
         }
         std::vector<Value> row(count);
-        while (m_lib.fetch_row(def.get())) {
+        while (Mdb().fetch_row(def.get())) {
             for (std::size_t c = 0; c < count; ++c)
                 row[c] = CellValue(table.columns[c], buffers[c].get(), lengths[c], report);
             if (!sink(row))
@@ -159,12 +179,57 @@ public:
     }
 
 private:
+    // The tables of the file, from its system table of objects (the table definition on page 2).
+    // libmdb's own catalog read also parses every object's stored properties, whose parser trusts
+    // the lengths inside them (a damaged file makes it loop for ever or read past its buffer); the
+    // reader needs none of them, so it reads only the objects' ids, names, types and flags.
+    bool ReadCatalog()
+    {
+        MdbHandle* mdb = m_mdb.get();
+        MdbCatalogEntry objects {};
+        objects.mdb = mdb;
+        objects.object_type = MDB_TABLE;
+        objects.table_pg = 2;
+        std::snprintf(objects.object_name, sizeof objects.object_name, "%s", "MSysObjects");
+        TableDefHandle def = readTableDef(&objects);
+        if (!def)
+            return false;
+        constexpr const char* kNames[] = {"Id", "Name", "Type", "Flags"};
+        std::vector<std::unique_ptr<char[]>> buffers;
+        for (const char* name : kNames) {
+            buffers.push_back(std::make_unique<char[]>(kBindSize));
+            if (Mdb().bind_column_by_name(def.get(), const_cast<char*>(name), buffers.back().get(), nullptr) == -1)
+                return false;
+        }
+        Mdb().rewind_table(def.get());
+        while (Mdb().fetch_row(def.get())) {
+            if ((CatalogNumber(buffers[2].get()) & 0x7F) != MDB_TABLE)
+                continue;
+            auto entry = std::make_unique<MdbCatalogEntry>();
+            entry->mdb = mdb;
+            std::snprintf(entry->object_name, sizeof entry->object_name, "%s", buffers[1].get());
+            entry->object_type = MDB_TABLE;
+            entry->table_pg = static_cast<unsigned long>(CatalogNumber(buffers[0].get()) & 0x00FFFFFF);
+            entry->flags = static_cast<int>(CatalogNumber(buffers[3].get()));
+            m_entries.push_back(std::move(entry));
+        }
+        return true;
+    }
+
+    // A number of the system table, which libmdb hands over as decimal text; 0 when it is none.
+    static std::int64_t CatalogNumber(const char* text)
+    {
+        std::int64_t value = 0;
+        std::from_chars(text, text + std::strlen(text), value);
+        return value;
+    }
+
     // libmdb would convert a Jet 3 file's texts through its own table of code pages; the family's
     // CP932 texts are taken as bytes instead and converted by the program's conversion.
     void TakeRawJet3Texts()
     {
         MdbHandle* mdb = m_mdb.get();
-        m_lib.iconv_close(mdb);
+        Mdb().iconv_close(mdb);
         mdb->iconv_in = iconv_open("ISO-8859-1", "ISO-8859-1");
         mdb->iconv_out = iconv_open("ISO-8859-1", "ISO-8859-1");
         m_rawCp932 = true;
@@ -198,11 +263,12 @@ private:
         }
     }
 
-    const MdbLibrary& m_lib;
     MdbFileHandle m_mdb;
     bool m_rawCp932 = false;
     std::vector<SourceTable> m_tables;
-    std::vector<MdbCatalogEntry*> m_entries;   // owned by the handle's catalog
+    // The file's table objects; a table definition read from one keeps pointing at it.
+    std::vector<std::unique_ptr<MdbCatalogEntry>> m_entries;
+    std::vector<MdbCatalogEntry*> m_tableEntries;   // the entry of each of m_tables
 };
 
 } // namespace
@@ -216,7 +282,7 @@ std::unique_ptr<ITableSource> OpenAccessSource(const std::string& path, std::str
     const MdbLibrary* lib = LoadMdbLibrary(error);
     if (!lib)
         return nullptr;
-    MdbFileHandle mdb(lib->open(path.c_str(), MDB_NOFLAGS), MdbCloser {lib});
+    MdbFileHandle mdb(lib->open(path.c_str(), MDB_NOFLAGS));
     if (!mdb) {
         error = "Access形式のファイルを開けません（壊れているか、対応していない版です）";
         return nullptr;

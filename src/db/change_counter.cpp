@@ -1,5 +1,7 @@
 #include "db/change_counter.h"
 
+#include "platform/file_utils.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,14 +16,12 @@ constexpr off_t kCounterOffset = 24;
 
 std::optional<DatabaseStamp> ReadDatabaseStamp(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid())
         return std::nullopt;
     struct stat st {};
     unsigned char bytes[4] = {};
-    const bool read = ::fstat(fd, &st) == 0 && ::pread(fd, bytes, sizeof bytes, kCounterOffset) == sizeof bytes;
-    ::close(fd);
-    if (!read)
+    if (::fstat(fd.get(), &st) != 0 || ::pread(fd.get(), bytes, sizeof bytes, kCounterOffset) != sizeof bytes)
         return std::nullopt;
     DatabaseStamp stamp;
     stamp.device = static_cast<std::uint64_t>(st.st_dev);

@@ -1,14 +1,15 @@
 #include "db/compaction_access.h"
 
 #include "db/compaction.h"
+#include "db/schema_import.h"
 #include "db/table_source.h"
 #include "platform/application.h"
 #include "platform/file_utils.h"
+#include "platform/local_time.h"
 
 #include <unistd.h>
 
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -25,16 +26,6 @@ AccessConversion& conversion()
 void tell(const std::string& text, MessageIcon icon)
 {
     application().MessageBox(text, std::string(kApplicationTitle) + " - データベース最適化", icon);
-}
-
-std::string timestamp14()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local);
-    return text;
 }
 
 void removeFile(const std::string& path)
@@ -81,14 +72,14 @@ bool ConvertAccessDatabase(const std::string& path, const std::string& base, con
     const std::string kept = "元のファイルはそのまま残しています。";
     std::string text = "変換の機能がありません";
     if (!conversion() || !conversion()(path, temporary, text)) {
-        removeFile(temporary);
+        RemoveDatabaseFile(temporary);
         tell(lead + "\r\n本プログラムの形式に変換できませんでした。\r\n" + text + "\r\n" + kept, MessageIcon::Critical);
         return false;
     }
-    const std::string dated = base + timestamp14() + ".MDB";
+    const std::string dated = base + LocalTimeText("%Y%m%d%H%M%S") + ".MDB";
     std::error_code ec;
     if (std::filesystem::exists(dated, ec) || !swapIn(path, temporary, dated)) {
-        removeFile(temporary);
+        RemoveDatabaseFile(temporary);
         tell(lead + "\r\n変換したファイルを置き換えられませんでした。\r\n" + kept, MessageIcon::Critical);
         return false;
     }

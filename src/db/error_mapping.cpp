@@ -23,9 +23,10 @@ constexpr std::array kCodeRules{
 };
 
 // Numbers of the failures that lie with the engine or the file (see IsEngineFailure).
-constexpr std::array kEngineFailures{kErrLocked, kErrUnrecognisedFormat, kErrPathNotUsable,
-                                     long{SQLITE_IOERR}, long{SQLITE_FULL}, long{SQLITE_NOMEM},
-                                     long{SQLITE_PROTOCOL}};
+constexpr std::array kEngineFailures{kErrLocked, kErrUnrecognisedFormat, kErrPathNotUsable, kErrIo, kErrDiskFull,
+                                     long{SQLITE_NOMEM}, long{SQLITE_PROTOCOL}};
+
+static_assert(kErrReadOnly == SQLITE_READONLY && kErrIo == SQLITE_IOERR && kErrDiskFull == SQLITE_FULL);
 
 } // namespace
 

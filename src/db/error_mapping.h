@@ -17,6 +17,10 @@ inline constexpr long kErrLocked = 3050;
 inline constexpr long kErrDatabaseExists = 3204;
 inline constexpr long kErrItemNotFound = 3265;
 inline constexpr long kErrUnrecognisedFormat = 3343;
+// Engine codes that keep their own number (see ErrorNumberOf) and that callers tell apart.
+inline constexpr long kErrReadOnly = 8;      // SQLITE_READONLY: a file or folder we may not write
+inline constexpr long kErrIo = 10;           // SQLITE_IOERR
+inline constexpr long kErrDiskFull = 13;     // SQLITE_FULL
 
 // The program's number for an engine result code (primary or extended): locks give 3050, a
 // foreign or damaged file 3343, a file that cannot be opened 3044; any other code keeps the

@@ -15,13 +15,13 @@ struct LoadedMdb {
                  library.Bind("mdb_set_shortdate_fmt", functions.set_shortdate_fmt) &&
                  library.Bind("mdb_set_boolean_fmt_numbers", functions.set_boolean_fmt_numbers) &&
                  library.Bind("mdb_iconv_close", functions.iconv_close) &&
-                 library.Bind("mdb_read_catalog", functions.read_catalog) &&
                  library.Bind("mdb_is_user_table", functions.is_user_table) &&
                  library.Bind("mdb_read_table", functions.read_table) &&
                  library.Bind("mdb_read_columns", functions.read_columns) &&
                  library.Bind("mdb_free_tabledef", functions.free_tabledef) &&
                  library.Bind("mdb_rewind_table", functions.rewind_table) &&
                  library.Bind("mdb_bind_column", functions.bind_column) &&
+                 library.Bind("mdb_bind_column_by_name", functions.bind_column_by_name) &&
                  library.Bind("mdb_fetch_row", functions.fetch_row);
 };
 

@@ -16,13 +16,13 @@ struct MdbLibrary {
     decltype(&::mdb_set_shortdate_fmt) set_shortdate_fmt = nullptr;
     decltype(&::mdb_set_boolean_fmt_numbers) set_boolean_fmt_numbers = nullptr;
     decltype(&::mdb_iconv_close) iconv_close = nullptr;
-    decltype(&::mdb_read_catalog) read_catalog = nullptr;
     decltype(&::mdb_is_user_table) is_user_table = nullptr;
     decltype(&::mdb_read_table) read_table = nullptr;
     decltype(&::mdb_read_columns) read_columns = nullptr;
     decltype(&::mdb_free_tabledef) free_tabledef = nullptr;
     decltype(&::mdb_rewind_table) rewind_table = nullptr;
     decltype(&::mdb_bind_column) bind_column = nullptr;
+    decltype(&::mdb_bind_column_by_name) bind_column_by_name = nullptr;
     decltype(&::mdb_fetch_row) fetch_row = nullptr;
 };
 

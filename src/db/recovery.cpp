@@ -18,26 +18,17 @@ struct SchemaEntry {
     std::string sql;
 };
 
-// A name from the damaged file as an SQL identifier (it cannot be a bound parameter).
-std::string QuoteName(const std::string& name)
-{
-    std::string quoted = "\"";
-    for (char c : name) {
-        quoted += c;
-        if (c == '"')
-            quoted += '"';
-    }
-    return quoted + "\"";
-}
-
 StatementHandle Prepare(sqlite3* db, const std::string& sql)
 {
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(raw);
-        return StatementHandle(nullptr);
-    }
-    return StatementHandle(raw);
+    return PrepareOne(db, sql, nullptr);
+}
+
+// Runs one statement of the damaged file's schema on the new file. The schema's texts come from
+// the damaged file, so a text holding a second statement is refused, never run.
+bool RunSchemaStatement(sqlite3* db, const std::string& sql)
+{
+    StatementHandle stmt = Prepare(db, sql);
+    return stmt && sqlite3_step(stmt.get()) == SQLITE_DONE;
 }
 
 std::optional<std::vector<SchemaEntry>> ReadSchema(sqlite3* db)
@@ -97,10 +88,10 @@ long long SalvageTable(sqlite3* damaged, sqlite3* target, const std::string& tab
     std::string list = "rowid";
     std::string marks = "?";
     for (const auto& column : columns) {
-        list += ", " + QuoteName(column);
+        list += ", " + QuoteIdentifier(column);
         marks += ", ?";
     }
-    const std::string from = " FROM " + QuoteName(table);
+    const std::string from = " FROM " + QuoteIdentifier(table);
     StatementHandle forward = Prepare(damaged, "SELECT " + list + from);
     if (!forward) {
         list = "*";
@@ -111,7 +102,7 @@ long long SalvageTable(sqlite3* damaged, sqlite3* target, const std::string& tab
     }
     const std::string columnList = list == "*" ? std::string() : " (" + list + ")";
     StatementHandle insert =
-        Prepare(target, "INSERT OR IGNORE INTO " + QuoteName(table) + columnList + " VALUES (" + marks + ")");
+        Prepare(target, "INSERT OR IGNORE INTO " + QuoteIdentifier(table) + columnList + " VALUES (" + marks + ")");
     if (!insert)
         return 0;
     long long saved = CopyRows(forward.get(), insert.get(), target);
@@ -159,13 +150,13 @@ std::optional<long long> RecoverDatabase(const std::string& damaged, const std::
         SqliteHandle copy(rawTarget);
         sqlite3_exec(copy.get(), "BEGIN", nullptr, nullptr, nullptr);
         for (const auto& entry : *schema) {
-            if (entry.type == "table" && sqlite3_exec(copy.get(), entry.sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+            if (entry.type == "table" && RunSchemaStatement(copy.get(), entry.sql))
                 saved += SalvageTable(source.get(), copy.get(), entry.name);
         }
         // Indexes after the rows; one that the salvaged rows break (a unique one) is left out.
         for (const auto& entry : *schema) {
             if (entry.type != "table")
-                sqlite3_exec(copy.get(), entry.sql.c_str(), nullptr, nullptr, nullptr);
+                RunSchemaStatement(copy.get(), entry.sql);
         }
         if (sqlite3_exec(copy.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
             saved = 0;

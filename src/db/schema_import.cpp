@@ -191,7 +191,34 @@ private:
     ITableSource& m_source;
 };
 
+// The new file and its journal, removed unless the import finished: a failed write (a full disk)
+// leaves the journal of the transaction it was in, and a journal beside a later file of the same
+// name would be rolled back into that file.
+class NewFileGuard {
+public:
+    explicit NewFileGuard(std::string path) : m_path(std::move(path)) {}
+    ~NewFileGuard()
+    {
+        if (!m_kept)
+            RemoveDatabaseFile(m_path);
+    }
+    NewFileGuard(const NewFileGuard&) = delete;
+    NewFileGuard& operator=(const NewFileGuard&) = delete;
+    void Keep() { m_kept = true; }
+
+private:
+    std::string m_path;
+    bool m_kept = false;
+};
+
 } // namespace
+
+void RemoveDatabaseFile(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    std::filesystem::remove(path + "-journal", ec);
+}
 
 const std::vector<SchemaTable>& SchemaTables()
 {
@@ -278,6 +305,15 @@ SchemaImportResult ImportBySchema(ITableSource& source, const std::string& newFi
         return result;
     }
 
+    std::error_code ec;
+    if (std::filesystem::exists(newFile, ec) || ec) {
+        result.error = "新しいデータベース（" + newFile + "）がすでにあります";
+        return result;
+    }
+    // A journal whose file is gone belongs to no database; the new file must not inherit it.
+    std::filesystem::remove(newFile + "-journal", ec);
+    // Declared before the connection, so that the files go only after it is closed.
+    NewFileGuard guard(newFile);
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(newFile.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE, nullptr);
     SqliteHandle db(raw);
@@ -314,6 +350,7 @@ SchemaImportResult ImportBySchema(ITableSource& source, const std::string& newFi
         result.error = "新しいデータベースを書き込めません";
         return result;
     }
+    guard.Keep();
     result.ok = true;
     return result;
 }

@@ -33,8 +33,11 @@ using ImportProgress = std::function<void(const std::string& table, int done, in
 
 // Writes the new database file newFile (which must not exist yet) from source: one transaction per
 // table, then the schema's indexes. The payout tables get the optional bet groups that the
-// source's payout tables have. On failure newFile may be left behind for the caller to remove.
+// source's payout tables have. On failure neither newFile nor its journal is left.
 SchemaImportResult ImportBySchema(ITableSource& source, const std::string& newFile, const ImportProgress& progress);
+
+// Removes a database file of the program's own making together with its rollback journal.
+void RemoveDatabaseFile(const std::string& path);
 
 // The program's tables with their columns and declared types, as schema.sql creates them.
 struct SchemaColumn {

@@ -33,36 +33,15 @@ SourceType typeOf(const std::string& declared)
     return SourceType::Real;   // NUMERIC affinity
 }
 
-std::string quoted(const std::string& name)
-{
-    std::string out = "\"";
-    for (char c : name) {
-        out += c;
-        if (c == '"')
-            out += '"';
-    }
-    return out + "\"";
-}
-
 std::string errorText(sqlite3* db)
 {
     return sqlite3_errmsg(db);
 }
 
-Value columnValue(sqlite3_stmt* stmt, int i)
+// A source row's value: binary values, which no column of the program holds, as Null.
+Value sourceValue(sqlite3_stmt* stmt, int i)
 {
-    switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER:
-        return Value(static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT:
-        return Value(sqlite3_column_double(stmt, i));
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        return Value(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))));
-    }
-    default:
-        return Value();   // Null, and binary values that no column of the program holds
-    }
+    return sqlite3_column_type(stmt, i) == SQLITE_BLOB ? Value() : ColumnValue(stmt, i);
 }
 
 class SqliteSource final : public ITableSource {
@@ -110,8 +89,8 @@ public:
         }
         std::string sql = "SELECT ";
         for (std::size_t i = 0; i < table->columns.size(); ++i)
-            sql += (i ? ", " : "") + quoted(table->columns[i].name);
-        sql += " FROM " + quoted(table->name);
+            sql += (i ? ", " : "") + QuoteIdentifier(table->columns[i].name);
+        sql += " FROM " + QuoteIdentifier(table->name);
         ErrorRecord record;
         StatementHandle stmt = PrepareOne(m_db.get(), sql, &record);
         if (!stmt) {
@@ -123,7 +102,7 @@ public:
         int rc;
         while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
             for (int i = 0; i < count; ++i)
-                row[static_cast<std::size_t>(i)] = columnValue(stmt.get(), i);
+                row[static_cast<std::size_t>(i)] = sourceValue(stmt.get(), i);
             if (!sink(row))
                 return true;
         }
@@ -179,7 +158,7 @@ std::unique_ptr<ITableSource> OpenSqliteSource(const std::string& path, std::str
         error = db ? errorText(db.get()) : sqlite3_errstr(rc);
         return nullptr;
     }
-    sqlite3_busy_timeout(db.get(), 2000);
+    WaitForLocks(db.get());
     auto source = std::make_unique<SqliteSource>(std::move(db));
     if (!source->Load(error))
         return nullptr;

@@ -28,24 +28,6 @@ std::vector<ColumnInfo> columnsOf(sqlite3_stmt* stmt)
     return columns;
 }
 
-Value columnValue(sqlite3_stmt* stmt, int i)
-{
-    switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER:
-        return Value(static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT:
-        return Value(sqlite3_column_double(stmt, i));
-    case SQLITE_NULL:
-        return Value();
-    default: {
-        // Texts and blobs alike arrive as their bytes.
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, i));
-        const int size = sqlite3_column_bytes(stmt, i);
-        return Value(bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string());
-    }
-    }
-}
-
 ErrorRecord ownError(long number, std::string description)
 {
     return ErrorRecord{number, std::move(description)};
@@ -66,6 +48,35 @@ int LockWaitMs()
 void WaitForLocks(sqlite3* db)
 {
     sqlite3_busy_timeout(db, LockWaitMs());
+}
+
+Value ColumnValue(sqlite3_stmt* stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        return Value(static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+        return Value(sqlite3_column_double(stmt, i));
+    case SQLITE_NULL:
+        return Value();
+    default: {
+        // Texts and blobs alike arrive as their bytes.
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+        const int size = sqlite3_column_bytes(stmt, i);
+        return Value(bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string());
+    }
+    }
+}
+
+std::string QuoteIdentifier(const std::string& name)
+{
+    std::string quoted = "\"";
+    for (char c : name) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + "\"";
 }
 
 StatementHandle PrepareOne(sqlite3* db, const std::string& sql, ErrorRecord* error)
@@ -155,7 +166,7 @@ std::unique_ptr<ResultSet> ReadAll(sqlite3* db, sqlite3_stmt* stmt, bool updatab
         std::vector<Value> row;
         row.reserve(count);
         for (int i = 0; i < count; ++i)
-            row.push_back(columnValue(stmt, i));
+            row.push_back(ColumnValue(stmt, i));
         rows.push_back(std::move(row));
     }
     return std::make_unique<ResultSet>(std::move(columns), std::move(rows), updatable);

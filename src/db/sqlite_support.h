@@ -23,6 +23,14 @@ using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 // Makes the connection wait up to LockWaitMs() for a lock before a statement fails as busy.
 void WaitForLocks(sqlite3* db);
 
+// The value of the current row's column i: integers, reals and Null as they are, texts and blobs as
+// their bytes.
+Value ColumnValue(sqlite3_stmt* stmt, int i);
+
+// A name read from a file (a table or column of a source or a damaged database) as an SQL
+// identifier: a name cannot be a bound parameter, so it is quoted, its own quotes doubled.
+std::string QuoteIdentifier(const std::string& name);
+
 // Compiles sql, which must hold exactly one statement (a second one is refused, so text run as one
 // statement never runs more). Nothing on failure.
 StatementHandle PrepareOne(sqlite3* db, const std::string& sql, ErrorRecord* error);

@@ -140,7 +140,7 @@ int startOver(const std::string& argv0, std::vector<std::string> args, const std
     const std::string reason = std::strerror(errno);
     logService().WriteLog({-1, "データフォルダ（" + folder + "）で再起動できませんでした: " + reason}, "Main",
                           false, false);
-    std::cerr << "HXToday: cannot start over in " << folder << ": " << reason << '\n';
+    std::cerr << "HXToday: データフォルダ（" << folder << "）で再起動できませんでした: " << reason << '\n';
     return 1;
 }
 
@@ -149,7 +149,7 @@ int runScreenshot(QApplication& app, const ScreenshotRequest& request)
     ScreenshotApplication console;
     FrmHXToday window(&console);
     if (!request.tab.empty() && !window.setStartTab(request.tab)) {
-        std::cerr << "--screenshot: unknown tab " << request.tab << '\n';
+        std::cerr << "--screenshot: タブ（" << request.tab << "）がありません\n";
         return 2;
     }
     if (!request.date.empty())
@@ -161,7 +161,7 @@ int runScreenshot(QApplication& app, const ScreenshotRequest& request)
     program().flgNoRebuild = false;
     app.processEvents();
     if (!window.saveScreenshot(QString::fromStdString(request.file))) {
-        std::cerr << "--screenshot: cannot write " << request.file << '\n';
+        std::cerr << "--screenshot: 画像（" << request.file << "）を保存できませんでした\n";
         return 1;
     }
     return 0;
@@ -206,7 +206,7 @@ void installJapaneseTranslation(QApplication& app, QTranslator& translator)
     if (translator.load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&translator);
     else
-        std::cerr << "Qt's Japanese translation (qtbase_ja.qm) was not found; Qt's own texts stay in English\n";
+        std::cerr << "Qt の日本語訳（qtbase_ja.qm）が見つかりません。Qt のボタンやメニューは英語のままです\n";
 }
 
 } // namespace
@@ -219,6 +219,7 @@ int Main(int argc, char** argv)
     const FolderOption folder = TakeFolderOption(args);
     const auto screenshot = parseScreenshot(args);
     if (folder.malformed || (screenshot && screenshot->file.empty())) {
+        std::cerr << (folder.malformed ? "--folder の値を指定してください\n" : "引数が正しくありません\n");
         WriteUsage(std::cerr);
         return 2;
     }

@@ -1,5 +1,7 @@
 #include "platform/decimal_text.h"
 
+#include "platform/ascii_text.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -9,11 +11,7 @@ namespace {
 
 std::string_view trimSpaces(std::string_view text)
 {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
+    return TrimChars(text, " \t");
 }
 
 bool isDigit(char c)

@@ -18,11 +18,40 @@ std::string ReadFileBytes(const std::string& path)
     return s.str();
 }
 
-bool WriteAll(int fd, std::string_view bytes)
+FileDescriptor::~FileDescriptor()
+{
+    close();
+}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+bool FileDescriptor::close()
+{
+    if (m_fd < 0)
+        return true;
+    const int fd = m_fd;
+    m_fd = -1;
+    return ::close(fd) == 0;
+}
+
+namespace {
+
+// Writes all of bytes through write(done, from, count), resuming after interruptions and short
+// writes.
+template <typename Write>
+bool writeEverything(std::string_view bytes, Write write)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = write(done, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -32,14 +61,30 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
+} // namespace
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    return writeEverything(bytes, [fd](std::size_t, const char* from, std::size_t count) {
+        return ::write(fd, from, count);
+    });
+}
+
+bool WriteAllAt(int fd, std::string_view bytes, std::uint64_t offset)
+{
+    return writeEverything(bytes, [fd, offset](std::size_t done, const char* from, std::size_t count) {
+        return ::pwrite(fd, from, count, static_cast<off_t>(offset + done));
+    });
+}
+
 bool ReplaceFileContents(const std::string& path, std::string_view bytes, mode_t mode)
 {
     const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0)
+    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
+    if (!fd.valid())
         return false;
-    const bool written = WriteAll(fd, bytes);
-    const bool closed = ::close(fd) == 0;
+    const bool written = WriteAll(fd.get(), bytes);
+    const bool closed = fd.close();
     if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
@@ -49,12 +94,12 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, mode_t
 
 bool SyncPath(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid())
         return false;
-    const bool synced = ::fsync(fd) == 0;
+    const bool synced = ::fsync(fd.get()) == 0;
     const int savedErrno = errno;
-    ::close(fd);
+    fd.close();
     errno = savedErrno;
     return synced;
 }

@@ -63,38 +63,6 @@ std::optional<std::string> readRange(int fd, std::uint64_t from, std::uint64_t t
     return bytes;
 }
 
-// Writes all of bytes at offset, resuming after interruptions.
-bool writeAt(int fd, std::string_view bytes, std::uint64_t offset)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Closes a file descriptor when it goes out of scope.
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 } // namespace
 
 void LogService::LogFileName(const std::string& name) { m_fileName = name; }
@@ -119,7 +87,7 @@ bool LogService::append(const std::string& path, const std::string& line)
     constexpr int kAttempts = 3;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         // Read access too: the records others appended are counted and the last byte is looked at.
-        Fd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+        FileDescriptor fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
         if (fd.get() < 0)
             return false;
         int rc;
@@ -199,26 +167,27 @@ void LogService::trim(int fd, const std::string& path)
         start = text->find('\n', start) + 1;
     const std::string_view kept = text ? std::string_view(*text).substr(start) : std::string_view();
     // A descriptor without O_APPEND: the kept records are written from the start of the file.
-    const Fd rewrite(text ? ::open(path.c_str(), O_WRONLY | O_CLOEXEC) : -1);
+    const FileDescriptor rewrite(text ? ::open(path.c_str(), O_WRONLY | O_CLOEXEC) : -1);
     struct stat a {}, b {};
     const bool same = rewrite.get() >= 0 && ::fstat(rewrite.get(), &a) == 0 && ::fstat(fd, &b) == 0 && a.st_ino == b.st_ino &&
                       a.st_dev == b.st_dev;
-    if (same && writeAt(rewrite.get(), kept, 0) && ::ftruncate(rewrite.get(), static_cast<off_t>(kept.size())) == 0) {
+    if (same && WriteAllAt(rewrite.get(), kept, 0) && ::ftruncate(rewrite.get(), static_cast<off_t>(kept.size())) == 0) {
         m_count = m_limit;
         m_knownSize = kept.size();
         m_trimRetryAt = 0;
         return;
     }
     const int savedErrno = errno;
-    if (same && !writeAt(rewrite.get(), *text, 0))
+    if (same && !WriteAllAt(rewrite.get(), *text, 0))
         m_countedPath.clear();   // the file may be mixed up: counted again next time
     m_trimRetryAt = m_count + std::max<std::int64_t>(m_limit / 10, 1);
     if (m_reportedTrimFailure)
         return;
     m_reportedTrimFailure = true;
     try {
-        std::cerr << (m_programName.empty() ? "HXToday" : m_programName) << ": cannot trim the log file " << path << " ("
-                  << std::strerror(savedErrno) << "); it keeps growing, further failures are not reported." << std::endl;
+        std::cerr << (m_programName.empty() ? "HXToday" : m_programName) << ": ログファイル（" << path
+                  << "）を切り詰められません（" << std::strerror(savedErrno)
+                  << "）。ファイルは大きくなり続けます。以後の失敗は知らせません。" << std::endl;
     } catch (...) {
     }
 }
@@ -242,8 +211,8 @@ void LogService::WriteLog(const ErrorRecord& error, const std::string& procedure
     m_reportedFailure = true;
     const char* reason = std::strerror(errno);
     try {
-        std::cerr << (m_programName.empty() ? "HXToday" : m_programName) << ": cannot write the log file " << path << " (" << reason
-                  << "); further failures are not reported. Record: " << line << std::flush;
+        std::cerr << (m_programName.empty() ? "HXToday" : m_programName) << ": ログファイル（" << path
+                  << "）に書き込めません（" << reason << "）。以後の失敗は知らせません。記録: " << line << std::flush;
     } catch (...) {
     }
 }

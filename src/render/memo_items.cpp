@@ -139,6 +139,36 @@ AnnotationLook ReadAnnotationLook(const std::string& tag, const std::string& mem
     return look;
 }
 
+namespace {
+
+// The stored memo has no escape, and the sibling programs read it as it stands: a "%" of the user's
+// own text that a "{...}" span follows would read back as an item and vanish (and could even pass
+// for a colour). Such a "%" is stored as the full-width "％", which no reader takes for an item, so
+// the text survives with only that character changed. A "%" that no "{...}" follows stays.
+std::string EscapeItemStarts(const std::string& text)
+{
+    const auto lastClose = text.rfind('}');
+    if (lastClose == std::string::npos) {
+        return text;
+    }
+    // Every span a reader finds starts at a "%" before the last "{" that a "}" follows.
+    const auto lastOpen = text.rfind('{', lastClose);
+    if (lastOpen == std::string::npos) {
+        return text;
+    }
+    std::string escaped;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i < lastOpen) {
+            escaped += "％";
+        } else {
+            escaped += text[i];
+        }
+    }
+    return escaped;
+}
+
+} // namespace
+
 std::string ComposeMemo(Colour fore, Colour back, const std::string& addedDateLabel,
                         const std::string& memoText, const std::string& today)
 {
@@ -154,7 +184,7 @@ std::string ComposeMemo(Colour fore, Colour back, const std::string& addedDateLa
     const bool isDay = added.size() == 8 && added.find_first_not_of("0123456789") == std::string::npos;
     items += "%AD{" + (isDay ? added : today) + "}";
     items += "%ED{" + today + "}";
-    return items + std::string(TrimSpaces(memoText));
+    return items + EscapeItemStarts(std::string(TrimSpaces(memoText)));
 }
 
 } // namespace hx

@@ -30,9 +30,9 @@ ViewBuildResult Failed(ViewBuildResult result, ErrorRecord error)
 ErrorRecord ProbeFailure(db::Connection* db, const std::string& mdbPath)
 {
     if (!db)
-        return {kNoObject, "the database could not be opened: " + mdbPath};
+        return {kNoObject, "データベース（" + mdbPath + "）を開けません"};
     ErrorRecord error = db->LastError();
-    error.description = "the race card of the current set could not be read: " + error.description;
+    error.description = "番組データを読み込めません: " + error.description;
     return error;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A small HX.mdb for the annotation tests: a few horses in T馬基本データ and races in the current
-// and the archive race card, written and read straight through the engine.
+// and the archive race card, written by the shared row builders and read straight through the engine.
 #include "db/schema_sql.h"
+#include "support/test_rows.h"
 
 #include <sqlite3.h>
 
@@ -10,7 +11,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace hx::test {
 
@@ -42,15 +42,18 @@ public:
     void addHorse(const std::string& key, const std::string& name, Stored tag = {}, Stored review = {},
                   Stored memo = {})
     {
-        exec("INSERT INTO T馬基本データ (血統登録番号, 馬名, チェック, ユーザ短評, ユーザメモ) VALUES (?, ?, ?, ?, ?)",
-             {key, name, tag, review, memo});
+        InsertRow(m_db, HorseRow {key, name, field(tag), field(review), field(memo)}.Row());
     }
     // table: "T番組データ" or "D番組データ".
     void addRace(const std::string& table, const std::string& key, const std::string& name, Stored tag = {},
                  Stored review = {}, Stored memo = {})
     {
-        exec("INSERT INTO " + table + " (レースキー, 年月日, レース名, チェック, ユーザ短評, ユーザメモ) VALUES (?, ?, ?, ?, ?, ?)",
-             {key, "20" + key.substr(2, 6), name, tag, review, memo});
+        RaceRow race = RaceRow::NoRaceDetails(key, "20" + key.substr(2, 6));
+        race.name = name;
+        race.check = field(tag);
+        race.review = field(review);
+        race.memo = field(memo);
+        InsertRow(m_db, race.Row(table.substr(0, 1)));   // the set is the name's first letter
     }
     StoredAnnotation horse(const std::string& key) { return read("T馬基本データ", "血統登録番号", key); }
     StoredAnnotation race(const std::string& table, const std::string& key) { return read(table, "レースキー", key); }
@@ -68,20 +71,7 @@ private:
             throw std::runtime_error(sqlite3_errmsg(m_db));
         return stmt;
     }
-    void exec(const std::string& sql, const std::vector<Stored>& values)
-    {
-        sqlite3_stmt* stmt = prepare(sql);
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (values[i])
-                sqlite3_bind_text(stmt, static_cast<int>(i + 1), values[i]->c_str(), -1, SQLITE_TRANSIENT);
-            else
-                sqlite3_bind_null(stmt, static_cast<int>(i + 1));
-        }
-        const int rc = sqlite3_step(stmt);
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE)
-            throw std::runtime_error(sqlite3_errmsg(m_db));
-    }
+    static Field field(const Stored& text) { return text ? Field(*text) : Field(); }
     StoredAnnotation read(const std::string& table, const std::string& keyColumn, const std::string& key)
     {
         sqlite3_stmt* stmt = prepare("SELECT チェック, ユーザ短評, ユーザメモ FROM " + table + " WHERE " + keyColumn + " = ?");

@@ -57,8 +57,8 @@ TEST(CommandLineTest, HelpVersionAndUnknownArguments)
     const Case cases[] = {
         {"help", {"--help"}, kExitOk, "--export TAB|all --date YYYYMMDD", ""},
         {"version", {"--version"}, kExitOk, version.c_str(), ""},
-        {"unknown option", {"--verbose"}, kExitUsage, "", "usage:"},
-        {"no arguments", {}, kExitUsage, "", "usage:"},
+        {"unknown option", {"--verbose"}, kExitUsage, "", "使い方:"},
+        {"no arguments", {}, kExitUsage, "", "使い方:"},
         {"a mode of the window program", {"--screenshot", "x.png"}, kExitUsage, "", "HXToday"},
     };
     for (const auto& c : cases) {
@@ -186,7 +186,7 @@ TEST_F(ExportModeTest, EveryTabGetsItsSheetInTheDayWorkbook)
         if (grid.RowCount() > 0)
             expected.push_back(tab);
         else
-            EXPECT_NE(out.str().find(tab + ": the view is empty"), std::string::npos) << tab;
+            EXPECT_NE(out.str().find(tab + ": 表示するデータがない"), std::string::npos) << tab;
     }
     EXPECT_EQ(names, expected);
     EXPECT_FALSE(expected.empty());
@@ -239,7 +239,7 @@ TEST_F(ExportModeTest, FailuresAndUnusableArguments)
     // A database that cannot be opened: the build fails and says so.
     program().strMdbPath = dir.file("no/such/HX.mdb");
     EXPECT_EQ(Export({"1", "--date", kDemoDay}), kExitBuildFailed);
-    EXPECT_NE(err.str().find("could not be built"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("表示を作成できませんでした"), std::string::npos) << err.str();
     EXPECT_FALSE(fs::exists(workbookPath));
 }
 

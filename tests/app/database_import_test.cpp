@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -209,6 +212,57 @@ TEST_F(DatabaseImportTest, BadInputLeavesTheTargetByteForByte)
     std::string out;
     EXPECT_EQ(runImport({"--import", copyDemo("source.mdb"), "--to", notOurs}, out), 1);
     EXPECT_EQ(test::readFile(notOurs), "not a database");
+}
+
+// A disk that fills up while the new file is written, by the conversion of an Access-format HX.mdb
+// or by the command: HX.mdb stays as it was, and neither the new file nor its journal is left.
+TEST_F(DatabaseImportTest, AFullDiskLeavesNoNewFileOrJournal)
+{
+    struct Case {
+        const char* name;
+        std::string original;                        // HX.mdb before
+        std::function<bool(const std::string&)> run; // true when it failed as it should
+    } cases[] = {
+        {"the conversion of an Access file", kAccessDir + "DateTestDatabase.mdb",
+         [](const std::string& path) {
+             test::RecordingApplication app;
+             // The Access test files hold none of the program's tables: the demo database stands in
+             // for the Access file's contents.
+             db::setAccessConversion([](const std::string&, const std::string& to, std::string& text) {
+                 const ImportOutcome outcome = BuildImportedFile(s_demo, to, nullptr);
+                 text = outcome.reason;
+                 return outcome.ok();
+             });
+             return !db::CompactMdb(path) && app.messages.size() == 1;
+         }},
+        {"the command", s_demo,
+         [](const std::string& path) { return !ImportDatabase({s_demo, path, {}, nullptr, nullptr}).ok(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir folder;
+        const std::string path = folder.file("HX.mdb");
+        fs::copy_file(c.original, path);
+        const std::string before = test::readFile(path);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Files may grow to 1 MB: the new file needs some 4.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit {1 << 20, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::_exit(c.run(path) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "it did not fail";
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string> {"HX.mdb"});
+        EXPECT_EQ(test::readFile(path), before);
+    }
 }
 
 // An HX.mdb in the Access format goes through the compaction: converted through HXWK.MDB, the

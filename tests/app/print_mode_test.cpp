@@ -114,7 +114,7 @@ TEST_F(PrintModeTest, FailedRenderingPassExitsWithOneAndPrintsNothing)
     for (const char* format : {"json", "tsv"}) {
         SCOPED_TRACE(format);
         EXPECT_EQ(Run({"レース一覧", "--date", "20261220", "--format", format}), kExitBuildFailed);
-        EXPECT_NE(err.str().find("rendering pass failed"), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("描画に失敗しました"), std::string::npos) << err.str();
         EXPECT_TRUE(out.str().empty());
     }
     bool logged = false;

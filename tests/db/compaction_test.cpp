@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <regex>
 
 namespace hx::db {
@@ -180,7 +181,10 @@ TEST_P(CompactionRefusalTest, LeavesTheDatabaseAsItWas)
     const std::string target = c.setUp(*this);
     const std::string before = test::readFile(path);
     std::unique_ptr<test::LockHolder> holder;
+    // The compaction waits out a lock for the whole lock budget; a short one keeps the case quick.
+    std::optional<test::ScopedLockWait> shortWait;
     if (c.lockedElsewhere) {
+        shortWait.emplace(100);
         holder = std::make_unique<test::LockHolder>(path);
         ASSERT_TRUE(holder->locked());
     }

@@ -94,6 +94,25 @@ TEST_F(RecoveryTest, AFileWhoseSchemaCannotBeReadTakesTheFailurePath)
     EXPECT_FALSE(fs::exists(dir.file("HXWK.MDB")));
 }
 
+// The schema's texts come from the damaged file: a text that holds a second statement after the
+// table's own is not run on the new file.
+TEST_F(RecoveryTest, ASchemaTextWithASecondStatementRunsNothingOfIt)
+{
+    test::execOn(path, "PRAGMA writable_schema = ON;"
+                       "UPDATE sqlite_master SET sql = 'CREATE TABLE 騎手(コード TEXT PRIMARY KEY, 名前 TEXT); "
+                       "CREATE TABLE 紛れ込み(a)' WHERE name = '騎手';");
+    const std::string target = dir.file("HXWK.MDB");
+    ASSERT_TRUE(RecoverDatabase(path, target).has_value());
+    bool ok = false;
+    auto db = DBOpn(target, ok, true);
+    auto rs = TBOpr(db.get(), "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", {}, ok);
+    ASSERT_TRUE(ok);
+    std::vector<std::string> tables;
+    for (const auto& row : rs->Rows())
+        tables.push_back(row.front().ToText());
+    EXPECT_EQ(tables, std::vector<std::string>{"馬"});
+}
+
 TEST(Recovery, OnlyADamagedImageIsRecovered)
 {
     EXPECT_TRUE(IsDamagedDatabase(SQLITE_CORRUPT));

@@ -196,6 +196,8 @@ TEST(AccessReader, DamagedAndForeignFilesAreRefusedWithoutACrash)
         {"cut in the middle of a page", whole.substr(0, whole.size() / 2 + 100)},
         {"not Access", std::string("plain text, not a database\n")},
         {"garbage after the header", whole.substr(0, 64) + std::string(8192, '\xAB')},
+        // A system table whose usage map has length zero: libmdb follows the missing map.
+        {"a table without a usage map", test::readFile(kAccessDir + "empty_usage_map.mdb")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,6 +215,55 @@ TEST(AccessReader, DamagedAndForeignFilesAreRefusedWithoutACrash)
             source->ReadRows(table.name, [](const std::vector<Value>&) { return true; }, report);
         }
     }
+}
+
+// libmdb's catalog read parses every object's stored properties and loops for ever on a property
+// record of length zero; the reader reads the catalog without them.
+TEST(AccessReader, DamagedObjectPropertiesDoNotStopTheRead)
+{
+    test::TempDir dir;
+    std::string bytes = test::readFile(kAccessDir + "DateTestDatabase.mdb");
+    int damaged = 0;
+    const std::string blob("MR2\0", 4);   // the head of an object's stored properties
+    for (auto at = bytes.find(blob); at != std::string::npos; at = bytes.find(blob, at + 4)) {
+        bytes.replace(at + 4, 4, std::string(4, '\0'));
+        ++damaged;
+    }
+    ASSERT_GT(damaged, 0);
+    std::string error;
+    auto source = OpenAccessSource(dir.write("props.mdb", bytes), error);
+    ASSERT_TRUE(source) << error;
+    ASSERT_TRUE(findTable(*source, "DateTest"));
+    ReadReport report;
+    const auto rows = readRows(*source, "DateTest", report);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0][1].ToText(), "2021-12-02 00:00:00");
+}
+
+// A damaged catalog may name two tables alike; the name then means the first of them, whose rows
+// the read gives.
+TEST(AccessReader, ARepeatedTableNameMeansTheFirstTable)
+{
+    test::TempDir dir;
+    std::string bytes = test::readFile(kAccessDir + "nwind.mdb");
+    const std::string entry("Shippers\x03\x01", 10);   // the catalog's row of the table
+    const auto at = bytes.find(entry);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 8, "Products");
+    std::string error;
+    auto source = OpenAccessSource(dir.write("repeated.mdb", bytes), error);
+    ASSERT_TRUE(source) << error;
+    int named = 0;
+    for (const SourceTable& table : source->Tables())
+        named += table.name == "Products";
+    EXPECT_EQ(named, 1);
+    const SourceTable* products = findTable(*source, "Products");
+    ASSERT_TRUE(products);
+    ReadReport report;
+    const auto rows = readRows(*source, "Products", report);
+    ASSERT_FALSE(rows.empty()) << report.error;
+    for (const auto& row : rows)
+        ASSERT_EQ(row.size(), products->columns.size());
 }
 
 TEST(SqliteReader, TablesColumnsTypesAndValues)

@@ -1,6 +1,8 @@
 // Memo items: any stored memo reads without fault, and what the annotation dialog writes reads
 // back the same when the dialog opens it again: the colours, the added date (today for a first
-// save), today as the changed date and the memo text the user typed (trimmed).
+// save), today as the changed date and the memo text the user typed (trimmed; a "%" that would
+// start an item is kept as "％").
+#include "platform/ascii_text.h"
 #include "render/memo_items.h"
 #include "platform/ascii_text.h"
 #include "fuzz_support.h"
@@ -18,6 +20,15 @@ std::string eightDigits(FuzzedDataProvider& input)
     for (int i = 0; i < 8; ++i)
         digits += static_cast<char>('0' + input.ConsumeIntegralInRange(0, 9));
     return digits;
+}
+
+// The text with every full-width "％" read as "%": a typed "%" that would start an item is stored
+// as "％", so the text comes back equal up to that.
+std::string withHalfWidthPercent(std::string text)
+{
+    for (std::size_t at; (at = text.find("％")) != std::string::npos;)
+        text.replace(at, std::string("％").size(), "%");
+    return text;
 }
 
 // Reading: whatever the database holds.
@@ -42,10 +53,6 @@ void roundTrip(FuzzedDataProvider& input)
     const std::string addedLabel = firstSave ? std::string() : FormatDateLabel(eightDigits(input));
     const std::string today = eightDigits(input);
     const std::string typed = input.ConsumeRemainingBytesAsString();
-    // The stored form has no escape: a typed "%...{...}" span reads as an item and is not the
-    // user's text any more. Only texts without one can come back.
-    if (StripMemoItems(typed) != typed)
-        return;
 
     const std::string stored = ComposeMemo(fore, back, addedLabel, typed, today);
     const AnnotationLook look = ReadAnnotationLook("本命", stored, kWhite, kRed);
@@ -53,7 +60,10 @@ void roundTrip(FuzzedDataProvider& input)
     fuzz::require(look.back == back, "the tag's back colour reads back");
     fuzz::require(look.addedDate == (firstSave ? FormatDateLabel(today) : addedLabel), "the added date reads back");
     fuzz::require(look.changedDate == FormatDateLabel(today), "the changed date is today");
-    fuzz::require(StripMemoItems(stored) == TrimSpaces(typed), "the memo text reads back trimmed");
+    const std::string readBack = StripMemoItems(stored);
+    fuzz::require(StripMemoItems(readBack) == readBack, "the memo text read back holds no item");
+    fuzz::require(withHalfWidthPercent(readBack) == withHalfWidthPercent(std::string(TrimSpaces(typed))),
+                  "the memo text reads back trimmed, at most a \"%\" stored as \"％\"");
 }
 
 } // namespace

@@ -198,5 +198,38 @@ TEST(ComposeMemoTest, TypedItemsAreDroppedByTheNextSave)
     EXPECT_EQ(resaved, "%AD{20240101}%ED{20240202}メモ");
 }
 
+// A memo the user types that holds what looks like an item keeps its text: each "%" that a
+// "{...}" span follows is stored as "％" and reads back so; any other "%" stays as typed.
+TEST(ComposeMemoTest, TypedSpansSurviveTheSaveWithOnlyThePercentChanged)
+{
+    const struct {
+        const char* name;
+        std::string typed;
+        std::string readBack;
+    } cases[] = {
+        {"an added-date span", "%AD{x}", "％AD{x}"},
+        {"a colour span", "色は%FC{1}のまま", "色は％FC{1}のまま"},
+        {"two spans", "%ED{1} と %BC{2}", "％ED{1} と ％BC{2}"},
+        {"a percent before a later brace pair", "5% (約{3})", "5％ (約{3})"},
+        {"a lone percent", "勝率50%", "勝率50%"},
+        {"a percent after the last brace pair", "{a} 100%", "{a} 100%"},
+        {"an opening brace never closed", "%AD{x", "%AD{x"},
+        {"a closing brace before the opening", "%a}{", "%a}{"},
+        {"a full-width percent already there", "％AD{x}", "％AD{x}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string stored = ComposeMemo(kWhite, kRed, "", c.typed, "20241220");
+        EXPECT_EQ(StripMemoItems(stored), c.readBack);
+        const AnnotationLook look = ReadAnnotationLook("注目", stored, kWhite, kRed);
+        EXPECT_EQ(look.fore, kWhite);
+        EXPECT_EQ(look.back, kRed);
+        EXPECT_EQ(look.addedDate, "2024/12/20");
+        // Saving what the dialog shows again changes nothing more.
+        EXPECT_EQ(StripMemoItems(ComposeMemo(kWhite, kRed, look.addedDate, StripMemoItems(stored), "20241221")),
+                  c.readBack);
+    }
+}
+
 } // namespace
 } // namespace hx

@@ -3,6 +3,7 @@
 #include "app/program_state.h"
 #include "db/schema_sql.h"
 #include "platform/settings_store.h"
+#include "support/test_rows.h"
 
 #include <sqlite3.h>
 
@@ -13,16 +14,9 @@ namespace hx::test {
 
 namespace {
 
-void Exec(sqlite3* db, const std::string& sql, const std::vector<std::string>& values)
+void Exec(sqlite3* db, const char* sql)
 {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
-    for (std::size_t i = 0; i < values.size(); ++i)
-        sqlite3_bind_text(stmt, static_cast<int>(i + 1), values[i].c_str(), -1, SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(stmt);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db));
 }
 
@@ -31,14 +25,16 @@ std::string TwoDigits(int n)
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-void AddRaces(sqlite3* db, const char* table, const std::string& day, int count)
+void AddRaces(sqlite3* db, const std::string& set, const std::string& day, int count)
 {
     for (int r = 1; r <= count; ++r) {
-        const std::string key = "05" + day.substr(2, 4) + TwoDigits(r);
-        Exec(db,
-             std::string("INSERT INTO ") + table +
-                 " (レースキー, 年月日, 発走時間, 芝ダ障害コード, 距離, レース名, 開催区分) VALUES (?, ?, ?, '1', 1600, ?, '1')",
-             {key, day, std::to_string(1000 + r), "テスト" + std::to_string(r) + "R"});
+        RaceRow race = RaceRow::NoRaceDetails("05" + day.substr(2, 4) + TwoDigits(r), day);
+        race.start = std::to_string(1000 + r);
+        race.track = "1";
+        race.distance = 1600;
+        race.name = "テスト" + std::to_string(r) + "R";
+        race.order = "1";
+        InsertRow(db, race.Row(set));
     }
 }
 
@@ -52,13 +48,12 @@ void BuildDatabase(const std::string& path, int newDayRaces, int oldDayRaces,
     std::string error;
     if (!db::CreateSchema(db, true, &error))
         throw std::runtime_error(error);
-    Exec(db, "BEGIN", {});
-    AddRaces(db, "T番組データ", kNewDay, newDayRaces);
-    AddRaces(db, "D番組データ", kOldDay, oldDayRaces);
+    Exec(db, "BEGIN");
+    AddRaces(db, "T", kNewDay, newDayRaces);
+    AddRaces(db, "D", kOldDay, oldDayRaces);
     for (const auto& f : favourites)
-        Exec(db, "INSERT INTO T本日のお気に入り (年月日, レースキー, 開催場所, Ｒ, グループ名, 名称) VALUES (?, ?, ?, ?, ?, ?)",
-             {kNewDay, f.raceKey, f.course, f.race, f.group, f.name});
-    Exec(db, "COMMIT", {});
+        InsertRow(db, FavouriteRecord {kNewDay, f.raceKey, f.course, f.race, f.group, f.name, std::nullopt}.Row());
+    Exec(db, "COMMIT");
     sqlite3_close(db);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A small HX.mdb built from the program's DDL for the view tests, with helpers that add race cards,
-// code rows and favourites.
+// code rows and favourites (the rows built by the shared row builders).
 #include "db/access.h"
 #include "db/schema_sql.h"
+#include "support/test_rows.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -11,26 +12,6 @@
 #include <string>
 
 namespace hx::test {
-
-struct RaceRow {
-    std::string key = "05261201";
-    std::string date = "20261220";
-    std::string start = "0950";
-    std::string track = "1";
-    db::Value distance = 1600;
-    std::string type = "11";
-    std::string condition = "A3";
-    std::string symbolA = "";
-    std::string symbolB = "";
-    std::string symbolC = "";
-    std::string grade = "";
-    db::Value count = 5;
-    db::Value name = nullptr;
-    std::string order = "1";
-    db::Value check = nullptr;
-    db::Value review = nullptr;
-    db::Value memo = nullptr;
-};
 
 class ViewTestDb {
 public:
@@ -54,15 +35,9 @@ public:
     }
 
     // set: "T" or "D".
-    void AddRace(const std::string& set, const RaceRow& r)
-    {
-        Exec("INSERT INTO " + set +
-                 "番組データ (レースキー, 年月日, 発走時間, 芝ダ障害コード, 距離, 種別, 条件, 記号A, 記号B, 記号C, "
-                 "グレード, 回数, レース名, 開催区分, チェック, ユーザ短評, ユーザメモ) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-             {r.key, r.date, r.start, r.track, r.distance, r.type, r.condition, r.symbolA, r.symbolB, r.symbolC,
-              r.grade, r.count, r.name, r.order, r.check, r.review, r.memo});
-    }
+    void AddRace(const std::string& set, const RaceRow& r) { Add(r.Row(set)); }
+
+    void Add(const TableRow& row) { Exec(row.InsertSql(), row.Values()); }
 
     void AddCode(const std::string& table, const std::string& codeColumn, const std::string& textColumn,
                  const std::string& code, const std::string& text)
@@ -86,9 +61,7 @@ public:
     void AddFavourite(const std::string& date, const std::string& key, const std::string& course,
                       const std::string& race, const std::string& group, const std::string& name)
     {
-        Exec("INSERT INTO T本日のお気に入り (年月日, レースキー, 開催場所, Ｒ, グループ名, 名称, 馬番) "
-             "VALUES (?, ?, ?, ?, ?, ?, '01')",
-             {date, key, course, race, group, name});
+        Add(FavouriteRecord {date, key, course, race, group, name}.Row());
     }
 
 private:

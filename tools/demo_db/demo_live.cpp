@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 namespace hx::demo {
@@ -26,21 +27,33 @@ constexpr const char* kStep =
     "WHERE ＩＤＭ IS NOT NULL AND 年月日 = ?1;"
     "COMMIT;";
 
-// Runs the statements of kStep in turn, the day bound to each that takes it.
+struct DatabaseCloser {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// Runs the statements of kStep in turn, the day bound to each that takes it. A step that fails
+// midway is rolled back, so that no transaction is left open to block the next one.
 bool Step(sqlite3* db, const std::string& day)
 {
     const char* rest = kStep;
     while (*rest) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, rest, -1, &stmt, &rest) != SQLITE_OK)
+        sqlite3_stmt* raw = nullptr;
+        const int prepared = sqlite3_prepare_v2(db, rest, -1, &raw, &rest);
+        StatementHandle stmt(raw);
+        if (prepared != SQLITE_OK) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             return false;
+        }
         if (!stmt)
             break;
-        if (sqlite3_bind_parameter_count(stmt) > 0)
-            sqlite3_bind_text(stmt, 1, day.c_str(), -1, SQLITE_TRANSIENT);
-        const int rc = sqlite3_step(stmt);
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE) {
+        if (sqlite3_bind_parameter_count(stmt.get()) > 0)
+            sqlite3_bind_text(stmt.get(), 1, day.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt.get()) != SQLITE_DONE) {
+            stmt.reset();
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             return false;
         }
@@ -52,14 +65,15 @@ bool Step(sqlite3* db, const std::string& day)
 
 int RunLive(const std::string& path, const std::string& day, int intervalMs)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        std::cerr << "hx-demo-db: cannot open " << path << ": " << sqlite3_errmsg(db) << "\n";
-        sqlite3_close(db);
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const std::unique_ptr<sqlite3, DatabaseCloser> db(raw);
+    if (opened != SQLITE_OK) {
+        std::cerr << "hx-demo-db: cannot open " << path << ": " << sqlite3_errmsg(db.get()) << "\n";
         return 1;
     }
     // A reader (the window) may hold the file for a moment; wait for it as the siblings do.
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db.get(), 2000);
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     long steps = 0;
@@ -67,7 +81,7 @@ int RunLive(const std::string& path, const std::string& day, int intervalMs)
     const auto interval = std::chrono::milliseconds(intervalMs);
     auto next = std::chrono::steady_clock::now();
     while (!g_stop) {
-        if (Step(db, day))
+        if (Step(db.get(), day))
             ++steps;
         else
             ++missed;
@@ -75,7 +89,6 @@ int RunLive(const std::string& path, const std::string& day, int intervalMs)
         while (!g_stop && std::chrono::steady_clock::now() < next)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    sqlite3_close(db);
     std::cerr << "hx-demo-db: " << steps << " updates written, " << missed << " not (the database was busy)\n";
     return 0;
 }

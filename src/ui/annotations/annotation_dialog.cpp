@@ -1,6 +1,7 @@
 #include "ui/annotations/annotation_dialog.h"
 
 #include "app/program_state.h"
+#include "db/error_mapping.h"
 #include "platform/application.h"
 #include "platform/grid_highlighter.h"
 #include "platform/log_service.h"
@@ -69,11 +70,11 @@ struct SaveFailureRule {
     const char* cause;
 };
 constexpr SaveFailureRule kSaveFailureRules[] = {
-    {8, "データベースが書込み禁止の状態になっています"},      // read-only file or folder
-    {3050, "データベースが他のプログラムで使用されています"},  // locked past the wait
-    {13, "ディスクの空き容量が足りません"},                    // full disk
-    {10, "データベースへの書込みに失敗しました"},              // I/O
-    {91, "データベースを開けませんでした"},
+    {db::kErrReadOnly, "データベースが書込み禁止の状態になっています"},
+    {db::kErrLocked, "データベースが他のプログラムで使用されています"},   // locked past the wait
+    {db::kErrDiskFull, "ディスクの空き容量が足りません"},
+    {db::kErrIo, "データベースへの書込みに失敗しました"},
+    {db::kErrObjectNotSet, "データベースを開けませんでした"},
 };
 
 std::string SaveFailureText(const ErrorRecord& error)

@@ -71,8 +71,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
     // The shared opening: reads the grid row at cursorRow, then the record; shows nothing when
-    // there is none. flgDataChanged is false while the dialog runs.
-    // create makes the dialog (its load).
+    // there is none. flgDataChanged is cleared at the opening and set by a save that changed a
+    // row. create makes the dialog (its load).
     using Create = std::unique_ptr<AnnotationDialog> (*)(QWidget* owner);
     static void Open(const AnnotationDialogTexts& texts, Create create, QWidget* owner,
                      const GridHighlighter& highlighter, int cursorRow, const std::string& strTD,
