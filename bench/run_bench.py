@@ -36,13 +36,13 @@ SCHEMA = hashlib.sha256(open(os.path.join(os.path.dirname(os.path.abspath(__file
                              "rb").read()).hexdigest()
 
 
-def kept(folder, source=None):
-    """Whether folder holds a database of the present schema (and not older than the file source it
-    is made from); if not, the folder is emptied for a new one."""
+def kept(folder, *sources):
+    """Whether folder holds a database of the present schema (and not older than the files it is
+    made from); if not, the folder is emptied for a new one."""
     marker = os.path.join(folder, "schema.sha256")
     path = os.path.join(folder, "HX.mdb")
     if (os.path.exists(path) and os.path.exists(marker) and open(marker).read() == SCHEMA
-            and (source is None or os.path.getmtime(source) <= os.path.getmtime(path))):
+            and all(os.path.getmtime(source) <= os.path.getmtime(path) for source in sources)):
         return True
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
@@ -73,10 +73,10 @@ def spread(values):
     return statistics.median(values), min(values), max(values)
 
 
-def hyperfine(commands, cwd):
+def hyperfine(commands, cwd, runs=RUNS):
     """Medians, mins and maxes (seconds) of whole-process runs, the commands interleaved in one run."""
     out = os.path.join(work, "hyperfine.json")
-    run(["hyperfine", "-N", "--warmup", "2", "--runs", str(RUNS), "--export-json", out] + commands, cwd)
+    run(["hyperfine", "-N", "--warmup", "2", "--runs", str(runs), "--export-json", out] + commands, cwd)
     with open(out) as f:
         return [(r["median"], r["min"], r["max"]) for r in json.load(f)["results"]]
 
@@ -89,13 +89,14 @@ def row(what, ratio, detail, goal, ok):
     print(f"  {what}: {ratio}  {detail}", flush=True)
 
 
-def day_of_archive(archive):
-    """The archive's day alone: a copy of the archive without its past days (the D tables) and
-    without the horses that only they name, so that both databases hold the same day, row for row,
-    and the builds of a tab on them differ only by what the archive adds."""
+def day_of_archive(archive, oneday):
+    """The archive's day alone: a copy of the archive without its past days (the D tables) and with
+    a horse master of the size the demo tool writes for one day (oneday's): the day's horses and the
+    newest of the others. Both databases hold the same day, row for row, and the builds of a tab on
+    them differ only by what the archive adds."""
     folder = os.path.join(data, "day_of_archive")
     path = os.path.join(folder, "HX.mdb")
-    if not kept(folder, os.path.join(archive, "HX.mdb")):
+    if not kept(folder, os.path.join(archive, "HX.mdb"), os.path.join(oneday, "HX.mdb")):
         print(f"writing {path} (the archive's day alone) once ...", flush=True)
         shutil.copyfile(os.path.join(archive, "HX.mdb"), path)
         db = sqlite3.connect(path)
@@ -104,7 +105,14 @@ def day_of_archive(archive):
             db.execute(f'DELETE FROM "{table}"')
         named = " UNION ".join(f"SELECT 血統登録番号 FROM {table} WHERE 血統登録番号 IS NOT NULL"
                                for table in ("T競走馬データ", "T成績データ", "T本日のお気に入り"))
-        db.execute(f"DELETE FROM T馬基本データ WHERE 血統登録番号 NOT IN ({named})")
+        one = sqlite3.connect(os.path.join(oneday, "HX.mdb"))
+        (horses,) = one.execute("SELECT count(*) FROM T馬基本データ").fetchone()
+        one.close()
+        db.execute("DELETE FROM T馬基本データ WHERE rowid NOT IN ("
+                   f"SELECT rowid FROM T馬基本データ WHERE 血統登録番号 IN ({named}) UNION "
+                   f"SELECT rowid FROM (SELECT rowid FROM T馬基本データ WHERE 血統登録番号 NOT IN ({named}) "
+                   f"ORDER BY rowid DESC LIMIT max(0, ? - (SELECT count(*) FROM T馬基本データ WHERE 血統登録番号 IN ({named})))))",
+                   (horses,))
         db.commit()
         db.execute("ANALYZE")
         db.commit()
@@ -115,10 +123,12 @@ def day_of_archive(archive):
 
 
 archive = demo_folder("archive", 20)
-oneday = day_of_archive(archive)
+oneday = day_of_archive(archive, demo_folder("oneday", 0))
 print(f"archive: {archive}/HX.mdb, one day: {oneday}/HX.mdb; {RUNS} runs a figure", flush=True)
 
 # 1. --print (the Qt-free hxtoday) against the sqlite3 shell running the same SQL with the same values.
+# A print lasts a few milliseconds, so it is run more often than the rest.
+PRINT_RUNS = 30
 ratios = []
 for number, tab in enumerate(TABS, 1):
     script = os.path.join(work, f"tab{number}.sql")
@@ -126,7 +136,7 @@ for number, tab in enumerate(TABS, 1):
         f.write(run([tool("bench", "tab_sql"), "HX.mdb", str(number), DAY], archive))
     (p, pmin, pmax), (s, smin, smax) = hyperfine(
         [f"{tool('src', 'hxtoday')} --print {number} --date {DAY} --format tsv",
-         f"sqlite3 -tabs HX.mdb '.read {script}'"], archive)
+         f"sqlite3 -tabs HX.mdb '.read {script}'"], archive, PRINT_RUNS)
     ratios.append(p / s)
     row(f"--print {tab} ÷ sqlite3", f"{p / s:.2f} ×",
         f"{p * 1e3:.1f} ms [{pmin * 1e3:.1f}–{pmax * 1e3:.1f}] vs {s * 1e3:.1f} ms [{smin * 1e3:.1f}–{smax * 1e3:.1f}]",
