@@ -73,12 +73,21 @@ def spread(values):
     return statistics.median(values), min(values), max(values)
 
 
-def hyperfine(commands, cwd, runs=RUNS):
-    """Medians, mins and maxes (seconds) of whole-process runs, the commands interleaved in one run."""
+def paired(commands, cwd, rounds=RUNS):
+    """Whole-process runs (seconds, as hyperfine times them) of the commands, one of each a round and
+    the rounds in turn, so that a load that moves between rounds reaches every command alike.
+    Returns each command's median, min and max and the median, min and max of the rounds' ratios of
+    the first command to the second."""
     out = os.path.join(work, "hyperfine.json")
-    run(["hyperfine", "-N", "--warmup", "2", "--runs", str(runs), "--export-json", out] + commands, cwd)
-    with open(out) as f:
-        return [(r["median"], r["min"], r["max"]) for r in json.load(f)["results"]]
+    times = [[] for _ in commands]
+    for round_ in range(rounds + 1):
+        run(["hyperfine", "-N", "--warmup", "0", "--runs", "1", "--export-json", out] + commands, cwd)
+        with open(out) as f:
+            results = json.load(f)["results"]
+        if round_ > 0:   # the first round warms the files and the libraries up
+            for i, result in enumerate(results):
+                times[i].append(result["times"][0])
+    return [spread(t) for t in times], spread([a / b for a, b in zip(times[0], times[1])])
 
 
 rows = []
@@ -134,13 +143,13 @@ for number, tab in enumerate(TABS, 1):
     script = os.path.join(work, f"tab{number}.sql")
     with open(script, "w") as f:
         f.write(run([tool("bench", "tab_sql"), "HX.mdb", str(number), DAY], archive))
-    (p, pmin, pmax), (s, smin, smax) = hyperfine(
+    [(p, pmin, pmax), (q, qmin, qmax)], (ratio, rmin, rmax) = paired(
         [f"{tool('src', 'hxtoday')} --print {number} --date {DAY} --format tsv",
          f"sqlite3 -tabs HX.mdb '.read {script}'"], archive, PRINT_RUNS)
-    ratios.append(p / s)
-    row(f"--print {tab} ÷ sqlite3", f"{p / s:.2f} ×",
-        f"{p * 1e3:.1f} ms [{pmin * 1e3:.1f}–{pmax * 1e3:.1f}] vs {s * 1e3:.1f} ms [{smin * 1e3:.1f}–{smax * 1e3:.1f}]",
-        "≤ 1.3 ×", p / s <= 1.3)
+    ratios.append(ratio)
+    row(f"--print {tab} ÷ sqlite3", f"{ratio:.2f} ×",
+        f"{p * 1e3:.1f} ms [{pmin * 1e3:.1f}–{pmax * 1e3:.1f}] vs {q * 1e3:.1f} ms [{qmin * 1e3:.1f}–{qmax * 1e3:.1f}]; "
+        f"rounds [{rmin:.2f}–{rmax:.2f}] ×", "≤ 1.3 ×", ratio <= 1.3)
 print(f"  worst tab: {max(ratios):.2f} ×", flush=True)
 
 # 2. Every tab's in-process build on the 20-year archive against a one-day database. The builds of
@@ -170,7 +179,7 @@ row("rendering pass, render_bench (20,000 × 30)", f"{m:.2f} M cells/s", f"[{lo:
 # 4. A build in the window against the same build headless (母), the two alternating in one process;
 # the figure is the median of the rounds' ratios.
 pairs = [tuple(float(x) for x in line.split())
-         for line in run([tool("bench", "window_build_timer"), archive, "母", DAY, str(BUILD_ROUNDS)], archive).splitlines()]
+         for line in run([tool("bench", "window_build_timer"), archive, "母", DAY, str(2 * BUILD_ROUNDS)], archive).splitlines()]
 window = spread([a for a, _ in pairs])
 headless = spread([b for _, b in pairs])
 ratio, rmin, rmax = spread([a / b for a, b in pairs])
@@ -200,10 +209,10 @@ shot = os.path.join(work, "shot.png")
 bare = os.path.join(work, "bare.png")
 screenshot = f"{tool('src', 'HXToday')} --screenshot {shot} --date {DAY}"
 bare_table = f"{tool('bench', 'bare_qt_table')} {bare}"
-(a, amin, amax), (b, bmin, bmax) = hyperfine([screenshot, bare_table], archive)
-row("start-up to the first view ÷ bare Qt table", f"{a / b:.2f} ×",
-    f"{a * 1e3:.0f} ms [{amin * 1e3:.0f}–{amax * 1e3:.0f}] vs {b * 1e3:.0f} ms [{bmin * 1e3:.0f}–{bmax * 1e3:.0f}]",
-    "≤ 1.5 ×", a / b <= 1.5)
+[(a, amin, amax), (b, bmin, bmax)], (ratio, rmin, rmax) = paired([screenshot, bare_table], archive)
+row("start-up to the first view ÷ bare Qt table", f"{ratio:.2f} ×",
+    f"{a * 1e3:.0f} ms [{amin * 1e3:.0f}–{amax * 1e3:.0f}] vs {b * 1e3:.0f} ms [{bmin * 1e3:.0f}–{bmax * 1e3:.0f}]; "
+    f"rounds [{rmin:.2f}–{rmax:.2f}] ×", "≤ 1.5 ×", ratio <= 1.5)
 
 
 # 6. Peak memory of the same two runs.
