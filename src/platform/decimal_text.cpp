@@ -3,7 +3,9 @@
 #include "platform/ascii_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
 
 namespace hx {
 
@@ -24,21 +26,20 @@ bool allDigits(std::string_view text)
     return std::all_of(text.begin(), text.end(), isDigit);
 }
 
+bool allZeros(std::string_view digits)
+{
+    return digits.find_first_not_of('0') == std::string_view::npos;
+}
+
+std::string_view withoutLeadingZeros(std::string_view digits)
+{
+    const auto first = digits.find_first_not_of('0');
+    return first == std::string_view::npos ? std::string_view() : digits.substr(first);
+}
+
 bool isZero(const DecimalText& number)
 {
     return number.whole == "0" && number.fraction.find_first_not_of('0') == std::string::npos;
-}
-
-std::string groupThousands(const std::string& whole)
-{
-    std::string out;
-    const auto n = whole.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += ',';
-        out += whole[i];
-    }
-    return out;
 }
 
 bool startsWith(std::string_view text, std::string_view prefix)
@@ -56,12 +57,11 @@ std::string_view withoutYen(std::string_view text)
     return text;
 }
 
-// Digits grouped by commas in threes ("1,234,567"), or digits alone; the digits without commas.
-std::optional<std::string> wholeDigits(std::string_view whole)
+// Digits grouped by commas in threes ("1,234,567"), or digits alone.
+bool isWholeNumber(std::string_view whole)
 {
     if (whole.find(',') == std::string_view::npos)
-        return allDigits(whole) ? std::optional<std::string>(whole) : std::nullopt;
-    std::string digits;
+        return allDigits(whole);
     std::size_t start = 0;
     bool first = true;
     while (true) {
@@ -69,21 +69,116 @@ std::optional<std::string> wholeDigits(std::string_view whole)
         const std::string_view group = whole.substr(start, comma == std::string_view::npos ? whole.size() - start : comma - start);
         const bool sized = first ? (!group.empty() && group.size() <= 3) : group.size() == 3;
         if (!sized || !allDigits(group))
-            return std::nullopt;
-        digits += group;
+            return false;
         if (comma == std::string_view::npos)
-            return digits;
+            return true;
         start = comma + 1;
         first = false;
     }
 }
 
+// The value of whole.fraction (digits; commas in whole are skipped). Up to 2^53 as an integer over a
+// power of ten up to 10^22 both are exact, so one division gives the nearest double, as reading the
+// text would; longer numbers are read as text.
+double digitsValue(std::string_view whole, std::string_view fraction)
+{
+    static constexpr std::array<double, 23> kPowers{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
+    const auto lastDigit = fraction.find_last_not_of('0');
+    fraction = lastDigit == std::string_view::npos ? std::string_view() : fraction.substr(0, lastDigit + 1);
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    const auto add = [&](std::string_view part) {
+        for (char c : part) {
+            if (c == ',')
+                continue;
+            if (mantissa != 0 || c != '0')
+                ++digits;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            if (digits > 15)
+                return false;
+        }
+        return true;
+    };
+    if (add(whole) && add(fraction) && mantissa <= kExact && fraction.size() < kPowers.size())
+        return static_cast<double>(mantissa) / kPowers[fraction.size()];
+    std::string plain;
+    for (char c : whole) {
+        if (c != ',')
+            plain += c;
+    }
+    if (plain.empty())
+        plain = "0";
+    if (!fraction.empty())
+        plain.append(".").append(fraction);
+    double value = 0.0;
+    std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    return value;
+}
+
+// Appends the number rounded to `places` decimals, halves away from zero, without copying its
+// digits: the rounded digits are the written ones up to the one a carry raises, zeros after it.
+// A negative number shows its sign unless rounding made it zero, or, with keepZeroSign, unless
+// it was zero with no digit to round away (a written "-0" keeps its sign then).
+void appendRounded(std::string& out, const DecimalView& number, int decimals, bool currency, bool thousands,
+                   bool keepZeroSign)
+{
+    const auto places = static_cast<std::size_t>(std::max(decimals, 0));
+    const std::string_view whole = withoutLeadingZeros(number.whole);
+    const std::string_view kept = number.fraction.substr(0, std::min(number.fraction.size(), places));
+    const bool rounds = number.fraction.size() > places;
+    const bool up = rounds && number.fraction[places] >= '5';
+    const std::size_t count = whole.size() + kept.size();
+    const auto digit = [&](std::size_t i) { return i < whole.size() ? whole[i] : kept[i - whole.size()]; };
+    // The digit a carry raises; all digits nines carry into a new leading "1".
+    std::size_t raised = count;
+    if (up) {
+        while (raised > 0 && digit(raised - 1) == '9')
+            --raised;
+        raised = raised == 0 ? count : raised - 1;
+    }
+    const bool newOne = up && raised == count;
+    const auto rounded = [&](std::size_t i) -> char {
+        if (newOne)
+            return '0';
+        if (!up || i < raised)
+            return digit(i);
+        return i == raised ? static_cast<char>(digit(i) + 1) : '0';
+    };
+    const bool zero = !up && whole.empty() && allZeros(kept);
+    if (number.negative && !(zero && (rounds || !keepZeroSign)))
+        out += '-';
+    if (currency)
+        out += "\u00A5";
+    const std::size_t length = newOne ? whole.size() + 1 : std::max<std::size_t>(whole.size(), 1);
+    for (std::size_t k = 0; k < length; ++k) {
+        if (thousands && k > 0 && (length - k) % 3 == 0)
+            out += ',';
+        if (newOne)
+            out += k == 0 ? '1' : '0';
+        else
+            out += whole.empty() ? '0' : rounded(k);
+    }
+    if (places == 0)
+        return;
+    out += '.';
+    for (std::size_t k = 0; k < places; ++k)
+        out += k < kept.size() ? rounded(whole.size() + k) : '0';
+}
+
+DecimalView viewOf(const DecimalText& number)
+{
+    return {number.negative, number.whole, number.fraction};
+}
+
 } // namespace
 
-std::optional<DecimalText> ParseDecimal(std::string_view text)
+std::optional<DecimalView> ReadDecimal(std::string_view text)
 {
     std::string_view t = trimSpaces(text);
-    DecimalText number;
+    DecimalView number;
     if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
         number.negative = t[0] == '-';
         t.remove_prefix(1);
@@ -93,10 +188,34 @@ std::optional<DecimalText> ParseDecimal(std::string_view text)
     const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : t.substr(dot + 1);
     if ((whole.empty() && fraction.empty()) || !allDigits(whole) || !allDigits(fraction))
         return std::nullopt;
-    const auto firstNonZero = whole.find_first_not_of('0');
-    number.whole = firstNonZero == std::string_view::npos ? "0" : std::string(whole.substr(firstNonZero));
-    number.fraction = std::string(fraction);
+    number.whole = withoutLeadingZeros(whole);
+    number.fraction = fraction;
     return number;
+}
+
+std::optional<DecimalText> ParseDecimal(std::string_view text)
+{
+    const std::optional<DecimalView> view = ReadDecimal(text);
+    if (!view)
+        return std::nullopt;
+    return DecimalText{view->negative, view->whole.empty() ? "0" : std::string(view->whole),
+                       std::string(view->fraction)};
+}
+
+void AppendFormatted(std::string& out, const DecimalView& number, int decimals, bool currency, bool thousands)
+{
+    appendRounded(out, number, decimals, currency, thousands, true);
+}
+
+void AppendWhole(std::string& out, const DecimalView& number)
+{
+    appendRounded(out, number, 0, false, false, false);
+}
+
+double ValueOf(const DecimalView& number)
+{
+    const double value = digitsValue(number.whole, number.fraction);
+    return number.negative && value != 0 ? -value : value;
 }
 
 DecimalText RoundTo(DecimalText number, int decimals)
@@ -124,15 +243,10 @@ DecimalText RoundTo(DecimalText number, int decimals)
     return number;
 }
 
-std::string FormatDecimal(const DecimalText& parsed, int decimals, bool currency, bool thousands)
+std::string FormatDecimal(const DecimalText& number, int decimals, bool currency, bool thousands)
 {
-    const DecimalText number = RoundTo(parsed, decimals);
-    std::string out = number.negative ? "-" : "";
-    if (currency)
-        out += "\u00A5";
-    out += thousands ? groupThousands(number.whole) : number.whole;
-    if (!number.fraction.empty())
-        out += "." + number.fraction;
+    std::string out;
+    AppendFormatted(out, viewOf(number), decimals, currency, thousands);
     return out;
 }
 
@@ -162,14 +276,10 @@ std::optional<double> ReadShownNumber(std::string_view text)
         t.remove_suffix(1);
     const auto dot = t.find('.');
     const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : t.substr(dot + 1);
-    const auto whole = wholeDigits(dot == std::string_view::npos ? t : t.substr(0, dot));
-    if (!whole || (whole->empty() && fraction.empty()) || !allDigits(fraction))
+    const std::string_view whole = dot == std::string_view::npos ? t : t.substr(0, dot);
+    if (!isWholeNumber(whole) || (whole.empty() && fraction.empty()) || !allDigits(fraction))
         return std::nullopt;
-    std::string plain = whole->empty() ? "0" : *whole;
-    if (!fraction.empty())
-        plain += "." + std::string(fraction);
-    double value = 0.0;
-    std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    const double value = digitsValue(whole, fraction);
     return negative ? -value : value;
 }
 

@@ -15,8 +15,25 @@ struct DecimalText {
     std::string fraction;   // as written, trailing zeros included
 };
 
+// The same number read in place: views into the text it was read from, so that a grid cell's
+// write copies nothing.
+struct DecimalView {
+    bool negative = false;
+    std::string_view whole;      // leading zeros dropped: empty for none
+    std::string_view fraction;   // as written, trailing zeros included
+};
+
 // [+-]digits[.digits] with at least one digit, spaces and tabs around allowed; none otherwise.
 std::optional<DecimalText> ParseDecimal(std::string_view text);
+std::optional<DecimalView> ReadDecimal(std::string_view text);
+
+// Appends the number as FormatDecimal shows it.
+void AppendFormatted(std::string& out, const DecimalView& number, int decimals, bool currency, bool thousands);
+// Appends the number rounded to a whole number, halves away from zero, as PlainText writes it
+// ("3", "-13", "0").
+void AppendWhole(std::string& out, const DecimalView& number);
+// The double nearest to the number.
+double ValueOf(const DecimalView& number);
 
 // Rounded to `decimals` places, halves away from zero; the fraction then has exactly that length.
 DecimalText RoundTo(DecimalText number, int decimals);

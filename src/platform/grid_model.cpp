@@ -7,6 +7,7 @@
 #include <charconv>
 #include <numeric>
 #include <optional>
+#include <utility>
 
 namespace hx {
 
@@ -29,31 +30,31 @@ std::optional<DecimalText> cellNumber(const GridCell& cell)
     return parsed;
 }
 
-double toDouble(const std::string& plain)
-{
-    double number = 0.0;
-    std::from_chars(plain.data(), plain.data() + plain.size(), number);
-    return number;
-}
-
-// Works out what the cell shows and how it sorts, from its text and settings.
+// Works out what the cell shows and how it sorts, from its text and settings. The shown text is
+// written into the cell's own buffer, whose room stays from one write to the next.
 void refreshShown(GridCell& cell)
 {
+    cell.stale = false;
     cell.shown.clear();
     cell.sortNumber = 0.0;
     if (cell.text.empty()) {
         cell.sortClass = SortClass::Empty;
         return;
     }
-    if (auto number = cellNumber(cell)) {
-        cell.shown = cell.kind == CellKind::Integer
-                         ? PlainText(*number)
-                         : FormatDecimal(*number, cell.decimals, cell.showCurrency, cell.showThousands);
-        if (cell.shown == cell.text)
-            cell.shown.clear();
-        cell.sortClass = SortClass::Value;
-        cell.sortNumber = toDouble(PlainText(*number));
-        return;
+    if (isNumericKind(cell.kind)) {
+        if (const std::optional<DecimalView> number = ReadDecimal(cell.text)) {
+            if (cell.kind == CellKind::Integer) {
+                AppendWhole(cell.shown, *number);
+                cell.sortNumber = ValueOf(*ReadDecimal(cell.shown));
+            } else {
+                AppendFormatted(cell.shown, *number, cell.decimals, cell.showCurrency, cell.showThousands);
+                cell.sortNumber = ValueOf(*number);
+            }
+            if (cell.shown == cell.text)
+                cell.shown.clear();
+            cell.sortClass = SortClass::Value;
+            return;
+        }
     }
     if (cell.text.find_first_not_of(" \t") == std::string::npos) {
         cell.sortClass = SortClass::Blank;
@@ -129,6 +130,7 @@ int GridModel::ColumnCount() const
 
 void GridModel::ColumnCount(int count)
 {
+    flushShown();
     const auto size = static_cast<std::size_t>(std::max(count, 0)) + 1;
     m_columns.resize(size);
     for (auto& row : m_rows)
@@ -143,6 +145,7 @@ int GridModel::RowCount() const
 
 void GridModel::RowCount(int count)
 {
+    flushShown();
     m_rows.resize(static_cast<std::size_t>(std::max(count, 0)) + 1, std::vector<GridCell>(m_columns.size()));
     ++m_generation;
 }
@@ -184,6 +187,53 @@ void GridModel::forCursorCells(Apply apply)
     }
 }
 
+// As forCursorCells, for a change the shown text depends on: apply(cell) tells whether it changed
+// the cell, which is then brought up to date (or noted, while a batch is open).
+template <typename Apply>
+void GridModel::updateCursorCells(Apply apply)
+{
+    const Span rows = m_cursorRow < 0 ? Span{1, RowCount()} : Span{m_cursorRow, m_cursorRow};
+    const Span columns = m_cursorColumn < 0 ? Span{1, ColumnCount()} : Span{m_cursorColumn, m_cursorColumn};
+    if (rows.first > RowCount() || columns.first > ColumnCount())
+        return;
+    for (int r = rows.first; r <= rows.last; ++r) {
+        auto& row = m_rows[static_cast<std::size_t>(r)];
+        for (int c = columns.first; c <= columns.last; ++c) {
+            GridCell& cell = row[static_cast<std::size_t>(c)];
+            if (apply(cell))
+                shownChanged(cell, c, r);
+        }
+    }
+}
+
+void GridModel::shownChanged(GridCell& cell, int column, int row)
+{
+    if (!m_batchOpen) {
+        refreshShown(cell);
+    } else if (!cell.stale) {
+        cell.stale = true;
+        m_staleCells.push_back({column, row});
+    }
+}
+
+void GridModel::BeginShownBatch()
+{
+    m_batchOpen = true;
+}
+
+void GridModel::EndShownBatch()
+{
+    flushShown();
+    m_batchOpen = false;
+}
+
+void GridModel::flushShown()
+{
+    for (const auto& [column, row] : m_staleCells)
+        refreshShown(cellAt(column, row));
+    m_staleCells.clear();
+}
+
 template <typename Apply>
 void GridModel::forCursorColumns(Apply apply)
 {
@@ -196,7 +246,15 @@ void GridModel::forCursorColumns(Apply apply)
 }
 
 std::string GridModel::Text() const { return cursorCell().text; }
-void GridModel::Text(const std::string& text) { forCursorCells([&](GridCell& c) { c.text = text; refreshShown(c); }); }
+void GridModel::Text(const std::string& text)
+{
+    updateCursorCells([&](GridCell& c) {
+        if (c.text == text)
+            return false;
+        c.text = text;
+        return true;
+    });
+}
 Colour GridModel::ForeColor() const { return cursorCell().fore; }
 void GridModel::ForeColor(Colour colour) { forCursorCells([&](GridCell& c) { c.fore = colour; }); }
 Colour GridModel::BackColor() const { return cursorCell().back; }
@@ -225,7 +283,10 @@ void GridModel::CellFontSize(int points)
 }
 
 CellKind GridModel::CellKindOf() const { return cursorCell().kind; }
-void GridModel::SetCellKind(CellKind kind) { forCursorCells([&](GridCell& c) { c.kind = kind; refreshShown(c); }); }
+void GridModel::SetCellKind(CellKind kind)
+{
+    updateCursorCells([&](GridCell& c) { return std::exchange(c.kind, kind) != kind; });
+}
 CellAlign GridModel::CellAlignOf() const { return cursorCell().align; }
 void GridModel::SetCellAlign(CellAlign align) { forCursorCells([&](GridCell& c) { c.align = align; }); }
 
@@ -237,17 +298,17 @@ int GridModel::DecimalCount() const { return cursorCell().decimals; }
 void GridModel::DecimalCount(int decimals)
 {
     const auto places = static_cast<std::int8_t>(std::clamp(decimals, 0, 15));
-    forCursorCells([&](GridCell& c) { c.decimals = places; refreshShown(c); });
+    updateCursorCells([&](GridCell& c) { return std::exchange(c.decimals, places) != places; });
 }
 
 void GridModel::ShowCurrency(bool on)
 {
-    forCursorCells([&](GridCell& c) { c.showCurrency = on; refreshShown(c); });
+    updateCursorCells([&](GridCell& c) { return std::exchange(c.showCurrency, on) != on; });
 }
 
 void GridModel::ShowThousands(bool on)
 {
-    forCursorCells([&](GridCell& c) { c.showThousands = on; refreshShown(c); });
+    updateCursorCells([&](GridCell& c) { return std::exchange(c.showThousands, on) != on; });
 }
 
 // The program only ever asks for the backslash (shown as the yen sign), the comma and the full
@@ -319,8 +380,10 @@ void GridModel::WriteCell(int column, int row, const std::string& text)
     if (!validCell(column, row))
         return;
     GridCell& cell = cellAt(column, row);
+    if (cell.text == text)
+        return;
     cell.text = text;
-    refreshShown(cell);
+    shownChanged(cell, column, row);
 }
 
 void GridModel::WriteCellColours(int column, int row, Colour fore, Colour back)
@@ -373,15 +436,18 @@ void GridModel::GridCommand(int command)
         break;
     }
     case kGridInsertColumn:
+        flushShown();
         insertColumnAtCursor();
         break;
     case kGridClearSelection:
         m_selected = false;
         break;
     case kGridCopyBlock:
+        flushShown();
         copySelection();
         break;
     case kGridSortBlock:
+        flushShown();
         sortBlock();
         break;
     default:

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hx {
@@ -57,6 +58,7 @@ struct GridCell {
     bool showCurrency = false;
     bool showThousands = false;
     std::int16_t fontSize = 0;    // 0: the grid's font size
+    bool stale = false;           // written during an open batch, not yet brought up to date
 
     const std::string& shownText() const { return shown.empty() ? text : shown; }
 };
@@ -163,6 +165,13 @@ public:
     // that is not a plain number ([+-]digits[.digits]) shows as written. Kept with the cell.
     const std::string& DisplayText(int column, int row) const { return Cell(column, row).shownText(); }
 
+    // A rendering rule writes a cell's text and then its format, or the other way round: while a
+    // batch is open, writes only note the cells they change, and EndShownBatch brings each of those
+    // cells' shown text and sort key up to date once. Until then DisplayText and Cell show them as
+    // they were; a structural change, a copy or a sort brings them up to date first.
+    void BeginShownBatch();
+    void EndShownBatch();
+
     // Painting, scrolling, visibility.
     bool PaintEnabled() const { return m_paintEnabled; }
     void PaintEnabled(bool on) { m_paintEnabled = on; }
@@ -202,7 +211,10 @@ private:
     const GridCell& cursorCell() const;
     GridCell& cellAt(int column, int row);   // a valid cell
     template <typename Apply> void forCursorCells(Apply apply);
+    template <typename Apply> void updateCursorCells(Apply apply);
     template <typename Apply> void forCursorColumns(Apply apply);
+    void shownChanged(GridCell& cell, int column, int row);
+    void flushShown();
     void insertColumnAtCursor();
     void copySelection();
     void sortBlock();
@@ -227,6 +239,8 @@ private:
     int m_selLeft = 0, m_selTop = 0, m_selRight = 0, m_selBottom = 0;
     std::string m_clipboardText;
     std::uint64_t m_generation = 0;
+    bool m_batchOpen = false;
+    std::vector<std::pair<int, int>> m_staleCells;   // (column, row) written during the open batch
 };
 
 } // namespace hx

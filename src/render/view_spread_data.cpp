@@ -144,6 +144,19 @@ std::unique_ptr<ColumnPlan> PlanOf(const GridModel& grid, int column)
     return plan;
 }
 
+// The rules of a row write a cell's text and its format in either order, some in several steps:
+// each cell's shown text is worked out once, when the row is done (or the pass leaves it).
+class RowBatch {
+public:
+    explicit RowBatch(GridModel& grid) : m_grid(grid) { m_grid.BeginShownBatch(); }
+    ~RowBatch() { m_grid.EndShownBatch(); }
+    RowBatch(const RowBatch&) = delete;
+    RowBatch& operator=(const RowBatch&) = delete;
+
+private:
+    GridModel& m_grid;
+};
+
 void ReportFailure(const ErrorRecord& error, const std::string& rawHeader)
 {
     logService().WriteLog(error, "ViewSpreadData[" + rawHeader + "]", false, false);
@@ -206,6 +219,7 @@ std::optional<ErrorRecord> ViewSpreadData(const std::string& /*raceKey*/, GridMo
     const std::string* rawHeader = nullptr;
     static const std::string noHeader;
     for (int row = 1; row <= rowCount; ++row) {
+        RowBatch batch(grid);
         grid.CursorRow(row);
         grid.CursorColumn(0);
         for (int column = 1; column <= grid.ColumnCount(); ++column) {
