@@ -1,7 +1,5 @@
 #include "platform/decimal_text.h"
 
-#include "platform/ascii_text.h"
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -11,9 +9,19 @@ namespace hx {
 
 namespace {
 
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Spaces and tabs off both ends; a plain loop, as every cell's write comes here.
 std::string_view trimSpaces(std::string_view text)
 {
-    return TrimChars(text, " \t");
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
 bool isDigit(char c)
@@ -274,6 +282,9 @@ std::optional<double> ReadShownNumber(std::string_view text)
     t = withoutYen(t);
     if (!t.empty() && t.back() == '%')
         t.remove_suffix(1);
+    // Most texts are words: the first character tells.
+    if (t.empty() || !(isDigit(t.front()) || t.front() == '.'))
+        return std::nullopt;
     const auto dot = t.find('.');
     const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : t.substr(dot + 1);
     const std::string_view whole = dot == std::string_view::npos ? t : t.substr(0, dot);

@@ -15,6 +15,10 @@ namespace {
 
 const GridCell kDefaultCell{};
 
+// Room each row keeps for columns inserted after the grid is filled (a rendering pass inserts a
+// few): without it every insertion would move every row to a new block.
+constexpr std::size_t kSpareColumns = 4;
+
 bool isNumericKind(CellKind kind)
 {
     return kind == CellKind::Decimal || kind == CellKind::Integer;
@@ -56,7 +60,7 @@ void refreshShown(GridCell& cell)
             return;
         }
     }
-    if (cell.text.find_first_not_of(" \t") == std::string::npos) {
+    if (std::all_of(cell.text.begin(), cell.text.end(), [](char c) { return c == ' ' || c == '\t'; })) {
         cell.sortClass = SortClass::Blank;
     } else if (auto shownNumber = ReadShownNumber(cell.text)) {
         cell.sortClass = SortClass::NumberText;
@@ -133,8 +137,11 @@ void GridModel::ColumnCount(int count)
     flushShown();
     const auto size = static_cast<std::size_t>(std::max(count, 0)) + 1;
     m_columns.resize(size);
-    for (auto& row : m_rows)
+    for (auto& row : m_rows) {
+        if (row.capacity() < size)
+            row.reserve(size + kSpareColumns);
         row.resize(size);
+    }
     ++m_generation;
 }
 
@@ -146,7 +153,12 @@ int GridModel::RowCount() const
 void GridModel::RowCount(int count)
 {
     flushShown();
-    m_rows.resize(static_cast<std::size_t>(std::max(count, 0)) + 1, std::vector<GridCell>(m_columns.size()));
+    const std::size_t old = m_rows.size();
+    m_rows.resize(static_cast<std::size_t>(std::max(count, 0)) + 1);
+    for (std::size_t r = old; r < m_rows.size(); ++r) {
+        m_rows[r].reserve(m_columns.size() + kSpareColumns);
+        m_rows[r].resize(m_columns.size());
+    }
     ++m_generation;
 }
 
@@ -176,15 +188,10 @@ const GridCell& GridModel::cursorCell() const
 template <typename Apply>
 void GridModel::forCursorCells(Apply apply)
 {
-    const Span rows = m_cursorRow < 0 ? Span{1, RowCount()} : Span{m_cursorRow, m_cursorRow};
-    const Span columns = m_cursorColumn < 0 ? Span{1, ColumnCount()} : Span{m_cursorColumn, m_cursorColumn};
-    if (rows.first > RowCount() || columns.first > ColumnCount())
-        return;
-    for (int r = rows.first; r <= rows.last; ++r) {
-        auto& row = m_rows[static_cast<std::size_t>(r)];
-        for (int c = columns.first; c <= columns.last; ++c)
-            apply(row[static_cast<std::size_t>(c)]);
-    }
+    updateCursorCells([&](GridCell& cell) {
+        apply(cell);
+        return false;
+    });
 }
 
 // As forCursorCells, for a change the shown text depends on: apply(cell) tells whether it changed

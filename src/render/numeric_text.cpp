@@ -1,5 +1,7 @@
 #include "render/numeric_text.h"
 
+#include "platform/decimal_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -8,7 +10,11 @@ namespace hx {
 
 std::optional<double> ReadNumberBlankZero(std::string_view text)
 {
-    std::string_view s = TrimSpaces(text);
+    std::string_view s = text;
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
     if (s.empty())
         return 0.0;
     bool negative = false;
@@ -31,10 +37,9 @@ std::optional<double> ReadNumberBlankZero(std::string_view text)
     }
     if (!digit)
         return std::nullopt;
-    double value = 0.0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
-    if (ec != std::errc() || end != s.data() + s.size())
-        return std::nullopt;
+    const auto dot = s.find('.');
+    const double value = ValueOf(DecimalView{false, s.substr(0, dot),
+                                             dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1)});
     return negative ? -value : value;
 }
 

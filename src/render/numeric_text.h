@@ -10,7 +10,7 @@
 namespace hx {
 
 // The text holds something besides half-width spaces.
-inline bool IsNonBlank(std::string_view text) { return !TrimSpaces(text).empty(); }
+inline bool IsNonBlank(std::string_view text) { return text.find_first_not_of(' ') != std::string_view::npos; }
 
 // A plain decimal number ([+-]digits[.digits], spaces around allowed); a blank text reads as 0.
 // Anything else gives nothing.
