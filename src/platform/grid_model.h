@@ -167,8 +167,8 @@ public:
 
     // A rendering rule writes a cell's text and then its format, or the other way round: while a
     // batch is open, writes only note the cells they change, and EndShownBatch brings each of those
-    // cells' shown text and sort key up to date once. Until then DisplayText and Cell show them as
-    // they were; a structural change, a copy or a sort brings them up to date first.
+    // cells' shown text and sort key up to date once. Until then their DisplayText and sort key may
+    // be out of date; a structural change, a copy or a sort brings them up to date first.
     void BeginShownBatch();
     void EndShownBatch();
 

@@ -115,7 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"CountsAscending", CellKind::Text, 1, {"9", "304", "", "16", "82"}, {"a", "d", "e", "b", "c"}},
         SortCase{"CountsDescending", CellKind::Text, 2, {"9", "304", "", "16", "82"}, {"b", "e", "d", "a", "c"}},
         SortCase{"MoneyTextsWithBlanks", CellKind::Text, 1, {"\u00A51,234", "   ", "\u00A5980", "12.5"},
-                 {"d", "c", "a", "b"}}),
+                 {"d", "c", "a", "b"}},
+        // Beyond fifteen digits or 22 decimals the value is read the long way.
+        SortCase{"ManyDigits", CellKind::Text, 1,
+                 {"12345678901234567890", "2345678901234567890", "0.000000000000000000000000123",
+                  "1,000,000,000,000,000,000,000", "0.1"},
+                 {"c", "e", "b", "a", "d"}},
+        SortCase{"IntegersByRoundedValue", CellKind::Integer, 1, {"2.5", "2.4", "-0.4", "-1.5"},
+                 {"d", "c", "b", "a"}}),
     [](const testing::TestParamInfo<SortCase>& info) { return std::string(info.param.name); });
 
 TEST(GridModel, SortLeavesRowsOutsideTheBlockAndMovesWholeRows)
@@ -192,8 +199,42 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"IntegerLeadingZero", CellKind::Integer, 2, false, false, "03", "3", "3"},
         DisplayCase{"IntegerRounds", CellKind::Integer, 2, false, false, "12.5", "13", "13"},
         DisplayCase{"IntegerNotANumber", CellKind::Integer, 2, false, false, "1-2", "1-2", "1-2"},
-        DisplayCase{"TextAsWritten", CellKind::Text, 1, true, true, "0012", "0012", "0012"}),
+        DisplayCase{"TextAsWritten", CellKind::Text, 1, true, true, "0012", "0012", "0012"},
+        DisplayCase{"CarryAddsAThousandsGroup", CellKind::Decimal, 0, true, true, "999.5", "\u00A51,000", "999.5"},
+        DisplayCase{"CarryFromTheFraction", CellKind::Decimal, 1, false, false, ".96", "1.0", "0.96"},
+        DisplayCase{"LeadingZerosDropped", CellKind::Decimal, 2, false, false, " 007.5", "7.50", "7.5"},
+        DisplayCase{"IntegerCarries", CellKind::Integer, 0, false, false, "99.5", "100", "100"},
+        DisplayCase{"IntegerNegativeRoundsToZero", CellKind::Integer, 0, false, false, "-0.4", "0", "0"}),
     [](const testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
+
+TEST(GridModel, ABatchBringsWrittenCellsUpToDateWhenItEnds)
+{
+    GridModel grid = gridOf({{"金", "k"}, {"1230", "b"}, {"980", "a"}});
+    grid.BeginShownBatch();
+    grid.CursorColumn(1);
+    grid.CursorRow(1);
+    grid.Text("15420");
+    grid.SetCellKind(CellKind::Decimal);
+    grid.DecimalCount(0);
+    grid.ShowCurrency(true);
+    grid.ShowThousands(true);
+    grid.EndShownBatch();
+    EXPECT_EQ(grid.DisplayText(1, 1), "\u00A515,420");
+
+    // A sort during a batch sorts by what was written.
+    grid.BeginShownBatch();
+    grid.WriteCell(1, 2, "20000");
+    grid.CursorColumn(1);
+    grid.CursorRow(1);
+    grid.BlockEndColumn(2);
+    grid.BlockEndRow(2);
+    grid.SortKeyColumn(1, 1);
+    grid.SortKeyDirection(1, 1);
+    grid.GridCommand(kGridSortBlock);
+    grid.EndShownBatch();
+    EXPECT_EQ(columnTexts(grid, 1), (std::vector<std::string>{"15420", "20000"}));
+    EXPECT_EQ(grid.DisplayText(1, 1), "\u00A515,420");
+}
 
 TEST(GridModel, RowCountShrinkDropsRowsAndRaiseAddsDefaultCells)
 {
