@@ -96,21 +96,20 @@ double digitsValue(std::string_view whole, std::string_view fraction)
     constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
     const auto lastDigit = fraction.find_last_not_of('0');
     fraction = lastDigit == std::string_view::npos ? std::string_view() : fraction.substr(0, lastDigit + 1);
+    // Digits from the first non-zero one; past 19 the mantissa wraps, but then it is not used.
     std::uint64_t mantissa = 0;
     int digits = 0;
     const auto add = [&](std::string_view part) {
         for (char c : part) {
             if (c == ',')
                 continue;
-            if (mantissa != 0 || c != '0')
-                ++digits;
             mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-            if (digits > 15)
-                return false;
+            digits += mantissa != 0 ? 1 : 0;
         }
-        return true;
     };
-    if (add(whole) && add(fraction) && mantissa <= kExact && fraction.size() < kPowers.size())
+    add(whole);
+    add(fraction);
+    if (digits <= 15 && mantissa <= kExact && fraction.size() < kPowers.size())
         return static_cast<double>(mantissa) / kPowers[fraction.size()];
     std::string plain;
     for (char c : whole) {
@@ -191,13 +190,19 @@ std::optional<DecimalView> ReadDecimal(std::string_view text)
         number.negative = t[0] == '-';
         t.remove_prefix(1);
     }
-    const auto dot = t.find('.');
-    const std::string_view whole = dot == std::string_view::npos ? t : t.substr(0, dot);
-    const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : t.substr(dot + 1);
-    if ((whole.empty() && fraction.empty()) || !allDigits(whole) || !allDigits(fraction))
+    // One look at each character: digits with at most one point.
+    std::size_t dot = std::string_view::npos;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (isDigit(t[i]))
+            continue;
+        if (t[i] != '.' || dot != std::string_view::npos)
+            return std::nullopt;
+        dot = i;
+    }
+    if (t.empty() || t == ".")
         return std::nullopt;
-    number.whole = withoutLeadingZeros(whole);
-    number.fraction = fraction;
+    number.whole = withoutLeadingZeros(dot == std::string_view::npos ? t : t.substr(0, dot));
+    number.fraction = dot == std::string_view::npos ? std::string_view() : t.substr(dot + 1);
     return number;
 }
 
