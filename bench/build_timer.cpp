@@ -1,6 +1,8 @@
-// Times whole view builds in one process: `build_timer FOLDER TAB YYYYMMDD RUNS` builds the tab's
-// view of the day from FOLDER/HX.mdb RUNS times (after one warm-up build) and prints each build's
-// milliseconds, one a line. bench/run_bench.py compares the same build on two databases.
+// Times whole view builds in one process: `build_timer TAB YYYYMMDD RUNS FOLDER...` builds the
+// tab's view of the day from each FOLDER/HX.mdb in turn, RUNS rounds (after one warm-up round), and
+// prints each round's milliseconds, one line a round, one figure a folder. The builds of the
+// folders alternate, so that each database's figures see the same load of the machine.
+// bench/run_bench.py compares the same build on two databases.
 #include "app/program_state.h"
 #include "app/view_context.h"
 #include "platform/grid_model.h"
@@ -10,30 +12,51 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
-int main(int argc, char** argv)
+namespace {
+
+// One build's milliseconds; none when the build fails.
+std::optional<double> TimedBuild(const std::string& folder, const char* tab, const char* date)
 {
-    if (argc != 5) {
-        std::cerr << "usage: build_timer FOLDER TAB YYYYMMDD RUNS\n";
-        return 2;
-    }
-    const std::string folder = std::string(argv[1]) + "/";
     hx::program().strAppPath = folder;
     hx::program().strMdbPath = folder + "HX.mdb";
     hx::logService().ProgramFolder(folder);
-    const int runs = std::atoi(argv[4]);
+    hx::GridModel grid;
+    const auto start = std::chrono::steady_clock::now();
+    const hx::ViewBuildResult result = hx::BuildView(date, tab, {}, grid, hx::ProgramViewContext());
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    if (!result.ok) {
+        std::cerr << folder << ": the build failed: " << result.error.description << '\n';
+        return std::nullopt;
+    }
+    return took.count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 5) {
+        std::cerr << "usage: build_timer TAB YYYYMMDD RUNS FOLDER...\n";
+        return 2;
+    }
+    std::vector<std::string> folders;
+    for (int i = 4; i < argc; ++i)
+        folders.push_back(std::string(argv[i]) + "/");
+    const int runs = std::atoi(argv[3]);
     for (int run = -1; run < runs; ++run) {
-        hx::GridModel grid;
-        const auto start = std::chrono::steady_clock::now();
-        const hx::ViewBuildResult result = hx::BuildView(argv[3], argv[2], {}, grid, hx::ProgramViewContext());
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        if (!result.ok) {
-            std::cerr << "the build failed: " << result.error.description << '\n';
-            return 1;
+        std::string line;
+        for (const std::string& folder : folders) {
+            const auto took = TimedBuild(folder, argv[1], argv[2]);
+            if (!took)
+                return 1;
+            line += (line.empty() ? "" : " ") + std::to_string(*took);
         }
         if (run >= 0)
-            std::cout << took.count() << '\n';
+            std::cout << line << '\n';
     }
     return 0;
 }

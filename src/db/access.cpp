@@ -69,7 +69,9 @@ struct OpenAttempt {
 OpenAttempt tryOpen(const std::string& path)
 {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    // A connection is used by one thread only, so it needs none of the locks of SQLite's
+    // serialized mode, which every call to the library would take (some 3 % of a print's instructions).
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     SqliteHandle handle(raw);
     if (rc == SQLITE_OK)
         rc = touchFile(handle.get());

@@ -2,10 +2,9 @@
 // Jet 4 files store texts as UCS-2, which libmdb hands over as UTF-8. A Jet 3 file stores texts in
 // the code page its header names: the family's files are CP932, converted here by the program's own
 // conversion so that they read exactly as its profile files do; other code pages are libmdb's.
+#include "db/mdb_library.h"
 #include "db/table_source.h"
 #include "platform/text_encoding.h"
-
-#include <mdbtools.h>
 
 #include <algorithm>
 #include <charconv>
@@ -24,13 +23,20 @@ constexpr int kCp932 = 932;
 constexpr std::size_t kBindSize = 256 * 1024;
 constexpr const char* kDateFormat = "%Y-%m-%d %H:%M:%S";
 
+// libmdb's functions; OpenAccessSource loads the library before anything below runs.
+const MdbLibrary& Mdb()
+{
+    std::string unused;
+    return *LoadMdbLibrary(unused);
+}
+
 struct MdbCloser {
-    void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
+    void operator()(MdbHandle* mdb) const { Mdb().close(mdb); }
 };
 using MdbFileHandle = std::unique_ptr<MdbHandle, MdbCloser>;
 
 struct TableDefFreer {
-    void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
+    void operator()(MdbTableDef* table) const { Mdb().free_tabledef(table); }
 };
 using TableDefHandle = std::unique_ptr<MdbTableDef, TableDefFreer>;
 
@@ -39,8 +45,8 @@ using TableDefHandle = std::unique_ptr<MdbTableDef, TableDefFreer>;
 // the table's data pages without a check (a crash), so such a table is refused here.
 TableDefHandle readTableDef(MdbCatalogEntry* entry)
 {
-    TableDefHandle def(mdb_read_table(entry));
-    if (!def || !def->usage_map || def->map_sz == 0 || !mdb_read_columns(def.get()))
+    TableDefHandle def(Mdb().read_table(entry));
+    if (!def || !def->usage_map || def->map_sz == 0 || !Mdb().read_columns(def.get()))
         return nullptr;
     return def;
 }
@@ -103,10 +109,10 @@ public:
     bool Load(std::string& error)
     {
         MdbHandle* mdb = m_mdb.get();
-        mdb_set_bind_size(mdb, kBindSize);
-        mdb_set_date_fmt(mdb, kDateFormat);
-        mdb_set_shortdate_fmt(mdb, kDateFormat);
-        mdb_set_boolean_fmt_numbers(mdb);
+        Mdb().set_bind_size(mdb, kBindSize);
+        Mdb().set_date_fmt(mdb, kDateFormat);
+        Mdb().set_shortdate_fmt(mdb, kDateFormat);
+        Mdb().set_boolean_fmt_numbers(mdb);
         if (mdb->f->jet_version == MDB_VER_JET3 && mdb->f->code_page == kCp932)
             TakeRawJet3Texts();
         if (!ReadCatalog()) {
@@ -114,7 +120,7 @@ public:
             return false;
         }
         for (const auto& entry : m_entries) {
-            if (!mdb_is_user_table(entry.get()))
+            if (!Mdb().is_user_table(entry.get()))
                 continue;
             TableDefHandle def = readTableDef(entry.get());
             if (!def) {
@@ -152,7 +158,7 @@ public:
             report.error = "列を読み込めません";
             return false;
         }
-        mdb_rewind_table(def.get());
+        Mdb().rewind_table(def.get());
         const std::size_t count = table.columns.size();
         std::vector<std::unique_ptr<char[]>> buffers(count);
         std::vector<int> lengths(count, 0);
@@ -160,10 +166,10 @@ public:
             if (table.columns[c].type == SourceType::Binary)
                 continue;   // no column of the program holds binary values
             buffers[c] = std::make_unique<char[]>(kBindSize);
-            mdb_bind_column(def.get(), static_cast<int>(c) + 1, buffers[c].get(), &lengths[c]);
+            Mdb().bind_column(def.get(), static_cast<int>(c) + 1, buffers[c].get(), &lengths[c]);
         }
         std::vector<Value> row(count);
-        while (mdb_fetch_row(def.get())) {
+        while (Mdb().fetch_row(def.get())) {
             for (std::size_t c = 0; c < count; ++c)
                 row[c] = CellValue(table.columns[c], buffers[c].get(), lengths[c], report);
             if (!sink(row))
@@ -192,11 +198,11 @@ private:
         std::vector<std::unique_ptr<char[]>> buffers;
         for (const char* name : kNames) {
             buffers.push_back(std::make_unique<char[]>(kBindSize));
-            if (mdb_bind_column_by_name(def.get(), const_cast<char*>(name), buffers.back().get(), nullptr) == -1)
+            if (Mdb().bind_column_by_name(def.get(), const_cast<char*>(name), buffers.back().get(), nullptr) == -1)
                 return false;
         }
-        mdb_rewind_table(def.get());
-        while (mdb_fetch_row(def.get())) {
+        Mdb().rewind_table(def.get());
+        while (Mdb().fetch_row(def.get())) {
             if ((CatalogNumber(buffers[2].get()) & 0x7F) != MDB_TABLE)
                 continue;
             auto entry = std::make_unique<MdbCatalogEntry>();
@@ -223,7 +229,7 @@ private:
     void TakeRawJet3Texts()
     {
         MdbHandle* mdb = m_mdb.get();
-        mdb_iconv_close(mdb);
+        Mdb().iconv_close(mdb);
         mdb->iconv_in = iconv_open("ISO-8859-1", "ISO-8859-1");
         mdb->iconv_out = iconv_open("ISO-8859-1", "ISO-8859-1");
         m_rawCp932 = true;
@@ -273,7 +279,10 @@ std::unique_ptr<ITableSource> OpenAccessSource(const std::string& path, std::str
         error = "Access形式のファイルではありません";
         return nullptr;
     }
-    MdbFileHandle mdb(mdb_open(path.c_str(), MDB_NOFLAGS));
+    const MdbLibrary* lib = LoadMdbLibrary(error);
+    if (!lib)
+        return nullptr;
+    MdbFileHandle mdb(lib->open(path.c_str(), MDB_NOFLAGS));
     if (!mdb) {
         error = "Access形式のファイルを開けません（壊れているか、対応していない版です）";
         return nullptr;

@@ -356,7 +356,10 @@ CREATE INDEX idx_D成績データ_年月日_調教師コード ON D成績デー�
 CREATE INDEX idx_D成績データ_年月日_血統登録番号 ON D成績データ (年月日, 血統登録番号);
 CREATE INDEX idx_D払戻情報データ_レースキー ON D払戻情報データ (レースキー);
 CREATE INDEX idx_D成績レースデータ_レースキー ON D成績レースデータ (レースキー);
-CREATE INDEX idx_T馬基本データ_血統登録番号 ON T馬基本データ (血統登録番号);
+-- The horse master grows with the archive: the statistics tabs read a horse's lines from the index
+-- alone (one search instead of two), and 注目馬 searches the tagged horses only.
+CREATE INDEX idx_T馬基本データ_血統登録番号 ON T馬基本データ (血統登録番号, 父馬名, 母馬名, 母父馬名, 馬主名, 生産者名);
+CREATE INDEX idx_T馬基本データ_チェック ON T馬基本データ (血統登録番号) WHERE チェック IS NOT NULL;
 CREATE INDEX idx_T騎手マスタ_騎手コード ON T騎手マスタ (騎手コード);
 CREATE INDEX idx_T調教師マスタ_調教師コード ON T調教師マスタ (調教師コード);
 CREATE INDEX idx_T本日のお気に入り_年月日_レースキー ON T本日のお気に入り (年月日, レースキー);

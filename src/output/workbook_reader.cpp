@@ -1,9 +1,9 @@
 #include "output/workbook_reader.h"
 
 #include "output/workbook_xml.h"
+#include "output/zip_library.h"
 
 #include <pugixml.hpp>
-#include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,10 +24,12 @@ struct ReadFailure {
 };
 
 struct ZipClose {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    const ZipLibrary* zip;
+    void operator()(zip_t* archive) const { zip->discard(archive); }
 };
 struct ZipFileClose {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
+    const ZipLibrary* zip;
+    void operator()(zip_file_t* file) const { zip->fclose(file); }
 };
 
 std::string_view LocalName(const char* name)
@@ -79,15 +81,20 @@ constexpr std::size_t kReadChunkBytes = 64u << 10;
 
 class Package {
 public:
-    Package(const std::string& path, ErrorRecord& error)
+    Package(const std::string& path, ErrorRecord& error) : m_archive(nullptr, ZipClose {LoadZipLibrary(error.description)})
     {
+        const ZipLibrary* zip = m_archive.get_deleter().zip;
+        if (!zip) {
+            error.number = ZIP_ER_OPEN;
+            return;
+        }
         int code = 0;
-        m_archive.reset(zip_open(path.c_str(), ZIP_RDONLY, &code));
+        m_archive.reset(zip->open(path.c_str(), ZIP_RDONLY, &code));
         if (!m_archive) {
             zip_error_t zipError;
-            zip_error_init_with_code(&zipError, code);
-            error = {code, path + ": " + zip_error_strerror(&zipError)};
-            zip_error_fini(&zipError);
+            zip->error_init_with_code(&zipError, code);
+            error = {code, path + ": " + zip->error_strerror(&zipError)};
+            zip->error_fini(&zipError);
         }
     }
     bool open() const { return m_archive != nullptr; }
@@ -96,27 +103,28 @@ public:
     // data does not unpack to its declared size, is a failure.
     std::optional<std::string> part(const std::string& name) const
     {
+        const ZipLibrary* zip = m_archive.get_deleter().zip;
         zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat(m_archive.get(), name.c_str(), 0, &stat) != 0)
+        zip->stat_init(&stat);
+        if (zip->stat(m_archive.get(), name.c_str(), 0, &stat) != 0)
             return std::nullopt;
         if (!(stat.valid & ZIP_STAT_SIZE))
             throw ReadFailure{"the part " + name + " is damaged (it declares no size)"};
         if (stat.size > kMaxPartBytes || stat.size > kMaxWorkbookBytes - m_bytesRead)
             throw ReadFailure{"the part " + name + " is too large (" + std::to_string(stat.size) + " bytes unpacked; at most " +
                               std::to_string(std::min(kMaxPartBytes, kMaxWorkbookBytes - m_bytesRead)) + " are read)"};
-        std::unique_ptr<zip_file_t, ZipFileClose> file(zip_fopen_index(m_archive.get(), stat.index, 0));
+        std::unique_ptr<zip_file_t, ZipFileClose> file(zip->fopen_index(m_archive.get(), stat.index, 0), ZipFileClose {zip});
         if (!file)
-            throw ReadFailure{"the part " + name + " cannot be unpacked: " + zip_strerror(m_archive.get())};
+            throw ReadFailure{"the part " + name + " cannot be unpacked: " + zip->strerror(m_archive.get())};
         std::string bytes;
         const std::size_t declared = static_cast<std::size_t>(stat.size);
         // One byte past the declared size is asked for, so that data longer than declared shows.
         while (bytes.size() <= declared) {
             const std::size_t have = bytes.size();
             bytes.resize(have + std::min(kReadChunkBytes, declared + 1 - have));
-            const zip_int64_t n = zip_fread(file.get(), bytes.data() + have, bytes.size() - have);
+            const zip_int64_t n = zip->fread(file.get(), bytes.data() + have, bytes.size() - have);
             if (n < 0)
-                throw ReadFailure{"the part " + name + " is damaged: " + zip_file_strerror(file.get())};
+                throw ReadFailure{"the part " + name + " is damaged: " + zip->file_strerror(file.get())};
             bytes.resize(have + static_cast<std::size_t>(n));
             if (n == 0)
                 break;

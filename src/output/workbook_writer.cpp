@@ -1,9 +1,9 @@
 #include "output/workbook_writer.h"
 
 #include "output/workbook_xml.h"
+#include "output/zip_library.h"
 #include "platform/file_utils.h"
 
-#include <zip.h>
 
 #include <cerrno>
 #include <cstring>
@@ -254,40 +254,46 @@ std::string PackageRelationships()
 }
 
 struct ZipDiscard {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    const ZipLibrary* zip;
+    void operator()(zip_t* archive) const { zip->discard(archive); }
 };
 
-ErrorRecord ZipError(zip_t* archive, const std::string& what)
+ErrorRecord ZipError(const ZipLibrary& zip, zip_t* archive, const std::string& what)
 {
-    zip_error_t* error = zip_get_error(archive);
-    return {zip_error_code_zip(error), what + ": " + zip_error_strerror(error)};
+    zip_error_t* error = zip.get_error(archive);
+    return {zip.error_code_zip(error), what + ": " + zip.error_strerror(error)};
 }
 
 // The zip of the parts at path (a new file).
 bool WriteZip(const std::map<std::string, std::string>& parts, const std::string& path, ErrorRecord& error)
 {
+    const ZipLibrary* zip = LoadZipLibrary(error.description);
+    if (!zip) {
+        error.number = ZIP_ER_OPEN;
+        return false;
+    }
     int code = 0;
-    std::unique_ptr<zip_t, ZipDiscard> archive(zip_open(path.c_str(), ZIP_CREATE | ZIP_EXCL, &code));
+    std::unique_ptr<zip_t, ZipDiscard> archive(zip->open(path.c_str(), ZIP_CREATE | ZIP_EXCL, &code), ZipDiscard {zip});
     if (!archive) {
         zip_error_t zipError;
-        zip_error_init_with_code(&zipError, code);
-        error = {code, path + ": " + zip_error_strerror(&zipError)};
-        zip_error_fini(&zipError);
+        zip->error_init_with_code(&zipError, code);
+        error = {code, path + ": " + zip->error_strerror(&zipError)};
+        zip->error_fini(&zipError);
         return false;
     }
     for (const auto& [name, text] : parts) {
-        zip_source_t* source = zip_source_buffer(archive.get(), text.data(), text.size(), 0);
-        const zip_int64_t index = source ? zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        zip_source_t* source = zip->source_buffer(archive.get(), text.data(), text.size(), 0);
+        const zip_int64_t index = source ? zip->file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
-            error = ZipError(archive.get(), path);
-            zip_source_free(source);
+            error = ZipError(*zip, archive.get(), path);
+            zip->source_free(source);
             return false;
         }
         // The sheets' XML repeats itself so much that the fastest level packs it nearly as well.
-        zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+        zip->set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
     }
-    if (zip_close(archive.get()) != 0) {
-        error = ZipError(archive.get(), path);
+    if (zip->close(archive.get()) != 0) {
+        error = ZipError(*zip, archive.get(), path);
         return false;
     }
     archive.release();

@@ -2,6 +2,7 @@
 
 #include "ui/grid_cell_delegate.h"
 #include "ui/grid_header_view.h"
+#include "ui/grid_row_header.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -16,6 +17,7 @@ GridView::GridView(QWidget* parent) : QTableView(parent), m_frozen(new QTableVie
 {
     m_header = new GridHeaderView(this);
     setHorizontalHeader(m_header);
+    setVerticalHeader(new GridRowHeader(this));
     m_frozenHeader = new GridHeaderView(m_frozen);
     m_frozen->setHorizontalHeader(m_frozenHeader);
     m_frozen->setObjectName("frozenColumns");

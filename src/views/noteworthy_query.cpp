@@ -45,11 +45,13 @@ Query NoteworthyQuery(const std::string& strTD, const std::string& strDate, int 
                       col(horse, sc::kCheck, sc::kCheck) + ", " + col(horse, sc::kUserReview, sc::kUserReview) +
                       ", " + col(horse, sc::kUserMemo, sc::kUserMemo);
     // From the day's race card to its runners and on to the tagged horses among them: the card's
-    // day index finds the few races, where starting from the horse master read all of it.
+    // day index finds the few races, where starting from the horse master read all of it. CROSS
+    // JOIN keeps that order whatever the statistics say, so that each runner is searched in the
+    // small index of the tagged horses.
     sql += " FROM " + sc::DayTable(strTD, sc::kRaceCard) + " AS " + card;
-    sql += " JOIN " + sc::DayTable(strTD, sc::kRunners) + " AS " + runner + " ON " + key + " = " +
+    sql += " CROSS JOIN " + sc::DayTable(strTD, sc::kRunners) + " AS " + runner + " ON " + key + " = " +
            Qualified(card, sc::kRaceKey);
-    sql += std::string(" JOIN ") + sc::kHorseMaster + " AS " + horse + " ON " +
+    sql += std::string(" CROSS JOIN ") + sc::kHorseMaster + " AS " + horse + " ON " +
            Qualified(horse, sc::kRegistrationNumber) + " = " + Qualified(runner, sc::kRegistrationNumber);
     sql += " LEFT JOIN " + sc::DayTable(strTD, sc::kResults) + " AS " + result + " ON " +
            Qualified(result, sc::kHorseNumber) + " = " + Qualified(runner, sc::kHorseNumber) + " AND " +

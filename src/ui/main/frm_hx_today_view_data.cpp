@@ -110,11 +110,12 @@ void FrmHXToday::runBuild()
     m_prgbWait->raise();
     // The window's pointer, not the application's: cmdCancel keeps its own arrow.
     setCursor(Qt::WaitCursor);
-    application().Yield();
 
     m_fraOption->setVisible(UsesFavouritesLayout(m_strTab));
     placeGrid();
     lockForBuild();
+    // One pass of the event loop shows the window ready for the build (each pass repaints all
+    // that changed before it).
     application().Yield();
 
     m_picNothing->hide();
@@ -235,11 +236,12 @@ void FrmHXToday::unlockAfterBuild()
     m_tabData->setEnabled(true);
     m_prgbWait->hide();
     unsetCursor();
-    application().Yield();
     m_panels[0]->clear();
     m_cmdCancel->setEnabled(false);
     m_cmdCancel->hide();
     m_picCancel->hide();
+    // One pass of the event loop shows it all: a pass between these changes painted the new grid
+    // twice over.
     application().Yield();
 }
 
