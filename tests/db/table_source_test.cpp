@@ -25,10 +25,12 @@ std::string shellQuoted(const std::string& text)
     return out + "'";
 }
 
+// The tools read their arguments in the locale's character set: the table names are UTF-8, so the
+// tools run in a UTF-8 locale whatever the caller's (a bare machine has none set).
 std::string run(const std::string& command)
 {
     std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("LC_ALL=C.UTF-8 " + command).c_str(), "r"), pclose);
     if (!pipe)
         return out;
     char buffer[4096];
