@@ -175,11 +175,6 @@ void appendRounded(std::string& out, const DecimalView& number, int decimals, bo
         out += k < kept.size() ? rounded(whole.size() + k) : '0';
 }
 
-DecimalView viewOf(const DecimalText& number)
-{
-    return {number.negative, number.whole, number.fraction};
-}
-
 } // namespace
 
 std::optional<DecimalView> ReadDecimal(std::string_view text)
@@ -254,13 +249,6 @@ DecimalText RoundTo(DecimalText number, int decimals)
     if (isZero(number))
         number.negative = false;
     return number;
-}
-
-std::string FormatDecimal(const DecimalText& number, int decimals, bool currency, bool thousands)
-{
-    std::string out;
-    AppendFormatted(out, viewOf(number), decimals, currency, thousands);
-    return out;
 }
 
 std::string PlainText(DecimalText number)

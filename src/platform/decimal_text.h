@@ -27,7 +27,8 @@ struct DecimalView {
 std::optional<DecimalText> ParseDecimal(std::string_view text);
 std::optional<DecimalView> ReadDecimal(std::string_view text);
 
-// Appends the number as FormatDecimal shows it.
+// Appends the number as a decimal cell shows it: rounded to `decimals` places, "¥" after the sign
+// when currency is on, thousands commas when grouping is on ("-¥1,234.50").
 void AppendFormatted(std::string& out, const DecimalView& number, int decimals, bool currency, bool thousands);
 // Appends the number rounded to a whole number, halves away from zero, as PlainText writes it
 // ("3", "-13", "0").
@@ -37,10 +38,6 @@ double ValueOf(const DecimalView& number);
 
 // Rounded to `decimals` places, halves away from zero; the fraction then has exactly that length.
 DecimalText RoundTo(DecimalText number, int decimals);
-
-// How a decimal cell shows the number: rounded to `decimals` places, "¥" after the sign when
-// currency is on, thousands commas when grouping is on ("-¥1,234.50").
-std::string FormatDecimal(const DecimalText& number, int decimals, bool currency, bool thousands);
 
 // The plain decimal form without trailing fraction zeros ("1234.5", "-3", "0").
 std::string PlainText(DecimalText number);
