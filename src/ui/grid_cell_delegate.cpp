@@ -3,7 +3,7 @@
 #include "ui/grid_item_model.h"
 
 #include <QAbstractItemView>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace hx {
@@ -13,6 +13,29 @@ namespace {
 const QColor kFindTint(255, 160, 0, 110);
 const QColor kSelectionTint(40, 100, 220, 70);
 const QColor kCurrentFrame(20, 20, 140);
+
+// One line placed by hand and drawn at its baseline: the rectangle form of drawText lays the text
+// out through a full text layout on every cell of every paint, which costs more than the rest of
+// the cell. The placement is the one that form gives a single line (centred vertically).
+void drawCellText(QPainter& painter, const QStyleOptionViewItem& cell)
+{
+    if (cell.text.isEmpty())
+        return;
+    const QRect box = cell.rect.adjusted(GridCellDelegate::kTextMargin, 0, -GridCellDelegate::kTextMargin, 0);
+    const QFontMetricsF metrics(cell.font);
+    qreal x = box.left();
+    const Qt::Alignment horizontal = cell.displayAlignment & Qt::AlignHorizontal_Mask;
+    if (horizontal & (Qt::AlignRight | Qt::AlignHCenter)) {
+        const qreal room = box.width() - metrics.horizontalAdvance(cell.text);
+        x += horizontal & Qt::AlignRight ? room : room / 2;
+    }
+    const qreal y = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
+    // The rectangle form clips to the text's box (inside the margins); so does this.
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.drawText(QPointF(x, y), cell.text);
+    painter.restore();
+}
 
 } // namespace
 
@@ -32,8 +55,7 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->fillRect(cell.rect, kSelectionTint);
     painter->setFont(cell.font);
     painter->setPen(cell.palette.color(QPalette::Text));
-    const QRect text = cell.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
-    painter->drawText(text, static_cast<int>(cell.displayAlignment) | Qt::TextSingleLine, cell.text);
+    drawCellText(*painter, cell);
     // The current cell is framed, so the keyboard's place shows on any colour.
     const auto* view = qobject_cast<const QAbstractItemView*>(cell.widget);
     if (view && view->currentIndex() == index) {
