@@ -44,6 +44,17 @@ std::string GetSetting(const std::string& app, const std::string& section, const
     return doc.value(section, key).value_or(defaultValue);
 }
 
+std::vector<std::string> GetSettings(const std::string& app, const std::string& section,
+                                     const std::vector<std::string>& keys, const std::string& defaultValue)
+{
+    const auto doc = ProfileDocument::load(settingsFilePath(app), ProfileEncoding::Utf8);
+    std::vector<std::string> values;
+    values.reserve(keys.size());
+    for (const auto& key : keys)
+        values.push_back(doc.value(section, key).value_or(defaultValue));
+    return values;
+}
+
 bool SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                  const std::string& value)
 {

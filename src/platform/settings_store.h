@@ -4,6 +4,7 @@
 // section per settings section. Sibling programs read and write the same files, so every read goes
 // to the file and every write replaces it whole (temporary file, then rename).
 #include <string>
+#include <vector>
 
 namespace hx {
 
@@ -15,6 +16,10 @@ std::string settingsFilePath(const std::string& app);
 // The stored value, or defaultValue when the file, the section or the key is missing.
 std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,
                        const std::string& defaultValue = "");
+// The stored values of several keys of one section, the file read once (defaultValue for each
+// one missing).
+std::vector<std::string> GetSettings(const std::string& app, const std::string& section,
+                                     const std::vector<std::string>& keys, const std::string& defaultValue = "");
 // Stores value (creating the folder and file as needed). False when it cannot be written.
 bool SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                  const std::string& value);

@@ -34,11 +34,14 @@ std::optional<int> ReadKeptColumnWidth(const std::string& text)
     return value;
 }
 
-std::optional<int> KeptColumnWidth(const std::string& tabCaption, const std::string& header)
+std::vector<std::optional<int>> KeptColumnWidths(const std::string& tabCaption, const std::vector<std::string>& headers)
 {
-    if (!Keepable(header))
-        return std::nullopt;
-    return ReadKeptColumnWidth(GetSetting(kApplicationTitle, SectionOf(tabCaption), header, ""));
+    const std::vector<std::string> stored = GetSettings(kApplicationTitle, SectionOf(tabCaption), headers, "");
+    std::vector<std::optional<int>> widths;
+    widths.reserve(headers.size());
+    for (std::size_t i = 0; i < headers.size(); ++i)
+        widths.push_back(Keepable(headers[i]) ? ReadKeptColumnWidth(stored[i]) : std::nullopt);
+    return widths;
 }
 
 void KeepColumnWidth(const std::string& tabCaption, const std::string& header, int twips)

@@ -4,6 +4,7 @@
 // header text, value the width in twips).
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace hx {
 
@@ -14,7 +15,8 @@ inline constexpr int kMaxKeptColumnWidth = 14400;
 // text, not a number, negative, zero, huge), so that the designed width is used.
 std::optional<int> ReadKeptColumnWidth(const std::string& text);
 
-std::optional<int> KeptColumnWidth(const std::string& tabCaption, const std::string& header);
+// The kept widths of a tab's columns, one per header, from one read of the store.
+std::vector<std::optional<int>> KeptColumnWidths(const std::string& tabCaption, const std::vector<std::string>& headers);
 void KeepColumnWidth(const std::string& tabCaption, const std::string& header, int twips);
 // Forgets a kept width (the designed width applies again).
 void ForgetColumnWidth(const std::string& tabCaption, const std::string& header);

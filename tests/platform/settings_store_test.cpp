@@ -39,6 +39,16 @@ TEST_F(SettingsStore, RoundTrip)
     EXPECT_EQ(test::readFile(settingsFilePath("HXToday")), "[Today]\nDate=20261220\n");
 }
 
+TEST_F(SettingsStore, SeveralKeysOfASectionReadAtOnce)
+{
+    ASSERT_TRUE(SaveSetting("HX 今日の分析", "Widths", "馬名", "1500"));
+    ASSERT_TRUE(SaveSetting("HX 今日の分析", "Widths", "騎手名", "900"));
+    ASSERT_TRUE(SaveSetting("HX 今日の分析", "Other", "場", "300"));
+    EXPECT_EQ(GetSettings("HX 今日の分析", "Widths", {"騎手名", "場", "馬名"}, "-"),
+              (std::vector<std::string>{"900", "-", "1500"}));
+    EXPECT_TRUE(GetSettings("HX 今日の分析", "Widths", {}).empty());
+}
+
 TEST_F(SettingsStore, ValuesReadBackExactly)
 {
     const char* values[] = {"", " leading", "trailing ", "\"quoted\"", "'single'", "a=b", "[x]"};

@@ -274,12 +274,16 @@ bool FrmHXToday::copySelectedBlock()
 void FrmHXToday::applyColumnWidths()
 {
     m_applyingWidths = true;
+    std::vector<std::string> headers;
+    for (int column = 1; column <= m_grid.ColumnCount(); ++column)
+        headers.push_back(m_grid.ReadCell(column, 0));
+    const auto kept = KeptColumnWidths(m_strTab, headers);
     for (int column = 1; column <= m_grid.ColumnCount(); ++column) {
         const bool shown = m_grid.IsColumnShown(column);
         m_sprData->setColumnHidden(column - 1, !shown);
         if (!shown)
             continue;
-        const int twips = KeptColumnWidth(m_strTab, m_grid.ReadCell(column, 0)).value_or(m_grid.WidthOfColumn(column));
+        const int twips = kept[static_cast<std::size_t>(column - 1)].value_or(m_grid.WidthOfColumn(column));
         m_sprData->setColumnWidth(column - 1, px(twips));
     }
     m_applyingWidths = false;
