@@ -5,7 +5,7 @@
 // bench/run_bench.py compares the same build on two databases.
 #include "app/program_state.h"
 #include "app/view_context.h"
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 #include "platform/log_service.h"
 #include "views/view_builder.h"
 

@@ -1,6 +1,6 @@
 // Find over the largest view: 20,000 rows of 30 shown columns. A search answers within one frame
 // (16 ms) for any text: one that no cell holds, a common digit, a long text, a kana word.
-#include "platform/grid_find.h"
+#include "grid/grid_find.h"
 
 #include <benchmark/benchmark.h>
 

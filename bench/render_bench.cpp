@@ -3,7 +3,7 @@
 #include "app/program_state.h"
 #include "db/access.h"
 #include "db/schema_sql.h"
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 #include "render/grid_binding.h"
 #include "render/view_spread_data.h"
 

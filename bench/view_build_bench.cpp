@@ -3,7 +3,7 @@
 // a day of the archive set. The database is written once, on the first build, by hx-demo-db.
 #include "app/program_state.h"
 #include "app/view_context.h"
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 #include "platform/log_service.h"
 #include "views/view_builder.h"
 

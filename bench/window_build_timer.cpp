@@ -14,7 +14,7 @@
 #include "app/program_state.h"
 #include "app/view_context.h"
 #include "db/access.h"
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 #include "platform/log_service.h"
 #include "ui/main/frm_hx_today.h"
 #include "ui/main/window_application.h"

@@ -7,9 +7,9 @@ src=${1:?usage: layout_check.sh SOURCE_DIR}
 
 # The folders from the bottom up. Folders of one rank are siblings and do not include each other.
 declare -A rank=(
-    [platform]=1 [db]=2 [render]=3 [views]=4
-    [annotations]=5 [output]=5
-    [app]=6 [ui]=7 [main]=8
+    [platform]=1 [grid]=2 [db]=3 [render]=4 [views]=5
+    [annotations]=6 [output]=6
+    [app]=7 [ui]=8 [main]=9
 )
 qt_folders=" ui main "
 

@@ -2,10 +2,10 @@
 // Reading and saving the user's annotation of a horse (T馬基本データ, key 血統登録番号) or of a race
 // (the race card of the day's table set, key レースキー): the tag (チェック), the review (ユーザ短評)
 // and the memo (ユーザメモ, with the tag's colours and save dates as items at its head).
-#include "render/memo_items.h"
+#include "db/memo_items.h"
 #include "platform/error_record.h"
-#include "platform/grid_model.h"
-#include "platform/row_record.h"
+#include "grid/grid_model.h"
+#include "grid/row_record.h"
 
 #include <optional>
 #include <string>

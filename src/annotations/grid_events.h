@@ -1,8 +1,8 @@
 #pragma once
 // What the main window's grid does on a click, a header click and a right click: marking the
 // current row (and a name cell), sorting by a column, and choosing the context menu.
-#include "platform/grid_highlighter.h"
-#include "platform/grid_model.h"
+#include "grid/grid_highlighter.h"
+#include "grid/grid_model.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "annotations/note_carry.h"
 
-#include "render/memo_items.h"
+#include "db/memo_items.h"
 #include "db/schema_names.h"
 
 #include <map>

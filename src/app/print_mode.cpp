@@ -3,7 +3,7 @@
 #include "app/view_request.h"
 #include "output/clipboard_text.h"
 #include "output/grid_json.h"
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 #include "views/day_forms.h"
 
 namespace hx {

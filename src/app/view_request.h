@@ -1,7 +1,7 @@
 #pragma once
 // What the command-line modes that work on views share: the tab, the day and the filters read from
 // the arguments, and the build of one tab's view with the window's view builder and rendering pass.
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 #include "views/view_builder.h"
 
 #include <optional>

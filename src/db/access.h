@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/error_record.h"
-#include "platform/row_record.h"
+#include "grid/row_record.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // The grid as an HTML table for the clipboard, beside its plain text: a paste into a spreadsheet
 // or a mail keeps the cells' colours, bold and alignment.
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 
 #include <string>
 

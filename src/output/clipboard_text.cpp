@@ -1,6 +1,6 @@
 #include "output/clipboard_text.h"
 
-#include "platform/grid_text.h"
+#include "grid/grid_text.h"
 
 namespace hx {
 

@@ -2,7 +2,7 @@
 // The grid as plain text for the clipboard and for `--print --format tsv`, in the grid's own
 // clipboard text form (GridBlockText): one line a row, each ended by "\n", cells of the shown
 // columns separated by tabs.
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 
 #include <string>
 

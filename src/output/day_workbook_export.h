@@ -2,7 +2,7 @@
 // The day workbook: the grid as shown copied into one worksheet of the meeting day's workbook file,
 // one worksheet per tab.
 #include "platform/application.h"
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 // The rendered grid as one UTF-8 JSON object, for `--print --format json`.
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 
 #include <optional>
 #include <ostream>

@@ -3,7 +3,7 @@
 #include "platform/log_service.h"
 #include "platform/process_utils.h"
 #include "platform/profile_file.h"
-#include "platform/row_record.h"
+#include "grid/row_record.h"
 #include "platform/settings_store.h"
 
 #include <array>

@@ -4,8 +4,8 @@
 // unless it runs. A running viewer picks the new value up itself; it is neither signalled nor
 // brought to the front.
 #include "platform/error_record.h"
-#include "platform/grid_highlighter.h"
-#include "platform/grid_model.h"
+#include "grid/grid_highlighter.h"
+#include "grid/grid_model.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A spreadsheet workbook in memory: named worksheets of cells with their formats and column widths,
 // in the terms of an Office Open XML workbook file (workbook_file.h reads and writes it).
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 
 #include <compare>
 #include <map>

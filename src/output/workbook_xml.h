@@ -1,6 +1,6 @@
 #pragma once
 // Small pieces shared by the workbook file's reader and writer.
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 
 #include <optional>
 #include <string>

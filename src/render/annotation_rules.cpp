@@ -1,5 +1,5 @@
 // Rules of the annotation, comment and corner columns.
-#include "render/memo_items.h"
+#include "db/memo_items.h"
 #include "db/schema_names.h"
 #include "render/column_rules.h"
 #include "render/numeric_text.h"

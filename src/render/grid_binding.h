@@ -1,6 +1,6 @@
 #pragma once
 #include "db/access.h"
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 
 namespace hx {
 

@@ -1,6 +1,6 @@
 #include "render/numeric_text.h"
 
-#include "platform/decimal_text.h"
+#include "grid/decimal_text.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 
 namespace hx {
 

@@ -4,8 +4,8 @@
 // reports a failure or a text it cannot read as a number.
 #include "db/access.h"
 #include "platform/error_record.h"
-#include "platform/grid_model.h"
-#include "platform/row_record.h"
+#include "grid/grid_model.h"
+#include "grid/row_record.h"
 
 #include <array>
 #include <map>

@@ -1,7 +1,7 @@
 #include "render/view_spread_data.h"
 
 #include "db/schema_names.h"
-#include "platform/grid_highlighter.h"
+#include "grid/grid_highlighter.h"
 #include "platform/log_service.h"
 #include "platform/profile_file.h"
 #include "render/column_rules.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "db/access.h"
 #include "platform/error_record.h"
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/grid_find.h"
-#include "platform/grid_model.h"
+#include "grid/grid_find.h"
+#include "grid/grid_model.h"
 
 #include <QAbstractTableModel>
 #include <QFont>

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/error_record.h"
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 #include "render/view_spread_data.h"
 
 #include <functional>

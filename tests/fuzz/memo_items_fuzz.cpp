@@ -3,7 +3,7 @@
 // save), today as the changed date and the memo text the user typed (trimmed; a "%" that would
 // start an item is kept as "％").
 #include "platform/ascii_text.h"
-#include "render/memo_items.h"
+#include "db/memo_items.h"
 #include "platform/ascii_text.h"
 #include "fuzz_support.h"
 

@@ -5,7 +5,7 @@
 #include "db/access.h"
 #include "db/schema_sql.h"
 #include "fuzz_support.h"
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 #include "render/at_pattern.h"
 #include "render/column_rules.h"
 #include "render/grid_binding.h"

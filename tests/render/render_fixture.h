@@ -4,7 +4,7 @@
 #include "db/access.h"
 #include "db/schema_sql.h"
 #include "platform/application.h"
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 #include "render/grid_binding.h"
 #include "render/view_spread_data.h"
 #include "support/program_state_fixture.h"

@@ -1,4 +1,4 @@
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 #include "ui/grid_cell_delegate.h"
 #include "ui/grid_item_model.h"
 #include "ui/grid_view.h"

@@ -1,6 +1,6 @@
 #include "views/results_query.h"
 
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 #include "support/program_state_fixture.h"
 #include "support/test_support.h"
 #include "views/view_test_db.h"

@@ -3,7 +3,7 @@
 // grid the way the view builder does.
 #include "db/access.h"
 #include "platform/error_record.h"
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 #include "views/query.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "app/program_state.h"
 #include "db/error_mapping.h"
 #include "platform/application.h"
-#include "platform/grid_highlighter.h"
+#include "grid/grid_highlighter.h"
 #include "platform/log_service.h"
 #include "ui/twips.h"
 

@@ -3,9 +3,9 @@
 #include "annotations/grid_events.h"
 #include "db/change_counter.h"
 #include "platform/application.h"
-#include "platform/grid_find.h"
-#include "platform/grid_highlighter.h"
-#include "platform/grid_model.h"
+#include "grid/grid_find.h"
+#include "grid/grid_highlighter.h"
+#include "grid/grid_model.h"
 #include "views/view_builder.h"
 
 #include <QMainWindow>

@@ -3,7 +3,7 @@
 #include "ui/main/frm_hx_today.h"
 
 #include "output/clipboard_html.h"
-#include "platform/grid_text.h"
+#include "grid/grid_text.h"
 #include "platform/log_service.h"
 #include "ui/column_widths.h"
 #include "ui/find_bar.h"

@@ -1,4 +1,4 @@
-#include "render/memo_items.h"
+#include "db/memo_items.h"
 
 #include <gtest/gtest.h>
 

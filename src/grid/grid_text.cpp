@@ -1,6 +1,6 @@
-#include "platform/grid_text.h"
+#include "grid/grid_text.h"
 
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/grid_find.h"
+#include "grid/grid_find.h"
 
 #include <gtest/gtest.h>
 

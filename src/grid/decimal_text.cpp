@@ -1,4 +1,4 @@
-#include "platform/decimal_text.h"
+#include "grid/decimal_text.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 
-#include "platform/decimal_text.h"
-#include "platform/grid_text.h"
+#include "grid/decimal_text.h"
+#include "grid/grid_text.h"
 
 #include <algorithm>
 #include <charconv>

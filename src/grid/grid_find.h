@@ -3,7 +3,7 @@
 // and signs match their half-width forms, katakana match hiragana, and Latin letters match without
 // regard to case. The grid's shown texts are folded once into an index, so that a search over the
 // largest view is one scan of one buffer.
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 
 #include <cstdint>
 #include <optional>

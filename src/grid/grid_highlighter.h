@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/grid_model.h"
-#include "platform/row_record.h"
+#include "grid/grid_model.h"
+#include "grid/row_record.h"
 
 #include <cstdint>
 #include <optional>

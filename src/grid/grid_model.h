@@ -196,7 +196,7 @@ public:
     void SortKeyDirection(int key, int direction);
 
     // The text GridCommand 22 produced last, in the grid's clipboard text form (GridBlockText of
-    // platform/grid_text.h): one line a row, each ended by "\n", cells of the shown columns separated
+    // grid/grid_text.h): one line a row, each ended by "\n", cells of the shown columns separated
     // by tabs.
     const std::string& clipboardText() const { return m_clipboardText; }
 

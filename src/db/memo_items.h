@@ -1,7 +1,7 @@
 #pragma once
 // The items kept at the head of an annotation's memo (ユーザメモ): the tag's colours and the first and
 // last save dates, each stored as "%" + key + "{" + value + "}" with the keys FC, BC, AD and ED.
-#include "platform/grid_model.h"
+#include "grid/grid_model.h"
 
 #include <optional>
 #include <string>

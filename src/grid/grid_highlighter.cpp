@@ -1,4 +1,4 @@
-#include "platform/grid_highlighter.h"
+#include "grid/grid_highlighter.h"
 
 namespace hx {
 
