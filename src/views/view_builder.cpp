@@ -2,6 +2,7 @@
 
 #include "db/access.h"
 #include "db/error_mapping.h"
+#include "db/read_transaction.h"
 #include "db/schema_names.h"
 #include "platform/log_service.h"
 #include "render/grid_binding.h"
@@ -75,6 +76,11 @@ ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, co
     // An open failure is not examined here: the probe below fails on it.
     bool opened = false;
     auto db = db::DBOpn(context.mdbPath, opened);
+    // A build that never returns to an event loop (the command-line modes) reads the day's set,
+    // its rows and the pass's lookups under one lock of the file.
+    std::optional<db::ReadTransaction> oneRead;
+    if (!context.yield && !context.render.yield)
+        oneRead.emplace(db.get());
 
     grid.Visible(false);
     grid.PaintEnabled(false);
