@@ -16,6 +16,7 @@ set(HX_PACKAGE_DEPENDS
     "libstdc++6 (>= 11)"
     "libgcc-s1 (>= 3.0)"
     "libqt6widgets6 (>= 6.4)"
+    "libqt6printsupport6 (>= 6.4)"
     libsqlite3-0
     libzip4
     libpugixml1v5

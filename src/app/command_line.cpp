@@ -44,6 +44,10 @@ constexpr CommandLineMode kModes[] = {
     {"--import", "SOURCE.mdb [--to HX.mdb]",
      "Access形式かSQLite形式の取り込み元を本プログラムのスキーマで取り込みます（メモ類は残します）", true,
      RunImportMode},
+    {"--pdf", "TAB --date YYYYMMDD --out FILE.pdf [--fit width|columns] " HX_VIEW_FILTERS,
+     "タブ TAB の印刷ページを PDF に書き出します（幅に合わせて縮小か、列で分けて固定列を繰り返すか）。"
+     "印刷には Qt が要るため HXToday のみで、ウィンドウは開きません",
+     true, nullptr},
     {"--screenshot", "FILE.png [--tab TAB] [--date YYYYMMDD]",
      "ウィンドウを開き、表示を待ってその画像を保存します（HXToday のみ）", true, nullptr},
     {"--folder", "DIR [--screenshot ...]",
