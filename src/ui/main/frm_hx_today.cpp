@@ -600,8 +600,7 @@ void FrmHXToday::Load()
     }
     application().Yield();
 
-    bool ok = false;
-    auto db = db::DBOpn(program().strMdbPath, ok);
+    auto db = openDatabase();
 
     {
         const QSignalBlocker block(m_tabData);
