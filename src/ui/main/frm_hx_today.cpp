@@ -673,8 +673,7 @@ void FrmHXToday::Load()
     application().Yield();
     restoreZoom();
 
-    bool ok = false;
-    auto db = db::DBOpn(program().strMdbPath, ok);
+    auto db = openDatabase();
 
     {
         const QSignalBlocker block(m_tabData);

@@ -258,6 +258,10 @@ private:
     bool selectListText(QComboBox* list, const QString& text, void (FrmHXToday::*handler)());
     void fillFilterList(QComboBox* list, const std::vector<std::string>& items, void (FrmHXToday::*handler)());
 
+    // The database, opened for the window's own lists; repaired first where it calls for it, as
+    // for the build (once until a build reads it again).
+    std::unique_ptr<db::Connection> openDatabase();
+
     // The build.
     FavouriteFilters currentFilters() const;
     void runBuild();
@@ -310,7 +314,7 @@ private:
     bool m_autoRefresh = true;
     bool m_refreshPending = false;
     bool m_refreshing = false;                      // the build running is a refresh
-    bool m_repairedInRequest = false;
+    bool m_repairTried = false;                     // a repair ran and no build has read the file since
     std::optional<db::DatabaseStamp> m_seenStamp;   // HX.mdb as the last build started to read it
     std::uint64_t m_builtGeneration = 0;            // the grid's generation when the last build ended
     long m_rowsFound = 0;                           // rows the last build's query found

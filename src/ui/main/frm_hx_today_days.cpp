@@ -123,8 +123,7 @@ void FrmHXToday::setDateList(const std::vector<std::string>& days)
 
 bool FrmHXToday::refreshDateList()
 {
-    bool ok = false;
-    auto db = db::DBOpn(program().strMdbPath, ok);
+    auto db = openDatabase();
     const ListResult days = MeetingDays(db.get());
     if (days.error) {
         LogFailure(*days.error, "timToday_Timer");
@@ -206,8 +205,7 @@ void FrmHXToday::cmbDate_Click()
     if (!m_keepRecordedDay)
         SaveSetting(kDayApp, kDaySection, kDayKey, text);
 
-    bool ok = false;
-    auto db = db::DBOpn(program().strMdbPath, ok);
+    auto db = openDatabase();
     {
         // The course and group selections below would each rebuild; this handler's own build at
         // its end shows the final state, so theirs are left out.

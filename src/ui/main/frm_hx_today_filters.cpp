@@ -28,8 +28,7 @@ void FrmHXToday::cmbName_Click()
 
 void FrmHXToday::cmbGroup_Click()
 {
-    bool ok = false;
-    auto db = db::DBOpn(program().strMdbPath, ok);
+    auto db = openDatabase();
     m_cmbName->clear();
     const std::string group = m_cmbGroup->currentText().toStdString();
     if (group != "全て") {

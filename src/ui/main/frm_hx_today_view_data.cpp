@@ -6,6 +6,7 @@
 #include "app/view_context.h"
 #include "db/access.h"
 #include "db/error_mapping.h"
+#include "ui/database_repair_boxes.h"
 #include "ui/grid_item_model.h"
 #include "ui/grid_view.h"
 #include "views/day_forms.h"
@@ -81,7 +82,6 @@ void FrmHXToday::ViewData()
         return;
     }
     m_building = true;
-    m_repairedInRequest = false;
     do {
         m_rebuildPending = false;
         runBuild();
@@ -154,15 +154,16 @@ void FrmHXToday::runBuild()
         m_gridModel->endRebuild();
         unlockAfterBuild();
         showBuildFailure(result);
-        // A damaged file found by the query is repaired as one found at opening, then shown again.
-        // Once per request: a file the repair could not mend is not repaired over and over.
-        if (result.error.number == db::kErrUnrecognisedFormat && !m_repairedInRequest) {
-            m_repairedInRequest = true;
-            if (db::RepairDamagedDatabase(program().strMdbPath, result.error))
+        // A damaged file is repaired, then shown again. Once until a build reads it again: a file
+        // the repair could not mend is not repaired over and over.
+        if (db::NeedsRepair(result.error) && !m_repairTried) {
+            m_repairTried = true;
+            if (RepairDatabaseWithBoxes(result.error))
                 m_rebuildPending = true;
         }
         return;
     }
+    m_repairTried = false;   // readable again: a later damage is repaired again
     m_strTD = result.strTD;
     m_lblNothing->setText(QString::fromStdString(result.nothingText));
     showBuiltGrid();
@@ -183,6 +184,19 @@ void FrmHXToday::runBuild()
     // A refresh follows the data; it does not pull the window in front of what the user is doing.
     if (!m_refreshing)
         application().ForceForeground();
+}
+
+std::unique_ptr<db::Connection> FrmHXToday::openDatabase()
+{
+    bool ok = false;
+    ErrorRecord error;
+    auto db = db::DBOpn(program().strMdbPath, ok, error);
+    if (!ok && db::NeedsRepair(error) && !m_repairTried) {
+        m_repairTried = true;
+        if (RepairDatabaseWithBoxes(error))
+            db = db::DBOpn(program().strMdbPath, ok, error);
+    }
+    return db;
 }
 
 void FrmHXToday::showBuildFailure(const ViewBuildResult& result)
