@@ -86,7 +86,9 @@ void GridPrinter::preparePrinter(QPrinter& printer) const
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setPageMargins(QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
                            QPageLayout::Millimeter);
-    printer.setDocName(QString::fromStdString(PrintCaption(m_job.date, m_job.tab)));
+    // The print dialog offers docName + ".pdf" in the program folder as the file: a name without
+    // the caption's "/", beside the day workbook yyyymmdd.xlsx.
+    printer.setDocName(QString::fromStdString(m_job.date + "_" + m_job.tab));
     printer.setCreator(QStringLiteral("HXToday"));
 }
 

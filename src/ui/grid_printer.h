@@ -34,7 +34,7 @@ class GridPrinter {
 public:
     explicit GridPrinter(PrintJob job);
 
-    // A4 landscape with margins of 10 mm, named after the caption: how every print starts.
+    // A4 landscape with margins of 10 mm, named yyyymmdd_TAB: how every print starts.
     void preparePrinter(QPrinter& printer) const;
     // The pages on this printer's paper.
     PrintLayout layOut(const QPrinter& printer) const;

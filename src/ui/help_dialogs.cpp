@@ -33,7 +33,8 @@ KeyListDialog::KeyListDialog(const std::vector<KeyRow>& rows, QWidget* parent) :
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setWordWrap(true);
+    table->setWordWrap(false);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int row = static_cast<int>(i);
         table->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(rows[i].keys)));
@@ -41,7 +42,6 @@ KeyListDialog::KeyListDialog(const std::vector<KeyRow>& rows, QWidget* parent) :
     }
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    table->resizeRowsToContents();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table);

@@ -25,9 +25,9 @@ PrintFitChoice::PrintFitChoice(PrintFit fit, QWidget* parent) : QWidget(parent),
 {
     setObjectName("printFit");
     auto* layout = new QVBoxLayout(this);
-    auto* width = new QRadioButton("ページの幅に合わせて縮小する(&W)", this);
+    auto* width = new QRadioButton("ページの幅に合わせる(&W)", this);
     width->setObjectName("optFitWidth");
-    auto* columns = new QRadioButton("列で分けて印刷する（固定列はページごとに繰り返す）(&C)", this);
+    auto* columns = new QRadioButton("列で分ける（固定列を繰り返す）(&C)", this);
     columns->setObjectName("optSplitColumns");
     m_group->addButton(width, kFitWidthId);
     m_group->addButton(columns, kSplitColumnsId);
@@ -94,7 +94,7 @@ PrintPreviewDialog::PrintPreviewDialog(PrintJob job, const DialogRunner& run, QW
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(createToolBar());
     layout->addWidget(m_preview, 1);
-    resize(1100, 760);
+    resize(1200, 800);
     m_preview->updatePreview();
 }
 

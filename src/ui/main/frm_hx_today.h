@@ -148,7 +148,7 @@ public:
     // 印刷プレビュー…; both print printJob().
     void mnuPrint_Click();
     void mnuPrintPreview_Click();
-    // The view as shown: the grid with its sort and marks, the widths its columns show with
+    // The view as shown: the grid with its sort (without the row mark), the widths its columns show with
     // (unzoomed), the day, the tab, the no-data text, the fit last chosen (kept in the per-user
     // store, application "HXToday", section "Print", key "Fit").
     PrintJob printJob();

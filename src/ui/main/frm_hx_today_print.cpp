@@ -39,7 +39,11 @@ PrintJob FrmHXToday::printJob()
 {
     saveColumnWidths();
     PrintJob job;
-    job.grid = std::make_shared<GridModel>(m_grid);
+    {
+        // The cells' own colours, not the row mark of the moment (as the export writes them).
+        const MarksHidden hidden(m_highlighter);
+        job.grid = std::make_shared<GridModel>(m_grid);
+    }
     job.date = m_strDate;
     job.tab = m_strTab;
     job.fit = StoredPrintFit();
