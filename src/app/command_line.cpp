@@ -52,6 +52,10 @@ constexpr CommandLineMode kModes[] = {
      "ウィンドウを開き、表示を待ってその画像を保存します（HXToday のみ）", true, nullptr},
     {"--folder", "DIR [--screenshot ...]",
      "この起動に限り DIR をウィンドウのプログラムフォルダにします（記憶はしません。HXToday のみ）", false, nullptr},
+    {"--from-menu", "",
+     "メニューからの起動です（デスクトップのエントリが付けます）。HX.mdb のないフォルダでは、"
+     "データをどこから開くかを先に尋ねます（HXToday のみ）",
+     false, nullptr},
     {"--help", "", "この説明を表示します", false, RunHelp},
     {"--version", "", "プログラムのバージョンを表示します", false, RunVersion},
 };

@@ -9,6 +9,7 @@
 #include "platform/log_service.h"
 #include "platform/settings_store.h"
 #include "ui/grid_item_model.h"
+#include "ui/first_start_dialog.h"
 #include "ui/grid_view.h"
 #include "ui/main/window_application.h"
 #include "ui/twips.h"
@@ -19,7 +20,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -79,16 +79,6 @@ std::optional<double> ReadNumber(const std::string& text)
     if (end != last)
         return std::nullopt;
     return value;
-}
-
-// The folder dialog of ファイル → データフォルダを開く…; nothing when cancelled.
-std::optional<std::string> AskForFolder(QWidget* parent, const std::string& current)
-{
-    const QString folder =
-        QFileDialog::getExistingDirectory(parent, "データフォルダを開く", QString::fromStdString(current));
-    if (folder.isEmpty())
-        return std::nullopt;
-    return folder.toStdString();
 }
 
 } // namespace
@@ -579,7 +569,7 @@ void FrmHXToday::mnuOpenFolder_Click()
     std::string current = program().strAppPath;
     if (current.size() > 1 && current.back() == '/')
         current.pop_back();
-    const std::optional<std::string> chosen = m_chooseFolder ? m_chooseFolder(current) : AskForFolder(this, current);
+    const std::optional<std::string> chosen = m_chooseFolder ? m_chooseFolder(current) : AskForDataFolder(this, current);
     if (!chosen)
         return;
     if (!HoldsDatabase(*chosen)) {
