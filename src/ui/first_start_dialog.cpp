@@ -92,6 +92,7 @@ FirstStartDialog::FirstStartDialog(std::string current, QWidget* parent)
     layout->addWidget(quit, 0, Qt::AlignRight);
     folder->setDefault(true);
 
+    setMinimumWidth(520);
     connect(folder, &QPushButton::clicked, this, &FirstStartDialog::chooseFolder);
     connect(demo, &QPushButton::clicked, this, &FirstStartDialog::openDemo);
     connect(here, &QPushButton::clicked, this, &FirstStartDialog::createHere);
