@@ -359,7 +359,7 @@ void AnnotationDialog::tlbMain_ButtonClick(QAction* button)
         target.key = m_lblKey->text().toStdString();
         const SaveResult result = SaveAnnotation(program().strMdbPath, target, currentInput(), TodayDigits());
         if (result.changedRows > 0)
-            program().flgDataChanged = true;
+            m_flgDataChanged = true;
         if (result.outcome == SaveOutcome::Saved)
             accept();
         // Logged by the store; the user learns why, and the dialog keeps what was typed.
@@ -370,20 +370,19 @@ void AnnotationDialog::tlbMain_ButtonClick(QAction* button)
     }
 }
 
-void AnnotationDialog::Open(const AnnotationDialogTexts& texts, Create create, QWidget* owner,
+bool AnnotationDialog::Open(const AnnotationDialogTexts& texts, Create create, QWidget* owner,
                             const GridHighlighter& highlighter, int cursorRow, const std::string& strTD,
                             const AnnotationDialogRunner& run)
 {
     const char* procedure = texts.kind == AnnotationKind::Horse ? kOpenHorseProcedure : kOpenRaceProcedure;
-    // Cleared first, so that an opening that shows nothing leaves nothing to rebuild.
-    program().flgDataChanged = false;
+    // Outside the handler: a save made before a failure still asks for the rebuild.
+    std::unique_ptr<AnnotationDialog> dialog;
     try {
-        std::unique_ptr<AnnotationDialog> dialog;
         try {
             dialog = create(owner);
         } catch (const std::exception& e) {
             Report(e, texts.loadProcedure);
-            return;
+            return false;
         }
         RowRecord gridRow;
         highlighter.ReadRow(cursorRow, gridRow);
@@ -393,7 +392,7 @@ void AnnotationDialog::Open(const AnnotationDialogTexts& texts, Create create, Q
         target.strTD = strTD;
         const auto form = ReadAnnotationForm(program().strMdbPath, target, *texts.lastFore, *texts.lastBack);
         if (!form)
-            return;
+            return false;
         dialog->prefill(*form);
         if (run)
             run(*dialog);
@@ -402,6 +401,7 @@ void AnnotationDialog::Open(const AnnotationDialogTexts& texts, Create create, Q
     } catch (const std::exception& e) {
         Report(e, procedure);
     }
+    return dialog && dialog->flgDataChanged();
 }
 
 } // namespace hx
