@@ -19,10 +19,9 @@ constexpr const char* kDayKey = "Date";
 
 } // namespace
 
-std::unique_ptr<db::Connection> DatabaseSessionData::open()
+std::unique_ptr<db::Connection> DatabaseSessionData::open(bool& ok, ErrorRecord& error)
 {
-    bool ok = false;
-    return db::DBOpn(program().strMdbPath, ok);
+    return db::DBOpn(program().strMdbPath, ok, error);
 }
 
 ListResult DatabaseSessionData::meetingDays(db::Connection* db)
@@ -63,7 +62,7 @@ ViewBuildResult DatabaseSessionData::buildView(const std::string& strDate, const
 
 bool DatabaseSessionData::repair(const ErrorRecord& error)
 {
-    return db::RepairDamagedDatabase(program().strMdbPath, error);
+    return m_repair(error);
 }
 
 void DatabaseSessionData::markRead()

@@ -4,11 +4,18 @@
 #include "app/view_session.h"
 #include "db/change_counter.h"
 
+#include <functional>
+
 namespace hx {
 
 class DatabaseSessionData final : public SessionData {
 public:
-    std::unique_ptr<db::Connection> open() override;
+    // repairWithBoxes: the repair as the program around it tells the user and ends on a failure.
+    explicit DatabaseSessionData(std::function<bool(const ErrorRecord&)> repairWithBoxes)
+        : m_repair(std::move(repairWithBoxes))
+    {
+    }
+    std::unique_ptr<db::Connection> open(bool& ok, ErrorRecord& error) override;
     ListResult meetingDays(db::Connection* db) override;
     std::optional<bool> raceCardHoldsDay(db::Connection* db, const std::string& prefix, const std::string& strDate,
                                          ErrorRecord& error) override;
@@ -29,6 +36,7 @@ public:
     std::string mdbPath() const override;
 
 private:
+    std::function<bool(const ErrorRecord&)> m_repair;
     std::optional<db::DatabaseStamp> m_seenStamp;   // HX.mdb as the last build started to read it
 };
 

@@ -58,7 +58,7 @@ void ViewSession::Load()
 {
     const ScopedFlag loading(m_flgNoRebuild);
     m_autoRefresh = m_data.autoRefreshSetting();
-    const auto db = m_data.open();
+    const auto db = openDatabase();
     const ListResult days = m_data.meetingDays(db.get());
     if (days.error)
         LogFailure(*days.error, "Form_Load");
@@ -123,7 +123,7 @@ void ViewSession::setDateList(const std::vector<std::string>& days)
 
 bool ViewSession::refreshDateList()
 {
-    const auto db = m_data.open();
+    const auto db = openDatabase();
     const ListResult days = m_data.meetingDays(db.get());
     if (days.error) {
         LogFailure(*days.error, "timToday_Timer");
@@ -205,7 +205,7 @@ void ViewSession::cmbDate_Click(const std::string& listText)
         m_data.recordDay(listText);
 
     {
-        auto db = m_data.open();
+        auto db = openDatabase();
         // Choosing "全て" in the course and group lists would each rebuild; this handler's own
         // build at its end shows the final state, so theirs are left out.
         const ScopedFlag changing(m_changingDay);
@@ -250,7 +250,7 @@ void ViewSession::refillNames(db::Connection* db)
 void ViewSession::cmbGroup_Click(const std::string& group)
 {
     m_filters.group = group;
-    refillNames(m_data.open().get());
+    refillNames(openDatabase().get());
     if (!m_flgNoRebuild)
         ViewData();
 }
@@ -326,11 +326,23 @@ void ViewSession::ViewData()
         return;
     }
     const ScopedFlag building(m_building);
-    m_repairedInRequest = false;
     do {
         m_rebuildPending = false;
         runBuild();
     } while (m_rebuildPending);
+}
+
+std::unique_ptr<db::Connection> ViewSession::openDatabase()
+{
+    bool ok = false;
+    ErrorRecord error;
+    auto db = m_data.open(ok, error);
+    if (!ok && db::NeedsRepair(error) && !m_repairTried) {
+        m_repairTried = true;
+        if (m_data.repair(error))
+            db = m_data.open(ok, error);
+    }
+    return db;
 }
 
 ViewContext ViewSession::buildContext()
@@ -377,15 +389,16 @@ void ViewSession::runBuild()
         m_screen.endGridRebuild();
         m_screen.unlockAfterBuild();
         showBuildFailure(result);
-        // A damaged file found by the query is repaired as one found at opening, then shown again.
-        // Once per request: a file the repair could not mend is not repaired over and over.
-        if (result.error.number == db::kErrUnrecognisedFormat && !m_repairedInRequest) {
-            m_repairedInRequest = true;
+        // A damaged file is repaired, then shown again. Once until a build reads it again: a file
+        // the repair could not mend is not repaired over and over.
+        if (db::NeedsRepair(result.error) && !m_repairTried) {
+            m_repairTried = true;
             if (m_data.repair(result.error))
                 m_rebuildPending = true;
         }
         return;
     }
+    m_repairTried = false;   // readable again: a later damage is repaired again
     m_strTD = result.strTD;
     m_screen.setNothingText(result.nothingText);
     m_screen.showBuiltGrid();

@@ -30,8 +30,8 @@ public:
     virtual ~SessionData() = default;
 
     // HX.mdb opened for the list queries of one handler (DBOpn); null when it cannot be opened,
-    // and the queries on it then fail.
-    virtual std::unique_ptr<db::Connection> open() = 0;
+    // and the queries on it then fail. ok and error say how the opening went.
+    virtual std::unique_ptr<db::Connection> open(bool& ok, ErrorRecord& error) = 0;
     virtual ListResult meetingDays(db::Connection* db) = 0;
     virtual std::optional<bool> raceCardHoldsDay(db::Connection* db, const std::string& prefix,
                                                  const std::string& strDate, ErrorRecord& error) = 0;
@@ -43,7 +43,8 @@ public:
     // cancel); the data adds what it reads from: HX.mdb and the grid font size.
     virtual ViewBuildResult buildView(const std::string& strDate, const std::string& tab,
                                       const FavouriteFilters& filters, GridModel& grid, ViewContext context) = 0;
-    // The repair of a file a build found damaged or unrecognisable; true: build again.
+    // The repair of a file an opening or a build found damaged (db::NeedsRepair), with what it
+    // tells the user; true: open it again. False: the repair failed and the program ends.
     virtual bool repair(const ErrorRecord& error) = 0;
 
     // Whether another program has written HX.mdb: markRead when a build starts to read it;
@@ -213,6 +214,8 @@ private:
     void showBuildFailure(const ViewBuildResult& result);
     void showNoDayMessage();
     ViewContext buildContext();
+    // HX.mdb for the lists; repaired first where it calls for it, as for the build.
+    std::unique_ptr<db::Connection> openDatabase();
 
     // Date list.
     void setDateList(const std::vector<std::string>& days);
@@ -260,7 +263,7 @@ private:
     bool m_changingDay = false;
     bool m_refreshPending = false;
     bool m_refreshing = false;           // the build running is a refresh
-    bool m_repairedInRequest = false;
+    bool m_repairTried = false;          // a repair ran and no build has read the file since
     bool m_autoRefresh = true;
     int m_buildsRun = 0;
     int m_refreshesRun = 0;

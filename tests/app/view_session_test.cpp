@@ -59,13 +59,23 @@ public:
     // Run inside every build before it fills the grid (a yield: other events may arrive).
     std::function<void(ViewContext&)> duringBuild;
     std::vector<ViewBuildResult> failures;   // the next builds' outcomes, in turn, before the good ones
+    int openFailures = 0;                    // the next openings that find the file damaged
     bool repairMends = true;
 
     std::vector<Build> builds;
-    int repairs = 0;
+    int repairs = 0, openings = 0;
     int depth = 0, deepest = 0;
 
-    std::unique_ptr<db::Connection> open() override { return nullptr; }
+    std::unique_ptr<db::Connection> open(bool& ok, ErrorRecord& error) override
+    {
+        ++openings;
+        ok = openFailures == 0;
+        if (!ok) {
+            --openFailures;
+            error = {db::kErrUnrecognisedFormat, "壊れています"};
+        }
+        return nullptr;
+    }
     ListResult meetingDays(db::Connection*) override { return {days, std::nullopt}; }
     std::optional<bool> raceCardHoldsDay(db::Connection*, const std::string& prefix, const std::string& day,
                                          ErrorRecord&) override
@@ -533,6 +543,28 @@ TEST_F(ViewSessionTest, AFailedBuildSaysWhyAndADamagedFileIsRepairedOnce)
     }
 }
 
+// A damaged file met by the opening of the lists is repaired once and opened again; the rule is the
+// build's: no second repair until a build has read the file.
+TEST_F(ViewSessionTest, ADamagedFileMetByTheListsIsRepairedOnceUntilABuildReadsIt)
+{
+    load();
+    data.openFailures = 2;
+    data.failures.assign(1, ViewBuildResult{});
+    data.failures[0].error = {db::kErrUnrecognisedFormat, "壊れています"};
+    data.repairMends = false;
+    session.ViewData();   // the build finds the damage: one repair, not mended
+    EXPECT_EQ(data.repairs, 1);
+    session.cmbDate_Click("2026/12/13");   // the lists' opening finds it again: no second repair
+    EXPECT_EQ(data.repairs, 1);
+    EXPECT_EQ(data.openFailures, 1);
+    session.ViewData();   // a build reads the file
+    data.repairMends = true;
+    const int openings = data.openings;
+    session.cmbDate_Click("2026/12/20");   // damaged again: repaired, opened again
+    EXPECT_EQ(data.repairs, 2);
+    EXPECT_EQ(data.openings, openings + 2);
+}
+
 TEST_F(ViewSessionTest, TheTimerFollowsARecordedDayAndReportsOneOutsideTheListOnce)
 {
     load();
@@ -589,7 +621,7 @@ protected:
     test::TempDir dir;
     test::LogCapture log;
     test::ScopedEnv config{"XDG_CONFIG_HOME", dir.file("config")};
-    DatabaseSessionData data;
+    DatabaseSessionData data{[](const ErrorRecord&) { return false; }};
     RecordedScreen screen;
     GridModel grid;
     GridHighlighter highlighter;

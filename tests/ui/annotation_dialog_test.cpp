@@ -2,6 +2,7 @@
 
 #include "annotations/annotation_test_db.h"
 #include "app/program_state.h"
+#include "db/access_test_support.h"
 #include "ui/annotations/horse_annotation_dialog.h"
 #include "ui/annotations/race_annotation_dialog.h"
 #include "ui/grid_item_model.h"
@@ -226,6 +227,20 @@ TEST_F(AnnotationDialogTest, QuitWritesNothingAndAnUnknownHorseOpensNothing)
     grid.WriteCell(1, 1, "2019999999");
     EXPECT_FALSE(openHorse([](AnnotationDialog&) {}));
     EXPECT_TRUE(log.lines().empty());
+}
+
+// A read that fails is not the silence of an unknown horse: a box names the cause.
+TEST_F(AnnotationDialogTest, AFailedReadNamesTheCauseInsteadOfOpeningNothingSilently)
+{
+    db.reset();
+    execOn(mdbPath, "DROP TABLE T馬基本データ");
+    EXPECT_FALSE(openHorse([](AnnotationDialog&) {}));
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(recorder.messages[0].text.rfind("「注目馬」のデータを読み込めないため、入力画面を開けません。", 0), 0u)
+        << recorder.messages[0].text;
+    EXPECT_NE(recorder.messages[0].text.find("no such table"), std::string::npos) << recorder.messages[0].text;
+    EXPECT_EQ(logOf("mnuCheckUma_Click").size(), 1u);
 }
 
 // ---- Through the main window --------------------------------------------------------------------

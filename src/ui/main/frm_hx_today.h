@@ -4,6 +4,7 @@
 #include "app/session_data.h"
 #include "app/view_session.h"
 #include "platform/application.h"
+#include "ui/database_repair_boxes.h"
 #include "grid/grid_find.h"
 #include "grid/grid_highlighter.h"
 #include "grid/grid_model.h"
@@ -230,7 +231,7 @@ private:
     GridModel m_grid;
     GridHighlighter m_highlighter;
     GridItemModel* m_gridModel = nullptr;
-    DatabaseSessionData m_sessionData;
+    DatabaseSessionData m_sessionData{RepairDatabaseWithBoxes};
     ViewSession m_session{*this, m_sessionData, m_grid, m_highlighter};
 
     // The rendering pass offers a yield at every cell; the window takes one when the interval has
