@@ -287,7 +287,6 @@ void FrmHXToday::createGrid()
     m_sprData->setGridFont(m_gridModel->gridFont());
     m_sprData->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_sprData->setSelectionMode(QAbstractItemView::NoSelection);
-    m_sprData->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     m_sprData->horizontalHeader()->setHighlightSections(false);
     m_sprData->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_highlighter.AttachGrid(m_grid);
@@ -542,7 +541,8 @@ void FrmHXToday::mnuClipCopy_Click()
     if (!m_grid.Visible() || m_grid.RowCount() == 0 || m_grid.ColumnCount() == 0 || m_building)
         return;
     // A block the user selected, or else the whole table, header row included, as the grid's own
-    // clipboard text and as an HTML table.
+    // clipboard text and as an HTML table with the cells' own colours, not the row the user marked.
+    const MarksHidden marksHidden(m_highlighter);
     if (copySelectedBlock())
         return;
     m_grid.CursorColumn(1);
