@@ -9,6 +9,8 @@
 #include <QStyleOptionHeader>
 #include <QTextBoundaryFinder>
 
+#include <optional>
+
 namespace hx {
 
 namespace {
@@ -22,10 +24,10 @@ QStringList PiecesOf(const QString& text)
     return pieces;
 }
 
-// The pieces set into lines of at most `width` pixels: as many whole pieces on a line as fit, a
-// piece too long for a line of its own broken between characters. A single character wider than
-// the line stands alone on it.
-QStringList Packed(const QStringList& pieces, const QFont& font, qreal width)
+// The pieces set into lines of at most `width` pixels: as many whole pieces on a line as fit. A piece
+// too long for a line of its own is broken between characters where that is allowed (a single
+// character wider than the line stands alone on it), else the caption does not fit: none.
+std::optional<QStringList> Packed(const QStringList& pieces, const QFont& font, qreal width, bool breakPieces)
 {
     const QFontMetricsF metrics(font);
     const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; };
@@ -44,6 +46,8 @@ QStringList Packed(const QStringList& pieces, const QFont& font, qreal width)
             current = piece;
             continue;
         }
+        if (!breakPieces)
+            return std::nullopt;
         QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, piece);
         qsizetype start = 0;
         for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary()) {
@@ -60,6 +64,14 @@ QStringList Packed(const QStringList& pieces, const QFont& font, qreal width)
         lines << current;
     return lines;
 }
+
+// The ways a caption is tried, best first: at the designed breaks only, in the grid's font and then
+// one point smaller, and only then broken inside a piece as well.
+struct Attempt {
+    bool smaller;
+    bool breakPieces;
+};
+constexpr Attempt kAttempts[] = {{false, false}, {true, false}, {false, true}, {true, true}};
 
 } // namespace
 
@@ -95,30 +107,39 @@ GridHeaderView::Layout GridHeaderView::layoutOf(int logicalIndex, int lines) con
 {
     if (lines <= 0)
         lines = m_lines;
-    const QString text = textOf(logicalIndex);
-    const QStringList pieces = PiecesOf(text);
+    const QStringList pieces = PiecesOf(textOf(logicalIndex));
     const qreal width = textWidth(logicalIndex);
-    for (const QFont& font : {this->font(), smallestFont()}) {
-        QStringList packed = Packed(pieces, font, width);
-        if (packed.size() <= lines)
-            return {packed, font, false};
+    const QFont smaller = smallestFont();
+    for (const Attempt& attempt : kAttempts) {
+        const QFont& font = attempt.smaller ? smaller : this->font();
+        if (auto packed = Packed(pieces, font, width, attempt.breakPieces); packed && packed->size() <= lines)
+            return {*packed, font, false};
     }
-    // Too long even in the smaller font: the last line takes the rest, cut with "…".
-    const QFont font = smallestFont();
-    QStringList packed = Packed(pieces, font, width);
+    // Too long even so: the last line takes the rest, cut with "…".
+    QStringList packed = *Packed(pieces, smaller, width, true);
     const QString rest = packed.mid(lines - 1).join(QString());
     packed = packed.mid(0, lines - 1);
-    QString last = QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
+    const QString last = QFontMetricsF(smaller).elidedText(rest, Qt::ElideRight, width);
     packed << (last.isEmpty() ? QStringLiteral("…") : last);
-    return {packed, font, true};
+    return {packed, smaller, true};
 }
 
+// The fewest lines the caption takes in the best way it fits in kMaxLines: a caption that fits at
+// its designed breaks asks for the lines that takes, even where breaking a piece would take fewer.
 int GridHeaderView::linesNeeded(int logicalIndex) const
 {
     const QStringList pieces = PiecesOf(textOf(logicalIndex));
     const qreal width = textWidth(logicalIndex);
-    const auto needed = std::min(Packed(pieces, font(), width).size(), Packed(pieces, smallestFont(), width).size());
-    return static_cast<int>(std::clamp<qsizetype>(needed, 1, kMaxLines));
+    const QFont smaller = smallestFont();
+    for (bool breakPieces : {false, true}) {
+        qsizetype fewest = kMaxLines + 1;
+        for (const QFont& font : {this->font(), smaller})
+            if (auto packed = Packed(pieces, font, width, breakPieces))
+                fewest = std::min(fewest, packed->size());
+        if (fewest <= kMaxLines)
+            return static_cast<int>(std::max<qsizetype>(fewest, 1));
+    }
+    return kMaxLines;
 }
 
 void GridHeaderView::fitHeight()

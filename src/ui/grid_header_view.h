@@ -6,10 +6,10 @@
 namespace hx {
 
 // The grid's column headers, readable at the designed widths. A caption that does not fit its
-// column on one line takes up to three, broken at its designed breaks (render/header_breaks.h) or,
-// within a piece still too long, between two characters; it may be drawn one point smaller than
-// the grid's font, never smaller. A caption that does not fit even so ends in "…" (its tooltip
-// holds it whole). The header row has as many lines as its most needing shown column, and a band
+// column on one line takes up to three, broken at its designed breaks (render/header_breaks.h); it
+// may be drawn one point smaller than the grid's font, never smaller, and only where neither fits
+// is a piece broken between two characters. A caption that does not fit even so ends in "…" (its
+// tooltip holds it whole). The header row has as many lines as its most needing shown column, and a band
 // above them where the sorted column's arrow stands, so the arrow takes no room from a caption.
 class GridHeaderView final : public QHeaderView {
     Q_OBJECT

@@ -231,23 +231,26 @@ TEST_F(GridDailyUseTest, LongCaptionsBreakAtTheirDesignedBreaks)
         const char* tab;
         const char* header;
         QStringList lines;
+        int pointsLess;   // than the grid's font
     } cases[] = {
-        {"レース一覧", "発走時間", {"発走", "時間"}},
-        {"本日のお気に入り", "単勝回収率", {"単勝", "回収率"}},
-        {"ハロンタイム", "ハロンタイム01", {"ハロン", "タイム", "01"}},
-        {"払戻情報", "ワイド組合せ１", {"ワイド", "組合せ１"}},
+        {"レース一覧", "発走時間", {"発走", "時間"}, 0},
+        {"レース一覧", "グレード", {"グレード"}, 1},   // one word: a point smaller rather than broken
+        {"本日のお気に入り", "単勝回収率", {"単勝", "回収率"}, 0},
+        {"騎手", "単勝回収率", {"単勝回収率"}, 1},      // the tab's header row has one line
+        {"ハロンタイム", "ハロンタイム01", {"ハロン", "タイム", "01"}, 0},
+        {"払戻情報", "ワイド組合せ１", {"ワイド", "組合せ１"}, 0},
     };
     auto w = open("レース一覧");
     auto* tabs = w->findChild<QTabBar*>("tabData");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.header);
+        SCOPED_TRACE(std::string(c.tab) + " " + c.header);
         for (int tab = 0; tab < tabs->count(); ++tab)
             if (tabs->tabText(tab) == QString(c.tab))
                 tabs->setCurrentIndex(tab);
         ASSERT_EQ(w->strTab(), c.tab);
         const GridHeaderView::Layout layout = view(*w).gridHeader()->layoutOf(columnOf(*w, c.header) - 1);
         EXPECT_EQ(layout.lines, c.lines);
-        EXPECT_EQ(layout.font.pointSizeF(), w->gridItemModel().gridFont().pointSizeF());
+        EXPECT_EQ(layout.font.pointSizeF(), w->gridItemModel().gridFont().pointSizeF() - c.pointsLess);
     }
 }
 
