@@ -10,6 +10,7 @@
 #include "ui/grid_item_model.h"
 #include "ui/grid_view.h"
 #include "ui/main/window_application.h"
+#include "ui/main/window_placement.h"
 #include "ui/twips.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -56,6 +58,7 @@ constexpr double kStandardWidth = 9600;
 constexpr double kStandardHeight = 7200;
 // Designed sizes, twips.
 constexpr double kMargin = 120;            // left of the tab strip and the grid
+constexpr int kTabStripSlack = 4;          // pixels beside the strip's tabs, so no scroll button shows
 constexpr double kDateBarHeight = 750;
 constexpr double kStatusBarHeight = 330;
 constexpr double kStatusPanel1Width = 5400;
@@ -288,7 +291,6 @@ void FrmHXToday::createGrid()
     m_sprData->setGridFont(m_gridModel->gridFont());
     m_sprData->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_sprData->setSelectionMode(QAbstractItemView::NoSelection);
-    m_sprData->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     m_sprData->horizontalHeader()->setHighlightSections(false);
     m_sprData->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_highlighter.AttachGrid(m_grid);
@@ -450,8 +452,43 @@ void FrmHXToday::changeEvent(QEvent* event)
 
 // ---- Placement -----------------------------------------------------------------------------------
 
-// Left, top, width and height from the store, twips; false (and the window as it was) when a value
-// is not a number.
+// The screen a placement lies on (the one holding its centre), else the primary one.
+QRect FrmHXToday::availableArea(const QRect& placement) const
+{
+    const QScreen* s = QGuiApplication::screenAt(placement.center());
+    if (!s)
+        s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1920, 1080);
+}
+
+// The window's width that shows every tab of the strip without its scroll buttons.
+int FrmHXToday::tabStripWidth() const
+{
+    QTabBar strip;
+    strip.setFont(m_tabData->font());
+    strip.setExpanding(false);
+    for (const auto& caption : TabCaptions())
+        strip.addTab(QString::fromStdString(caption));
+    // The strip stands kMargin in from both sides of the client area.
+    return strip.sizeHint().width() + 2 * px(kMargin) + kTabStripSlack;
+}
+
+QSize FrmHXToday::standardSize() const
+{
+    return {px(kStandardWidth), px(kStandardHeight)};
+}
+
+// The size and place of a window without a stored placement, and of 標準の大きさ.
+void FrmHXToday::placeAtFirstStartSize()
+{
+    const QRect area = availableArea(QRect(QPoint(0, 0), standardSize()));
+    setMinimumSize(SmallestSize(standardSize(), area));
+    move(area.topLeft());
+    resize(FirstStartSize(tabStripWidth(), standardSize(), area));
+}
+
+// Left, top, width and height from the store, twips, fitted to the screen they lie on; false (and
+// the window as it was) when a value is not a number.
 bool FrmHXToday::loadPlacement()
 {
     auto value = [](const char* key, const char* fallback) {
@@ -463,16 +500,19 @@ bool FrmHXToday::loadPlacement()
     const auto height = value("MainHeight", "7200");
     if (!left || !top || !width || !height)
         return false;
-    const QScreen* s = screen();
-    const QRect area = s ? s->geometry() : QRect(0, 0, 1920, 1080);
-    double x = *left;
-    double y = *top;
-    if (x < 0 || x > tw(area.width()))
-        x = 0;
-    if (y < 0 || y > tw(area.height()))
-        y = 0;
-    move(px(x), px(y));
-    resize(px(*width), px(*height));
+    const bool stored = !GetSetting(kApplicationTitle, kPlacementSection, "MainWidth", "").empty()
+                        || !GetSetting(kApplicationTitle, kPlacementSection, "MainHeight", "").empty();
+    if (!stored) {
+        placeAtFirstStartSize();
+        return true;
+    }
+    const QRect placement(px(*left), px(*top), px(*width), px(*height));
+    const QRect area = availableArea(placement);
+    const QSize smallest = SmallestSize(standardSize(), area);
+    setMinimumSize(smallest);
+    const QRect fitted = FittedPlacement(placement, area, smallest);
+    move(fitted.topLeft());
+    resize(fitted.size());
     return true;
 }
 
@@ -504,8 +544,7 @@ void FrmHXToday::mnuDefault_Click()
 {
     if (isMaximized() || isMinimized() || isFullScreen())
         showNormal();
-    move(0, 0);
-    resize(px(kStandardWidth), px(kStandardHeight));
+    placeAtFirstStartSize();
 }
 
 void FrmHXToday::mnuQuit_Click()
@@ -543,7 +582,8 @@ void FrmHXToday::mnuClipCopy_Click()
     if (!m_grid.Visible() || m_grid.RowCount() == 0 || m_grid.ColumnCount() == 0 || m_session.isBuilding())
         return;
     // A block the user selected, or else the whole table, header row included, as the grid's own
-    // clipboard text and as an HTML table.
+    // clipboard text and as an HTML table with the cells' own colours, not the row the user marked.
+    const MarksHidden marksHidden(m_highlighter);
     if (copySelectedBlock())
         return;
     m_grid.CursorColumn(1);

@@ -188,6 +188,10 @@ private:
     double gridTopTwips() const;
 
     // Placement.
+    QRect availableArea(const QRect& placement) const;
+    int tabStripWidth() const;
+    QSize standardSize() const;
+    void placeAtFirstStartSize();
     bool loadPlacement();
     void savePlacement();
 
