@@ -2,6 +2,7 @@
 // What the command-line modes that work on views share: the tab, the day and the filters read from
 // the arguments, and the build of one tab's view with the window's view builder and rendering pass.
 #include "grid/grid_model.h"
+#include "platform/day.h"
 #include "views/view_builder.h"
 
 #include <optional>
@@ -15,7 +16,7 @@ enum class PrintFormat { Json, Tsv };
 
 struct ViewRequest {
     std::vector<std::string> tabs;   // captions, in the order of the tab strip
-    std::string date;                // yyyymmdd
+    Day date;
     PrintFormat format = PrintFormat::Json;
     FavouriteFilters filters;
 };

@@ -76,7 +76,7 @@ public:
     bool saveScreenshot(const QString& path);
 
     const ViewSession& session() const { return m_session; }
-    const std::string& strDate() const { return m_session.strDate(); }
+    std::string strDate() const { return m_session.strDate(); }
     const std::string& strTD() const { return m_session.strTD(); }
     const std::string& strTab() const { return m_session.strTab(); }
     bool isBuilding() const { return m_session.isBuilding(); }
