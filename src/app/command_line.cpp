@@ -103,7 +103,7 @@ int RunCommandLine(const char* argv0, const std::vector<std::string>& args, std:
         return kExitUsage;
     }
     if (mode->readsSettings)
-        PrepareHeadless(argv0);
+        LoadSettingsAndNames(argv0);
     return mode->run(args, out, err);
 }
 
@@ -111,7 +111,7 @@ void WriteUsage(std::ostream& out)
 {
     // The second line lines up under the first in a terminal: 使い方 takes six columns.
     out << "使い方: HXToday [MODE]   ウィンドウのプログラム（MODE がなければウィンドウを開きます）\n"
-           "        hxtoday MODE     コマンドラインのツール（--screenshot 以外のすべての MODE）\n"
+           "        hxtoday MODE     コマンドラインのツール（「HXToday のみ」の MODE を除く）\n"
            "MODE:\n";
     for (const auto& mode : kModes) {
         out << "  ";

@@ -6,7 +6,6 @@
 #include "db/error_mapping.h"
 #include "platform/ascii_text.h"
 #include "platform/log_service.h"
-#include "views/day_forms.h"
 
 #include <map>
 
@@ -62,7 +61,6 @@ std::optional<ViewRequest> ParseViewRequest(const std::vector<std::string>& args
         WriteTabNeeded(form, err);
         return std::nullopt;
     }
-    ViewRequest request;
     const std::string tabText = args[i++];
 
     std::map<std::string, std::string> options;
@@ -79,10 +77,11 @@ std::optional<ViewRequest> ParseViewRequest(const std::vector<std::string>& args
         options[option] = args[i + 1];
     }
 
+    std::vector<std::string> tabs;
     if (form.acceptsAll && tabText == kAllTabs) {
-        request.tabs = TabCaptions();
+        tabs = TabCaptions();
     } else if (auto caption = TabCaption(tabText)) {
-        request.tabs = {*caption};
+        tabs = {*caption};
     } else {
         err << "タブ（" << tabText << "）がありません\n";
         return std::nullopt;
@@ -93,11 +92,12 @@ std::optional<ViewRequest> ParseViewRequest(const std::vector<std::string>& args
         err << "日付を --date YYYYMMDD で指定してください\n";
         return std::nullopt;
     }
-    if (!IsDayDigits(date->second)) {
+    const auto day = Day::FromDigits(date->second);
+    if (!day) {
         err << "日付（" << date->second << "）が正しくありません（YYYYMMDD の8桁の日付）\n";
         return std::nullopt;
     }
-    request.date = date->second;
+    ViewRequest request{std::move(tabs), *day};
 
     if (auto format = options.find("--format"); format != options.end()) {
         if (format->second == "json")

@@ -3,6 +3,7 @@
 // the arguments, and the build of one tab's view with the window's view builder and rendering pass.
 #include "grid/grid_model.h"
 #include "output/print_layout.h"
+#include "platform/day.h"
 #include "views/view_builder.h"
 
 #include <optional>
@@ -16,7 +17,7 @@ enum class PrintFormat { Json, Tsv };
 
 struct ViewRequest {
     std::vector<std::string> tabs;   // captions, in the order of the tab strip
-    std::string date;                // yyyymmdd
+    Day date;
     PrintFormat format = PrintFormat::Json;
     FavouriteFilters filters;
     std::string out;                 // the file a PDF is written to

@@ -1,6 +1,6 @@
 #include "output/print_layout.h"
 
-#include "views/day_forms.h"
+#include "views/day_caption.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,9 +123,9 @@ PrintLayout LayOutPrint(const std::vector<int>& widths, int rowCount, int frozen
     return layout;
 }
 
-std::string PrintCaption(const std::string& yyyymmdd, const std::string& tab)
+std::string PrintCaption(const Day& day, const std::string& tab)
 {
-    return DayCaption(yyyymmdd) + "　" + tab;
+    return DayCaption(day) + "　" + tab;
 }
 
 std::string PageNumberText(int page, int pages)

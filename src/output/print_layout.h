@@ -3,6 +3,7 @@
 // from the grid's widths and row count alone, in twips, so the printer, the preview and the PDF
 // mode lay out the same pages and the layout is tested without a printer.
 #include "grid/grid_model.h"
+#include "platform/day.h"
 
 #include <string>
 #include <vector>
@@ -58,7 +59,7 @@ PrintLayout LayOutPrint(const std::vector<int>& widths, int rowCount, int frozen
                         PrintFit fit);
 
 // The caption at the top of every page: "今日の分析 - yyyy/mm/dd" and the tab's caption.
-std::string PrintCaption(const std::string& yyyymmdd, const std::string& tab);
+std::string PrintCaption(const Day& day, const std::string& tab);
 // The page number at the foot of a page: "1 / 3".
 std::string PageNumberText(int page, int pages);
 

@@ -88,7 +88,7 @@ void GridPrinter::preparePrinter(QPrinter& printer) const
                            QPageLayout::Millimeter);
     // The print dialog offers docName + ".pdf" in the program folder as the file: a name without
     // the caption's "/", beside the day workbook yyyymmdd.xlsx.
-    printer.setDocName(QString::fromStdString(m_job.date + "_" + m_job.tab));
+    printer.setDocName(QString::fromStdString(m_job.date.digits() + "_" + m_job.tab));
     printer.setCreator(QStringLiteral("HXToday"));
 }
 

@@ -18,10 +18,15 @@ namespace hx {
 // its caption, and the text a page without rows shows. The job holds its own grid: a preview stays
 // open while the window may rebuild its view.
 struct PrintJob {
+    PrintJob(std::shared_ptr<const GridModel> printed, Day day, std::string caption)
+        : grid(std::move(printed)), date(std::move(day)), tab(std::move(caption))
+    {
+    }
+
     std::shared_ptr<const GridModel> grid;
-    std::vector<int> widths;     // twips, one per grid column, 0 for a column not printed (ShownColumnWidths)
-    std::string date;            // yyyymmdd
+    Day date;
     std::string tab;
+    std::vector<int> widths;     // twips, one per grid column, 0 for a column not printed (ShownColumnWidths)
     std::string nothingText;     // the view's no-data text
     PrintFit fit = PrintFit::PageWidth;
 };

@@ -29,7 +29,7 @@ int RunPdfMode(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    PrepareHeadless(argv[0]);
+    LoadSettingsAndNames(argv[0]);
 
     const std::string& tab = request->tabs.front();
     auto grid = std::make_shared<GridModel>();
@@ -38,12 +38,9 @@ int RunPdfMode(int argc, char** argv)
         return kExitBuildFailed;
 
     InstallGridFontSubstitutes(QString::fromStdString(grid->CellFontName()));
-    PrintJob job;
-    job.grid = grid;
+    PrintJob job(grid, request->date, tab);
     if (grid->RowCount() > 0)
         job.widths = ShownColumnWidths(*grid, tab);
-    job.date = request->date;
-    job.tab = tab;
     job.nothingText = built->nothingText;
     job.fit = request->fit;
 

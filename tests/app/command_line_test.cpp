@@ -288,7 +288,7 @@ TEST_F(ExportModeTest, EveryTabGetsItsSheetInTheDayWorkbook)
     for (const auto& tab : TabCaptions()) {
         // A tab with an empty view gets no sheet and is named so on standard output.
         GridModel grid;
-        ASSERT_TRUE(BuildView(kDemoDay, tab, {}, grid, ProgramViewContext()).ok);
+        ASSERT_TRUE(BuildView(*Day::FromDigits(kDemoDay), tab, {}, grid, ProgramViewContext()).ok);
         if (grid.RowCount() > 0)
             expected.push_back(tab);
         else

@@ -172,7 +172,7 @@ TEST(PrintLayoutTest, PrintedWidthsLeaveOutHiddenAndZeroWidthColumns)
 
 TEST(PrintLayoutTest, CaptionAndPageNumber)
 {
-    EXPECT_EQ(PrintCaption("20261220", "レース一覧"), "今日の分析 - 2026/12/20　レース一覧");
+    EXPECT_EQ(PrintCaption(*Day::FromDigits("20261220"), "レース一覧"), "今日の分析 - 2026/12/20　レース一覧");
     EXPECT_EQ(PageNumberText(2, 13), "2 / 13");
 }
 

@@ -80,11 +80,11 @@ protected:
         program().lngRaceForeColor = program().lngRaceBackColor = 0;
     }
     // Opens the horse dialog for grid row 1 and hands it to act while it is shown; false when no
-    // dialog was shown.
+    // dialog was shown. dataChanged takes the opening's answer: whether a save changed a row.
     bool openHorse(const std::function<void(AnnotationDialog&)>& act)
     {
         bool shown = false;
-        FrmHXCheckUma::Open(nullptr, highlighter, 1, [&](AnnotationDialog& dialog) {
+        dataChanged = FrmHXCheckUma::Open(nullptr, highlighter, 1, [&](AnnotationDialog& dialog) {
             shown = true;
             dialog.show();
             act(dialog);
@@ -95,6 +95,7 @@ protected:
     std::optional<AnnotationDb> db;
     GridModel grid;
     GridHighlighter highlighter;
+    bool dataChanged = false;
 };
 
 TEST_F(AnnotationDialogTest, PrefillsFromTheStoredAnnotationAndItsMemoItems)
@@ -130,7 +131,7 @@ TEST_F(AnnotationDialogTest, SaveKeepsTheAddedDateMovesTheChangedDateAndRaisesTh
         Press(d, "tlbSave");
         EXPECT_EQ(d.result(), QDialog::Accepted);
     }));
-    EXPECT_TRUE(program().flgDataChanged);
+    EXPECT_TRUE(dataChanged);
     const auto stored = db->horse(kHorseKey);
     EXPECT_EQ(stored.review, Stored("先行"));
     EXPECT_EQ(stored.memo, Stored("%FC{16711680}%AD{20240105}%ED{" + TodayDigits() + "}メモ"));
@@ -210,7 +211,7 @@ TEST_F(AnnotationDialogTest, ATooLongTagIsRefusedAndTheDialogStays)
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].text, "一言コメントは４文字以下にして下さい ");
     EXPECT_EQ(db->horse(kHorseKey).tag, Stored("本命"));
-    EXPECT_FALSE(program().flgDataChanged);
+    EXPECT_FALSE(dataChanged);
 }
 
 TEST_F(AnnotationDialogTest, QuitWritesNothingAndAnUnknownHorseOpensNothing)
@@ -221,7 +222,7 @@ TEST_F(AnnotationDialogTest, QuitWritesNothingAndAnUnknownHorseOpensNothing)
         Press(d, "tlbQuit");
     }));
     EXPECT_EQ(db->horse(kHorseKey).tag, Stored("本命"));
-    EXPECT_FALSE(program().flgDataChanged);
+    EXPECT_FALSE(dataChanged);
 
     grid.WriteCell(1, 1, "2019999999");
     EXPECT_FALSE(openHorse([](AnnotationDialog&) {}));
@@ -338,7 +339,7 @@ TEST_F(AnnotationDialogTest, AFailedSaveNamesTheCauseAndKeepsTheDialogWithItsTex
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].icon, MessageIcon::Critical);
     EXPECT_NE(recorder.messages[0].text.find("書込み禁止"), std::string::npos) << recorder.messages[0].text;
-    EXPECT_FALSE(program().flgDataChanged);
+    EXPECT_FALSE(dataChanged);
     EXPECT_EQ(logOf("tlbMain_ButtonClick").size(), 1u);
     program().strMdbPath = mdbPath;
     std::filesystem::permissions(mdbPath, std::filesystem::perms::owner_all);

@@ -381,7 +381,7 @@ void AnnotationDialog::tlbMain_ButtonClick(QAction* button)
         target.key = m_lblKey->text().toStdString();
         const SaveResult result = SaveAnnotation(program().strMdbPath, target, currentInput(), TodayDigits());
         if (result.changedRows > 0)
-            program().flgDataChanged = true;
+            m_flgDataChanged = true;
         if (result.outcome == SaveOutcome::Saved) {
             accept();
             return;
@@ -402,20 +402,19 @@ void AnnotationDialog::tlbMain_ButtonClick(QAction* button)
     }
 }
 
-void AnnotationDialog::Open(const AnnotationDialogTexts& texts, Create create, QWidget* owner,
+bool AnnotationDialog::Open(const AnnotationDialogTexts& texts, Create create, QWidget* owner,
                             const GridHighlighter& highlighter, int cursorRow, const std::string& strTD,
                             const AnnotationDialogRunner& run)
 {
     const char* procedure = texts.kind == AnnotationKind::Horse ? kOpenHorseProcedure : kOpenRaceProcedure;
-    // Cleared first, so that an opening that shows nothing leaves nothing to rebuild.
-    program().flgDataChanged = false;
+    // Outside the handler: a save made before a failure still asks for the rebuild.
+    std::unique_ptr<AnnotationDialog> dialog;
     try {
-        std::unique_ptr<AnnotationDialog> dialog;
         try {
             dialog = create(owner);
         } catch (const std::exception& e) {
             Report(e, texts.loadProcedure);
-            return;
+            return false;
         }
         RowRecord gridRow;
         highlighter.ReadRow(cursorRow, gridRow);
@@ -427,14 +426,14 @@ void AnnotationDialog::Open(const AnnotationDialogTexts& texts, Create create, Q
         // A damaged file is repaired and read again, once.
         if (read.outcome == ReadOutcome::Failed && db::NeedsRepair(read.error)) {
             if (!RepairDatabaseWithBoxes(read.error))
-                return;
+                return false;
             read = ReadAnnotationForm(program().strMdbPath, target, *texts.lastFore, *texts.lastBack);
         }
         if (read.outcome == ReadOutcome::NoRecord)
-            return;
+            return false;
         if (read.outcome == ReadOutcome::Failed) {
             application().MessageBox(ReadFailureText(texts.kind, read.error), kApplicationTitle, MessageIcon::Critical);
-            return;
+            return false;
         }
         dialog->prefill(read.form);
         if (run)
@@ -444,6 +443,7 @@ void AnnotationDialog::Open(const AnnotationDialogTexts& texts, Create create, Q
     } catch (const std::exception& e) {
         Report(e, procedure);
     }
+    return dialog && dialog->flgDataChanged();
 }
 
 } // namespace hx

@@ -12,6 +12,7 @@
 #include "ui/first_start_dialog.h"
 #include "ui/grid_view.h"
 #include "ui/main/window_application.h"
+#include "ui/main/window_placement.h"
 #include "ui/twips.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,6 +41,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 
 namespace hx {
@@ -56,6 +59,7 @@ constexpr double kStandardWidth = 9600;
 constexpr double kStandardHeight = 7200;
 // Designed sizes, twips.
 constexpr double kMargin = 120;            // left of the tab strip and the grid
+constexpr int kTabStripSlack = 4;          // pixels beside the strip's tabs, so no scroll button shows
 constexpr double kDateBarHeight = 750;
 constexpr double kStatusBarHeight = 330;
 constexpr double kStatusPanel1Width = 5400;
@@ -339,7 +343,6 @@ void FrmHXToday::createGrid()
     m_sprData->setGridFont(m_gridModel->gridFont());
     m_sprData->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_sprData->setSelectionMode(QAbstractItemView::NoSelection);
-    m_sprData->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     m_sprData->horizontalHeader()->setHighlightSections(false);
     m_sprData->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_highlighter.AttachGrid(m_grid);
@@ -423,7 +426,7 @@ double FrmHXToday::tw(int pixels) const
 double FrmHXToday::gridTopTwips() const
 {
     const double tabTop = tw(m_tabData->y());
-    if (UsesFavouritesLayout(m_strTab))
+    if (UsesFavouritesLayout(m_session.strTab()))
         return tabTop + 300 + tw(m_fraOption->height()) + 120;
     return tabTop + 300;
 }
@@ -501,8 +504,43 @@ void FrmHXToday::changeEvent(QEvent* event)
 
 // ---- Placement -----------------------------------------------------------------------------------
 
-// Left, top, width and height from the store, twips; false (and the window as it was) when a value
-// is not a number.
+// The screen a placement lies on (the one holding its centre), else the primary one.
+QRect FrmHXToday::availableArea(const QRect& placement) const
+{
+    const QScreen* s = QGuiApplication::screenAt(placement.center());
+    if (!s)
+        s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1920, 1080);
+}
+
+// The window's width that shows every tab of the strip without its scroll buttons.
+int FrmHXToday::tabStripWidth() const
+{
+    QTabBar strip;
+    strip.setFont(m_tabData->font());
+    strip.setExpanding(false);
+    for (const auto& caption : TabCaptions())
+        strip.addTab(QString::fromStdString(caption));
+    // The strip stands kMargin in from both sides of the client area.
+    return strip.sizeHint().width() + 2 * px(kMargin) + kTabStripSlack;
+}
+
+QSize FrmHXToday::standardSize() const
+{
+    return {px(kStandardWidth), px(kStandardHeight)};
+}
+
+// The size and place of a window without a stored placement, and of 標準の大きさ.
+void FrmHXToday::placeAtFirstStartSize()
+{
+    const QRect area = availableArea(QRect(QPoint(0, 0), standardSize()));
+    setMinimumSize(SmallestSize(standardSize(), area));
+    move(area.topLeft());
+    resize(FirstStartSize(tabStripWidth(), standardSize(), area));
+}
+
+// Left, top, width and height from the store, twips, fitted to the screen they lie on; false (and
+// the window as it was) when a value is not a number.
 bool FrmHXToday::loadPlacement()
 {
     auto value = [](const char* key, const char* fallback) {
@@ -514,16 +552,19 @@ bool FrmHXToday::loadPlacement()
     const auto height = value("MainHeight", "7200");
     if (!left || !top || !width || !height)
         return false;
-    const QScreen* s = screen();
-    const QRect area = s ? s->geometry() : QRect(0, 0, 1920, 1080);
-    double x = *left;
-    double y = *top;
-    if (x < 0 || x > tw(area.width()))
-        x = 0;
-    if (y < 0 || y > tw(area.height()))
-        y = 0;
-    move(px(x), px(y));
-    resize(px(*width), px(*height));
+    const bool stored = !GetSetting(kApplicationTitle, kPlacementSection, "MainWidth", "").empty()
+                        || !GetSetting(kApplicationTitle, kPlacementSection, "MainHeight", "").empty();
+    if (!stored) {
+        placeAtFirstStartSize();
+        return true;
+    }
+    const QRect placement(px(*left), px(*top), px(*width), px(*height));
+    const QRect area = availableArea(placement);
+    const QSize smallest = SmallestSize(standardSize(), area);
+    setMinimumSize(smallest);
+    const QRect fitted = FittedPlacement(placement, area, smallest);
+    move(fitted.topLeft());
+    resize(fitted.size());
     return true;
 }
 
@@ -555,8 +596,7 @@ void FrmHXToday::mnuDefault_Click()
 {
     if (isMaximized() || isMinimized() || isFullScreen())
         showNormal();
-    move(0, 0);
-    resize(px(kStandardWidth), px(kStandardHeight));
+    placeAtFirstStartSize();
 }
 
 void FrmHXToday::mnuQuit_Click()
@@ -591,10 +631,11 @@ void FrmHXToday::tlbMain_ButtonClick(QAction* button)
 void FrmHXToday::mnuClipCopy_Click()
 {
     // A hidden grid (no view, no rows, a build running or a failed rendering) copies nothing.
-    if (!m_grid.Visible() || m_grid.RowCount() == 0 || m_grid.ColumnCount() == 0 || m_building)
+    if (!m_grid.Visible() || m_grid.RowCount() == 0 || m_grid.ColumnCount() == 0 || m_session.isBuilding())
         return;
     // A block the user selected, or else the whole table, header row included, as the grid's own
-    // clipboard text and as an HTML table.
+    // clipboard text and as an HTML table with the cells' own colours, not the row the user marked.
+    const MarksHidden marksHidden(m_highlighter);
     if (copySelectedBlock())
         return;
     m_grid.CursorColumn(1);
@@ -605,18 +646,6 @@ void FrmHXToday::mnuClipCopy_Click()
     m_grid.GridCommand(kGridCopyBlock);
     m_grid.GridCommand(kGridClearSelection);
     copyToClipboard(m_grid.clipboardText(), ClipboardHtml(m_grid));
-}
-
-bool FrmHXToday::setStartTab(const std::string& captionOrNumber)
-{
-    const auto& captions = TabCaptions();
-    for (std::size_t i = 0; i < captions.size(); ++i) {
-        if (captions[i] == captionOrNumber || std::to_string(i + 1) == captionOrNumber) {
-            m_startTab = static_cast<int>(i);
-            return true;
-        }
-    }
-    return false;
 }
 
 void FrmHXToday::restoreZoom()
@@ -648,12 +677,6 @@ void FrmHXToday::refreshGridView()
 
 void FrmHXToday::Load()
 {
-    struct NoRebuild {
-        bool previous = program().flgNoRebuild;
-        NoRebuild() { program().flgNoRebuild = true; }
-        ~NoRebuild() { program().flgNoRebuild = previous; }
-    } noRebuild;
-
     logService().FormName(kFormName);
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     if (!loadPlacement()) {
@@ -663,20 +686,18 @@ void FrmHXToday::Load()
     application().Yield();
     restoreZoom();
 
-    auto db = openDatabase();
-
     {
         const QSignalBlocker block(m_tabData);
         while (m_tabData->count() > 0)
             m_tabData->removeTab(0);
         for (const auto& caption : TabCaptions())
             m_tabData->addTab(QString::fromStdString(caption));
-        const int start = m_startTab.value_or(0);
-        m_tabData->setCurrentIndex(start);
-        m_strTab = TabCaptions().at(static_cast<std::size_t>(start));
+        const auto& captions = TabCaptions();
+        m_tabData->setCurrentIndex(
+            static_cast<int>(std::find(captions.begin(), captions.end(), m_session.strTab()) - captions.begin()));
     }
     Form_Resize();
-    loadDays(db.get());
+    m_session.Load();
 }
 
 } // namespace hx

@@ -6,6 +6,7 @@
 #include "output/clipboard_html.h"
 #include "grid/grid_text.h"
 #include "platform/log_service.h"
+#include "platform/scoped_flag.h"
 #include "platform/settings_store.h"
 #include "ui/column_widths.h"
 #include "ui/find_bar.h"
@@ -307,16 +308,18 @@ bool FrmHXToday::copySelectedBlock()
 // hidden.
 void FrmHXToday::applyColumnWidths()
 {
-    m_applyingWidths = true;
-    const std::vector<int> widths = ShownColumnWidths(m_grid, m_strTab);
-    const double scale = m_zoom / 100.0;
-    for (int column = 1; column <= m_grid.ColumnCount(); ++column) {
-        const int twips = widths[static_cast<std::size_t>(column - 1)];
-        m_sprData->setColumnHidden(column - 1, twips == 0);
-        if (twips > 0)
-            m_sprData->setColumnWidth(column - 1, std::max(1, px(twips * scale)));
+    {
+        // Widths set here are not the user's.
+        const ScopedFlag applying(m_applyingWidths);
+        const std::vector<int> widths = ShownColumnWidths(m_grid, m_session.strTab());
+        const double scale = m_zoom / 100.0;
+        for (int column = 1; column <= m_grid.ColumnCount(); ++column) {
+            const int twips = widths[static_cast<std::size_t>(column - 1)];
+            m_sprData->setColumnHidden(column - 1, twips == 0);
+            if (twips > 0)
+                m_sprData->setColumnWidth(column - 1, std::max(1, px(twips * scale)));
+        }
     }
-    m_applyingWidths = false;
     m_sprData->fitHeaderHeight();
 }
 
@@ -325,7 +328,8 @@ void FrmHXToday::columnResizedByUser(int column, int pixels)
     if (!m_grid.IsColumnShown(column) || pixels <= 0)
         return;
     // Kept at the standard zoom, so a width set while zoomed keeps its share of the row.
-    m_pendingWidths[{m_strTab, m_grid.ReadCell(column, 0)}] = static_cast<int>(std::lround(tw(pixels) * 100.0 / m_zoom));
+    m_pendingWidths[{m_session.strTab(), m_grid.ReadCell(column, 0)}] =
+        static_cast<int>(std::lround(tw(pixels) * 100.0 / m_zoom));
     m_widthSaveTimer->start();
     m_sprData->fitHeaderHeight();
 }
@@ -342,7 +346,7 @@ void FrmHXToday::mnuResetWidths_Click()
 {
     saveColumnWidths();
     for (int column = 1; column <= m_grid.ColumnCount(); ++column)
-        ForgetColumnWidth(m_strTab, m_grid.ReadCell(column, 0));
+        ForgetColumnWidth(m_session.strTab(), m_grid.ReadCell(column, 0));
     applyColumnWidths();
 }
 
@@ -381,8 +385,7 @@ void FrmHXToday::mnuKeepZoom_Toggled(bool keep)
 
 void FrmHXToday::mnuRefresh_Click()
 {
-    if (m_cmbDate->count() > 0)
-        ViewData();
+    m_session.viewAgain();
 }
 
 } // namespace hx

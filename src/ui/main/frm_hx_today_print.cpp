@@ -38,26 +38,25 @@ int FrmHXToday::runDialog(QDialog& dialog)
 PrintJob FrmHXToday::printJob()
 {
     saveColumnWidths();
-    PrintJob job;
+    std::shared_ptr<GridModel> grid;
     {
         // The cells' own colours, not the row mark of the moment (as the export writes them).
         const MarksHidden hidden(m_highlighter);
-        job.grid = std::make_shared<GridModel>(m_grid);
+        grid = std::make_shared<GridModel>(m_grid);
     }
-    job.date = m_strDate;
-    job.tab = m_strTab;
+    PrintJob job(grid, *m_session.day(), m_session.strTab());
     job.fit = StoredPrintFit();
     job.nothingText = m_lblNothing->text().toStdString();
     // A view without rows, or one whose rendering failed and left the grid hidden, prints the text
     // the grid area shows instead.
     if (m_grid.Visible() && m_grid.RowCount() > 0)
-        job.widths = ShownColumnWidths(m_grid, m_strTab);
+        job.widths = ShownColumnWidths(m_grid, m_session.strTab());
     return job;
 }
 
 void FrmHXToday::mnuPrint_Click()
 {
-    if (m_building || !dayChosen())
+    if (m_session.isBuilding() || !m_session.chosenDay() || !m_session.day())
         return;
     const PrintJob job = printJob();
     QPrinter printer(QPrinter::HighResolution);
@@ -72,7 +71,7 @@ void FrmHXToday::mnuPrint_Click()
 
 void FrmHXToday::mnuPrintPreview_Click()
 {
-    if (m_building || !dayChosen())
+    if (m_session.isBuilding() || !m_session.chosenDay() || !m_session.day())
         return;
     PrintPreviewDialog preview(printJob(), m_runDialogs, this);
     connect(&preview, &PrintPreviewDialog::printed, this,
@@ -89,7 +88,7 @@ void FrmHXToday::reportPrinted(PrintOutcome outcome, const QPrinter& printer)
                                  kApplicationTitle, MessageIcon::Exclamation);
         return;
     }
-    showStatusText(QString::fromUtf8("「%1」を %2 に印刷しました").arg(QString::fromStdString(m_strTab), where),
+    showStatusText(QString::fromUtf8("「%1」を %2 に印刷しました").arg(QString::fromStdString(m_session.strTab()), where),
                    kPrintedStatusMs);
 }
 
