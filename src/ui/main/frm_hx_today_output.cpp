@@ -90,7 +90,7 @@ void FrmHXToday::mnuExcel_Click()
 void FrmHXToday::sprData_DblClick(int column, int row)
 {
     // Logged by the hand-off itself; the user is told which viewer did not come up.
-    const HandoffResult result = HandOffToViewer(m_grid, m_highlighter, column, row);
+    const HandoffResult result = HandOffToViewer(m_grid, m_highlighter, column, row, ViewerSetting::Family);
     if (result.outcome == HandoffOutcome::Failed)
         showStatusText(QString::fromUtf8("%1 を起動できませんでした（%2）")
                            .arg(ViewerName(result.viewer), QString::fromStdString(result.error.description)),

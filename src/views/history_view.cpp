@@ -1,0 +1,117 @@
+#include "views/history_view.h"
+
+#include "db/schema_names.h"
+#include "views/day_forms.h"
+
+namespace hx {
+
+namespace sc = schema;
+
+namespace {
+
+constexpr const char* kProcedure = "HistoryView";
+constexpr const char* kNoRuns = "出走歴がありません";
+constexpr const char* kNoMaster = "マスタにありません";
+
+std::string DayRunsNothing(const std::string& strDate)
+{
+    if (!IsDayDigits(strDate))
+        return "日付が選ばれていません";
+    return ToSlashed(strDate) + " の出走はありません";
+}
+
+// The text of the first row's cell under header of a table, "" when there is none.
+std::string FirstText(const OwnView& view, const char* table, const char* header)
+{
+    const ViewTable* found = view.Table(table);
+    if (!found || found->grid.RowCount() < 1)
+        return {};
+    for (int column = 1; column <= found->grid.ColumnCount(); ++column) {
+        if (found->grid.ReadCell(column, 0) == header)
+            return found->grid.ReadCell(column, 1);
+    }
+    return {};
+}
+
+void AddHorseTables(OwnViewBuilder& builder, const std::string& value)
+{
+    builder.AddTable(SubjectWord(HistorySubjectKind::Horse), HorseMasterQuery(value), kNoMaster) &&
+        builder.AddTable(kHistorySummaryTable, SummaryQuery(HistorySubjectKind::Horse, value), kNoRuns) &&
+        builder.AddTable(kHistoryRunsTable, HorseRunsQuery(value), kNoRuns);
+}
+
+void AddOtherTables(OwnViewBuilder& builder, HistorySubjectKind kind, const std::string& value,
+                    const std::string& strDate)
+{
+    if (auto master = PersonMasterQuery(kind, value); master && !builder.AddTable(SubjectWord(kind), *master, kNoMaster))
+        return;
+    if (!builder.AddTable(kHistoryYearsTable, SummaryQuery(kind, value), kNoRuns))
+        return;
+    if (!IsDayDigits(strDate)) {
+        builder.AddEmptyTable(kHistoryDayTable, DayRunsNothing(strDate));
+        return;
+    }
+    const auto td = ProbeTableSet(builder.db(), strDate);
+    if (!td) {
+        builder.Fail(builder.db()->LastError(), true);
+        return;
+    }
+    builder.AddTable(kHistoryDayTable, *DayRunsQuery(kind, value, *td, strDate), DayRunsNothing(strDate));
+}
+
+// The subject's name as the view shows it: the master's, else the hand-off's, else its value.
+std::string NameOf(const OwnView& view, HistorySubjectKind kind, const HistorySubject& subject)
+{
+    std::string name;
+    if (kind == HistorySubjectKind::Horse)
+        name = FirstText(view, SubjectWord(kind), sc::kHorseName);
+    else if (kind == HistorySubjectKind::Jockey)
+        name = FirstText(view, SubjectWord(kind), sc::kJockeyName);
+    else if (kind == HistorySubjectKind::Trainer)
+        name = FirstText(view, SubjectWord(kind), sc::kTrainerName);
+    if (name.find_first_not_of(' ') == std::string::npos)
+        name = subject.name;
+    if (name.find_first_not_of(' ') == std::string::npos)
+        name = subject.value;
+    return name;
+}
+
+} // namespace
+
+OwnView BuildHistoryView(const HistorySubject& subject, const std::string& strDate, const ViewContext& context)
+{
+    OwnView view;
+    const auto kind = SubjectKindOf(subject.key);
+    const std::string shownName = subject.name.empty() ? subject.value : subject.name;
+    view.caption = (kind ? std::string(SubjectWord(*kind)) : subject.key) + " - " + shownName;
+    view.strTD = strDate;
+    const std::string what = subject.key + "：" + subject.value;
+    if (!kind || subject.value.find_first_not_of(' ') == std::string::npos) {
+        view.status = OwnViewStatus::NoData;
+        view.nodata = NoSuchDataText(what);
+        return view;
+    }
+    OwnViewBuilder builder(view, context, kProcedure);
+    if (builder.failed())
+        return view;
+    if (*kind == HistorySubjectKind::Horse)
+        AddHorseTables(builder, subject.value);
+    else
+        AddOtherTables(builder, *kind, subject.value, strDate);
+    if (builder.failed())
+        return view;
+
+    bool anyRows = false;
+    for (const ViewTable& table : view.tables)
+        anyRows = anyRows || table.grid.RowCount() > 0;
+    if (!anyRows) {
+        view.status = OwnViewStatus::NoData;
+        view.nodata = NoSuchDataText(what);
+        view.tables.clear();
+        return view;
+    }
+    view.caption = std::string(SubjectWord(*kind)) + " - " + NameOf(view, *kind, subject);
+    return view;
+}
+
+} // namespace hx
