@@ -6,6 +6,7 @@
 #include "views/race_view_query.h"
 #include "views/results_query.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace hx {
@@ -44,8 +45,8 @@ const GridCell* CellOf(const GridModel& grid, const std::string& header)
     return nullptr;
 }
 
-// The non-empty parts, trimmed, with two spaces between them.
-std::string Joined(std::initializer_list<std::string> parts)
+// The non-empty parts, trimmed, with the separator between them.
+std::string Joined(std::initializer_list<std::string> parts, const char* separator = "  ")
 {
     std::string text;
     for (const std::string& part : parts) {
@@ -53,7 +54,7 @@ std::string Joined(std::initializer_list<std::string> parts)
         if (first == std::string::npos)
             continue;
         const auto last = part.find_last_not_of(' ');
-        text += (text.empty() ? "" : "  ") + part.substr(first, last - first + 1);
+        text += (text.empty() ? "" : separator) + part.substr(first, last - first + 1);
     }
     return text;
 }
@@ -135,9 +136,12 @@ OwnView BuildRaceView(const std::string& raceKey, const ViewContext& context)
 RaceHeading HeadingOf(const GridModel& heading)
 {
     RaceHeading result;
-    const std::string number = Shown(heading, vc::kRaceNumber);
+    // "05" reads "5R" in a heading.
+    std::string number = Shown(heading, vc::kRaceNumber);
+    number.erase(0, std::min(number.find_first_not_of('0'), number.empty() ? 0 : number.size() - 1));
     result.title = Joined({Shown(heading, sc::kDate), Shown(heading, sc::kCourse),
-                           number.empty() ? number : number + "R", Shown(heading, sc::kRaceName)});
+                           number.empty() ? number : number + "R", Shown(heading, sc::kRaceName)},
+                          " ");
     const std::string distance = Shown(heading, sc::kDistance);
     const std::string start = Shown(heading, sc::kStartTime);
     result.detail = Joined({Shown(heading, sc::kTrackCode) + (distance.empty() ? "" : distance + "m"),
