@@ -133,6 +133,24 @@ OwnView BuildRaceView(const std::string& raceKey, const ViewContext& context)
     return view;
 }
 
+std::optional<std::string> SetHoldingRace(const std::string& mdbPath, const std::string& raceKey)
+{
+    bool opened = false;
+    auto db = db::DBOpn(mdbPath, opened);
+    if (!db)
+        return std::nullopt;
+    for (const char* set : {sc::kCurrentSet, sc::kArchiveSet}) {
+        const Query query = RaceOfKeyQuery(set, raceKey);
+        bool ran = false;
+        auto row = db::TBOpn(db.get(), query.sql, query.params, ran);
+        if (!ran)
+            return std::nullopt;
+        if (row && row->RecordCount() > 0)
+            return std::string(set);
+    }
+    return std::nullopt;
+}
+
 RaceHeading HeadingOf(const GridModel& heading)
 {
     RaceHeading result;

@@ -3,6 +3,7 @@
 // the day tables of the set that holds the race and rendered by the tabs' rules.
 #include "views/own_view.h"
 
+#include <optional>
 #include <string>
 
 namespace hx {
@@ -19,6 +20,10 @@ inline constexpr const char* kRaceCornerTable = "コーナー位置";
 // race's furlong times beside the average of its surface, distance and class over both sets) come
 // with it.
 OwnView BuildRaceView(const std::string& raceKey, const ViewContext& context);
+
+// The set ("T" or "D") whose race card holds the race: the current set when both do. Nothing when
+// neither does or the database cannot be read (logged by the access layer).
+std::optional<std::string> SetHoldingRace(const std::string& mdbPath, const std::string& raceKey);
 
 // The heading of the race as its rendered heading table shows it.
 struct RaceHeading {
