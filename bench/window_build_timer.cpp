@@ -149,7 +149,6 @@ int main(int argc, char** argv)
         return 2;
     window.Load();
     window.show();
-    hx::program().flgNoRebuild = false;
     app.processEvents();
     for (int run = 0; run < runs; ++run) {
         const double inWindow = Milliseconds([&] { window.ViewData(); });

@@ -103,7 +103,7 @@ int RunCommandLine(const char* argv0, const std::vector<std::string>& args, std:
         return kExitUsage;
     }
     if (mode->readsSettings)
-        PrepareHeadless(argv0);
+        LoadSettingsAndNames(argv0);
     return mode->run(args, out, err);
 }
 

@@ -1,6 +1,9 @@
 #include "app/view_request.h"
 
+#include "app/database_repair.h"
+#include "app/program_state.h"
 #include "app/view_context.h"
+#include "db/error_mapping.h"
 #include "platform/ascii_text.h"
 #include "platform/log_service.h"
 #include "views/day_forms.h"
@@ -126,6 +129,14 @@ std::optional<ViewBuildResult> BuildRequestedView(const ViewRequest& request, co
                                                   std::ostream& err)
 {
     ViewBuildResult built = BuildView(request.date, tab, request.filters, grid, ProgramViewContext());
+    // A damaged database is repaired as the window repairs it, its messages on err, and the view
+    // built again; once, so that a file the repair could not mend is not repaired over and over.
+    if (!built.ok && db::NeedsRepair(built.error)) {
+        const auto tell = [&err](const Notice& notice) { err << notice.title << ": " << notice.text << '\n'; };
+        if (!RunDatabaseRepair(program().strMdbPath, built.error, tell))
+            return std::nullopt;   // the program ends: its last message said so
+        built = BuildView(request.date, tab, request.filters, grid, ProgramViewContext());
+    }
     if (!built.ok) {
         err << "表示を作成できませんでした: " << built.error.description << "（" << built.error.number << "）\n";
         return std::nullopt;

@@ -158,7 +158,6 @@ int runScreenshot(QApplication& app, const ScreenshotRequest& request)
     window.setKeepRecordedDay(true);
     window.Load();
     window.show();
-    program().flgNoRebuild = false;
     app.processEvents();
     if (!window.saveScreenshot(QString::fromStdString(request.file))) {
         std::cerr << "--screenshot: 画像（" << request.file << "）を保存できませんでした\n";
@@ -190,7 +189,6 @@ int runDesktop(QApplication& app, const char* argv0, const std::string& folderWa
     });
     window.Load();
     window.show();
-    program().flgNoRebuild = false;
     return app.exec();
 }
 
@@ -213,7 +211,6 @@ void installJapaneseTranslation(QApplication& app, QTranslator& translator)
 
 int Main(int argc, char** argv)
 {
-    program().flgNoRebuild = true;
     const std::vector<std::string> startArgs(argv + 1, argv + argc);
     std::vector<std::string> args = startArgs;
     const FolderOption folder = TakeFolderOption(args);

@@ -26,7 +26,9 @@ struct FavouriteFilters {
 
 // What a build tells the window besides the grid it filled.
 struct ViewBuildResult {
-    bool ok = false;              // false: the failure was logged (under "ViewData", or by the access layer)
+    // false: the failure was logged (under "ViewData", or by the access layer), except a file that
+    // calls for the repair (db::NeedsRepair(error)), which the program runs.
+    bool ok = false;
     // The tab's query failed on an engine error (a lock held past the wait, a damaged file, I/O):
     // ok is false and error says why. Unlike an empty result this says nothing about the day's rows.
     bool queryFailed = false;

@@ -233,7 +233,8 @@ TEST_F(DatabaseImportTest, AFullDiskLeavesNoNewFileOrJournal)
                  text = outcome.reason;
                  return outcome.ok();
              });
-             return !db::CompactMdb(path) && app.messages.size() == 1;
+             const db::CompactionOutcome outcome = db::CompactMdb(path);
+             return !outcome.reopen && outcome.notices.size() == 1;
          }},
         {"the command", s_demo,
          [](const std::string& path) { return !ImportDatabase({s_demo, path, {}, nullptr, nullptr}).ok(); }},
@@ -285,7 +286,8 @@ TEST_F(AccessDatabaseTest, AConvertedFileTakesThePlaceAndTheOriginalIsKept)
         text = "（1 表、0 行）";
         return true;
     });
-    ASSERT_TRUE(db::CompactMdb(path));
+    const db::CompactionOutcome outcome = db::CompactMdb(path);
+    ASSERT_TRUE(outcome.reopen);
     EXPECT_EQ(db::DetectFileFormat(path), db::FileFormat::Sqlite);
     EXPECT_FALSE(fs::exists(dir.file("HXWK.MDB")));
     std::vector<std::string> dated;
@@ -294,10 +296,10 @@ TEST_F(AccessDatabaseTest, AConvertedFileTakesThePlaceAndTheOriginalIsKept)
             dated.push_back(entry.path().string());
     ASSERT_EQ(dated.size(), 1u);
     EXPECT_EQ(test::readFile(dated[0]), original);
-    ASSERT_EQ(app.messages.size(), 1u);
-    EXPECT_EQ(app.messages[0].icon, MessageIcon::Information);
-    EXPECT_NE(app.messages[0].text.find("変換しました"), std::string::npos);
-    EXPECT_NE(app.messages[0].text.find(dated[0]), std::string::npos);
+    ASSERT_EQ(outcome.notices.size(), 1u);
+    EXPECT_EQ(outcome.notices[0].icon, MessageIcon::Information);
+    EXPECT_NE(outcome.notices[0].text.find("変換しました"), std::string::npos);
+    EXPECT_NE(outcome.notices[0].text.find(dated[0]), std::string::npos);
 }
 
 TEST_F(AccessDatabaseTest, AnAccessFileWithoutTheProgramsTablesIsRefusedAndLeftAlone)
@@ -306,13 +308,14 @@ TEST_F(AccessDatabaseTest, AnAccessFileWithoutTheProgramsTablesIsRefusedAndLeftA
     const std::string path = dir.file("HX.mdb");
     fs::copy_file(kAccessDir + "nwind.mdb", path);
     const std::string original = test::readFile(path);
-    EXPECT_FALSE(db::CompactMdb(path));
+    const db::CompactionOutcome outcome = db::CompactMdb(path);
+    EXPECT_FALSE(outcome.reopen);
     EXPECT_EQ(test::readFile(path), original);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
-    ASSERT_EQ(app.messages.size(), 1u);
-    EXPECT_EQ(app.messages[0].icon, MessageIcon::Critical);
-    EXPECT_NE(app.messages[0].text.find("本プログラムの表がひとつもありません"), std::string::npos);
-    EXPECT_NE(app.messages[0].text.find("元のファイルはそのまま"), std::string::npos);
+    ASSERT_EQ(outcome.notices.size(), 1u);
+    EXPECT_EQ(outcome.notices[0].icon, MessageIcon::Critical);
+    EXPECT_NE(outcome.notices[0].text.find("本プログラムの表がひとつもありません"), std::string::npos);
+    EXPECT_NE(outcome.notices[0].text.find("元のファイルはそのまま"), std::string::npos);
 }
 
 } // namespace

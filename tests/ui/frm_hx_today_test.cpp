@@ -298,10 +298,8 @@ TEST_F(WindowTest, StartUpBuildLeavesFocusAndLaterBuildsTakeIt)
     BuildDatabase(mdbPath);
     recordDay("2026/12/20");
     FrmHXToday w(&recorder);
-    program().flgNoRebuild = true;
     w.Load();
     w.show();
-    program().flgNoRebuild = false;
     auto* grid = Child<QTableView>(w, "sprData");
     EXPECT_NE(w.focusWidget(), grid);
 
@@ -368,7 +366,7 @@ TEST_F(WindowTest, CancelKeepsTheRowsRenderedSoFarAndDoesNotCutTheNextFill)
 
     // A request left pending after a fill does not reach the next one.
     recorder.onYield = nullptr;
-    program().flgCancel = true;
+    w.cmdCancel_Click();
     w.ViewData();
     EXPECT_EQ(w.grid().RowCount(), 40);
 }

@@ -112,8 +112,10 @@ TEST_F(ViewBuilderTest, ASiblingsCommitDuringTheBuildIsWaitedOut)
 TEST_F(ViewBuilderTest, PendingCancelDoesNotCutTheNextBuild)
 {
     AddRaces("T", 3);
-    program().flgCancel = true;
-    ASSERT_TRUE(Build("レース一覧").ok);
+    bool cancel = true;
+    ViewContext context = ProgramViewContext();
+    context.render.cancel = &cancel;
+    ASSERT_TRUE(BuildView(kDay, "レース一覧", {}, grid, context).ok);
     EXPECT_EQ(grid.RowCount(), 3);
 }
 

@@ -38,6 +38,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 
 namespace hx {
@@ -371,7 +372,7 @@ double FrmHXToday::tw(int pixels) const
 double FrmHXToday::gridTopTwips() const
 {
     const double tabTop = tw(m_tabData->y());
-    if (UsesFavouritesLayout(m_strTab))
+    if (UsesFavouritesLayout(m_session.strTab()))
         return tabTop + 300 + tw(m_fraOption->height()) + 120;
     return tabTop + 300;
 }
@@ -539,7 +540,7 @@ void FrmHXToday::tlbMain_ButtonClick(QAction* button)
 void FrmHXToday::mnuClipCopy_Click()
 {
     // A hidden grid (no view, no rows, a build running or a failed rendering) copies nothing.
-    if (!m_grid.Visible() || m_grid.RowCount() == 0 || m_grid.ColumnCount() == 0 || m_building)
+    if (!m_grid.Visible() || m_grid.RowCount() == 0 || m_grid.ColumnCount() == 0 || m_session.isBuilding())
         return;
     // A block the user selected, or else the whole table, header row included, as the grid's own
     // clipboard text and as an HTML table.
@@ -553,18 +554,6 @@ void FrmHXToday::mnuClipCopy_Click()
     m_grid.GridCommand(kGridCopyBlock);
     m_grid.GridCommand(kGridClearSelection);
     copyToClipboard(m_grid.clipboardText(), ClipboardHtml(m_grid));
-}
-
-bool FrmHXToday::setStartTab(const std::string& captionOrNumber)
-{
-    const auto& captions = TabCaptions();
-    for (std::size_t i = 0; i < captions.size(); ++i) {
-        if (captions[i] == captionOrNumber || std::to_string(i + 1) == captionOrNumber) {
-            m_startTab = static_cast<int>(i);
-            return true;
-        }
-    }
-    return false;
 }
 
 bool FrmHXToday::saveScreenshot(const QString& path)
@@ -586,12 +575,6 @@ void FrmHXToday::refreshGridView()
 
 void FrmHXToday::Load()
 {
-    struct NoRebuild {
-        bool previous = program().flgNoRebuild;
-        NoRebuild() { program().flgNoRebuild = true; }
-        ~NoRebuild() { program().flgNoRebuild = previous; }
-    } noRebuild;
-
     logService().FormName(kFormName);
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     if (!loadPlacement()) {
@@ -600,21 +583,18 @@ void FrmHXToday::Load()
     }
     application().Yield();
 
-    bool ok = false;
-    auto db = db::DBOpn(program().strMdbPath, ok);
-
     {
         const QSignalBlocker block(m_tabData);
         while (m_tabData->count() > 0)
             m_tabData->removeTab(0);
         for (const auto& caption : TabCaptions())
             m_tabData->addTab(QString::fromStdString(caption));
-        const int start = m_startTab.value_or(0);
-        m_tabData->setCurrentIndex(start);
-        m_strTab = TabCaptions().at(static_cast<std::size_t>(start));
+        const auto& captions = TabCaptions();
+        m_tabData->setCurrentIndex(
+            static_cast<int>(std::find(captions.begin(), captions.end(), m_session.strTab()) - captions.begin()));
     }
     Form_Resize();
-    loadDays(db.get());
+    m_session.Load();
 }
 
 } // namespace hx

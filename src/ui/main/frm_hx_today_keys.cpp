@@ -5,6 +5,7 @@
 #include "output/clipboard_html.h"
 #include "grid/grid_text.h"
 #include "platform/log_service.h"
+#include "platform/scoped_flag.h"
 #include "ui/column_widths.h"
 #include "ui/find_bar.h"
 #include "ui/grid_item_model.h"
@@ -79,10 +80,7 @@ void FrmHXToday::connectKeys()
                 m_tabData->setCurrentIndex(i);
         });
     }
-    shortcut(QKeySequence(Qt::Key_F5), [this] {
-        if (m_cmbDate->count() > 0)
-            ViewData();
-    });
+    shortcut(QKeySequence(Qt::Key_F5), [this] { m_session.viewAgain(); });
     if (auto* quit = findChild<QAction*>("mnuQuit"))
         quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     if (auto* view = findChild<QMenu*>("mnuView")) {
@@ -273,20 +271,22 @@ bool FrmHXToday::copySelectedBlock()
 // hidden.
 void FrmHXToday::applyColumnWidths()
 {
-    m_applyingWidths = true;
-    std::vector<std::string> headers;
-    for (int column = 1; column <= m_grid.ColumnCount(); ++column)
-        headers.push_back(m_grid.ReadCell(column, 0));
-    const auto kept = KeptColumnWidths(m_strTab, headers);
-    for (int column = 1; column <= m_grid.ColumnCount(); ++column) {
-        const bool shown = m_grid.IsColumnShown(column);
-        m_sprData->setColumnHidden(column - 1, !shown);
-        if (!shown)
-            continue;
-        const int twips = kept[static_cast<std::size_t>(column - 1)].value_or(m_grid.WidthOfColumn(column));
-        m_sprData->setColumnWidth(column - 1, px(twips));
+    {
+        // Widths set here are not the user's.
+        const ScopedFlag applying(m_applyingWidths);
+        std::vector<std::string> headers;
+        for (int column = 1; column <= m_grid.ColumnCount(); ++column)
+            headers.push_back(m_grid.ReadCell(column, 0));
+        const auto kept = KeptColumnWidths(m_session.strTab(), headers);
+        for (int column = 1; column <= m_grid.ColumnCount(); ++column) {
+            const bool shown = m_grid.IsColumnShown(column);
+            m_sprData->setColumnHidden(column - 1, !shown);
+            if (!shown)
+                continue;
+            const int twips = kept[static_cast<std::size_t>(column - 1)].value_or(m_grid.WidthOfColumn(column));
+            m_sprData->setColumnWidth(column - 1, px(twips));
+        }
     }
-    m_applyingWidths = false;
     m_sprData->fitHeaderHeight();
 }
 
@@ -294,7 +294,7 @@ void FrmHXToday::columnResizedByUser(int column, int pixels)
 {
     if (!m_grid.IsColumnShown(column) || pixels <= 0)
         return;
-    m_pendingWidths[{m_strTab, m_grid.ReadCell(column, 0)}] = static_cast<int>(tw(pixels));
+    m_pendingWidths[{m_session.strTab(), m_grid.ReadCell(column, 0)}] = static_cast<int>(tw(pixels));
     m_widthSaveTimer->start();
     m_sprData->fitHeaderHeight();
 }
@@ -311,7 +311,7 @@ void FrmHXToday::mnuResetWidths_Click()
 {
     saveColumnWidths();
     for (int column = 1; column <= m_grid.ColumnCount(); ++column)
-        ForgetColumnWidth(m_strTab, m_grid.ReadCell(column, 0));
+        ForgetColumnWidth(m_session.strTab(), m_grid.ReadCell(column, 0));
     applyColumnWidths();
 }
 
