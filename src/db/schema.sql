@@ -377,6 +377,9 @@ CREATE INDEX idx_T馬基本データ_馬主名 ON T馬基本データ (馬主名
 CREATE INDEX idx_T馬基本データ_生産者名 ON T馬基本データ (生産者名);
 CREATE INDEX idx_T騎手マスタ_騎手コード ON T騎手マスタ (騎手コード);
 CREATE INDEX idx_T調教師マスタ_調教師コード ON T調教師マスタ (調教師コード);
+-- A jockey or trainer named without its code (a view that lacks the code column).
+CREATE INDEX idx_T騎手マスタ_騎手名 ON T騎手マスタ (騎手名);
+CREATE INDEX idx_T調教師マスタ_調教師名 ON T調教師マスタ (調教師名);
 CREATE INDEX idx_T本日のお気に入り_年月日_レースキー ON T本日のお気に入り (年月日, レースキー);
 CREATE INDEX idx_T本日のお気に入り_競走成績キー ON T本日のお気に入り (競走成績キー);
 CREATE INDEX idx_C場_場コード ON C場 (場コード);

@@ -175,7 +175,8 @@ void GridPanel::fitHeight()
     // The header, the rows and the scroll bar, so that a one-row table takes no more than it shows.
     int height = m_title->isVisible() ? m_title->sizeHint().height() + 2 : 0;
     if (m_view->isVisibleTo(this)) {
-        const int rows = m_view->horizontalHeader()->sizeHint().height() + m_view->verticalHeader()->length() +
+        const QHeaderView* header = m_view->horizontalHeader();
+        const int rows = std::max(header->height(), header->sizeHint().height()) + m_view->verticalHeader()->length() +
                          m_view->horizontalScrollBar()->sizeHint().height() + 2 * m_view->frameWidth() + 2;
         m_view->setFixedHeight(rows);
         height += rows;
@@ -212,8 +213,7 @@ void GridPanel::rightClick(int column, int row, const QPoint& globalPos)
 
 void GridPanel::openHorseNote()
 {
-    FrmHXCheckUma::Open(this, m_highlighter, m_grid.CursorRow(), m_runDialog);
-    if (program().flgDataChanged)
+    if (FrmHXCheckUma::Open(this, m_highlighter, m_grid.CursorRow(), m_runDialog))
         emit noteSaved();
 }
 
@@ -225,8 +225,7 @@ void GridPanel::openRaceNote()
     const auto set = SetHoldingRace(program().strMdbPath, record.Get("レースキー"));
     if (!set)
         return;
-    FrmHXCheckRace::Open(this, m_highlighter, m_grid.CursorRow(), *set, m_runDialog);
-    if (program().flgDataChanged)
+    if (FrmHXCheckRace::Open(this, m_highlighter, m_grid.CursorRow(), *set, m_runDialog))
         emit noteSaved();
 }
 

@@ -6,6 +6,7 @@
 #include "ui/grid_view.h"
 #include "ui/own_viewers.h"
 #include "ui/pace_chart_view.h"
+#include "views/day_forms.h"
 #include "views/history_view.h"
 #include "views/race_view.h"
 
@@ -193,7 +194,11 @@ GridPanel* OwnViewWindow::addPanel(ViewTable& table)
     auto* panel = new GridPanel(place.objectName, m_body);
     panel->setCompact(place.place != Place::Main);
     panel->setAnnotationDialogRunner(m_runDialog);
-    panel->setTable(QString::fromStdString(table.name), std::move(table.grid), QString::fromStdString(table.nothingText));
+    // The runs of a day say which day.
+    std::string caption = table.name;
+    if (table.name == kHistoryDayTable && IsDayDigits(m_view.strTD))
+        caption += "（" + ToSlashed(m_view.strTD) + "）";
+    panel->setTable(QString::fromStdString(caption), std::move(table.grid), QString::fromStdString(table.nothingText));
     if (place.place == Place::Top)
         m_top->addWidget(panel);
     else if (place.place == Place::Results && m_resultTables)
@@ -254,6 +259,9 @@ void OwnViewWindow::showBuilt()
         addPanel(table);
     if (m_chart)
         m_chart->setChart(m_view.pace);
+    // The runners and the runs take most of the room.
+    for (int i = 0; i < m_splitter->count(); ++i)
+        m_splitter->setStretchFactor(i, m_splitter->widget(i) == m_results ? 2 : 3);
     // The largest table takes the focus, so the keys work at once.
     for (const PanelPlace& place : kTablePanels) {
         if (place.place == Place::Main && m_panels.count(place.table)) {

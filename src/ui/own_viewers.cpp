@@ -3,9 +3,19 @@
 #include "app/program_state.h"
 #include "ui/own_view_window.h"
 
+#include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace hx {
+
+namespace {
+
+constexpr int kMinWidth = 1100;
+constexpr int kMinHeight = 720;
+
+} // namespace
 
 OwnViewers::OwnViewers(QWidget* owner) : QObject(owner), m_owner(owner) {}
 
@@ -30,11 +40,17 @@ OwnViewWindow* OwnViewers::window(OwnViewWindow*& slot, int kind)
         slot = new OwnViewWindow(static_cast<OwnViewWindow::Kind>(kind), *this, m_owner);
         slot->setAnnotationDialogRunner(m_runDialog);
         connect(slot, &OwnViewWindow::noteSaved, this, &OwnViewers::noteSaved);
-        // Opened over the main window, which keeps its place.
+        // Opened a little below and right of the main window, which keeps its place; big enough
+        // for a field of runners, within the screen.
         if (m_owner) {
             const QRect owner = m_owner->geometry();
-            slot->resize(std::max(640, owner.width() * 9 / 10), std::max(480, owner.height() * 9 / 10));
-            slot->move(owner.x() + (kind == 0 ? 24 : 48), owner.y() + (kind == 0 ? 24 : 48));
+            const int offset = kind == 0 ? 32 : 64;
+            QRect place(owner.x() + offset, owner.y() + offset, std::max(kMinWidth, owner.width()),
+                        std::max(kMinHeight, owner.height()));
+            if (const QScreen* screen = m_owner->screen())
+                place = place.intersected(screen->availableGeometry());
+            slot->resize(place.size());
+            slot->move(place.topLeft());
         }
     }
     return slot;

@@ -181,6 +181,19 @@ Query HorseMasterQuery(const std::string& registrationNumber)
     return {sql, {db::Value(registrationNumber)}};
 }
 
+std::optional<Query> PersonCodeQuery(HistorySubjectKind kind, const std::string& name)
+{
+    if (kind != HistorySubjectKind::Jockey && kind != HistorySubjectKind::Trainer)
+        return std::nullopt;
+    const bool jockey = kind == HistorySubjectKind::Jockey;
+    const char* key = jockey ? sc::kJockeyCode : sc::kTrainerCode;
+    const char* column = jockey ? sc::kJockeyName : sc::kTrainerName;
+    const std::string m = "m";
+    const std::string sql = "SELECT " + As(m, key) + " FROM " + (jockey ? sc::kJockeyMaster : sc::kTrainerMaster) +
+                            " AS " + m + " WHERE " + Qualified(m, column) + " = ? LIMIT 2";
+    return Query{sql, {db::Value(name)}};
+}
+
 std::optional<Query> PersonMasterQuery(HistorySubjectKind kind, const std::string& code)
 {
     if (kind != HistorySubjectKind::Jockey && kind != HistorySubjectKind::Trainer)

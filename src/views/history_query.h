@@ -30,6 +30,10 @@ const char* SubjectWord(HistorySubjectKind kind);
 // 馬主名, 生産者名, チェック, ユーザ短評, ユーザメモ, and the memo again as 登録日 and 変更日.
 Query HorseMasterQuery(const std::string& registrationNumber);
 
+// The code of a jockey or trainer by the name the master gives it: up to two rows, so that a name
+// two people share can be told. Nothing for the other kinds.
+std::optional<Query> PersonCodeQuery(HistorySubjectKind kind, const std::string& name);
+
 // The master row of a jockey or a trainer: its code, name and 所属コード. Nothing for the other kinds.
 std::optional<Query> PersonMasterQuery(HistorySubjectKind kind, const std::string& code);
 

@@ -59,6 +59,19 @@ void AddOtherTables(OwnViewBuilder& builder, HistorySubjectKind kind, const std:
     builder.AddTable(kHistoryDayTable, *DayRunsQuery(kind, value, *td, strDate), DayRunsNothing(strDate));
 }
 
+// The subject's identifier. A view without the jockey's or trainer's code column hands over the
+// name alone: the master finds the code when the name is one person's.
+std::string ValueOf(OwnViewBuilder& builder, HistorySubjectKind kind, const HistorySubject& subject)
+{
+    if (subject.value.find_first_not_of(' ') != std::string::npos || subject.name.find_first_not_of(' ') == std::string::npos)
+        return subject.value;
+    const auto query = PersonCodeQuery(kind, subject.name);
+    if (!query)
+        return subject.value;
+    auto rows = builder.Read(*query);
+    return rows && rows->RecordCount() == 1 ? rows->Field(0, 0).ToText() : subject.value;
+}
+
 // The subject's name as the view shows it: the master's, else the hand-off's, else its value.
 std::string NameOf(const OwnView& view, HistorySubjectKind kind, const HistorySubject& subject)
 {
@@ -86,30 +99,34 @@ OwnView BuildHistoryView(const HistorySubject& subject, const std::string& strDa
     view.caption = (kind ? std::string(SubjectWord(*kind)) : subject.key) + " - " + shownName;
     view.strTD = strDate;
     const std::string what = subject.key + "：" + subject.value;
-    if (!kind || subject.value.find_first_not_of(' ') == std::string::npos) {
+    auto noData = [&] {
         view.status = OwnViewStatus::NoData;
         view.nodata = NoSuchDataText(what);
+        view.tables.clear();
         return view;
-    }
+    };
+    if (!kind)
+        return noData();
     OwnViewBuilder builder(view, context, kProcedure);
     if (builder.failed())
         return view;
+    const std::string value = ValueOf(builder, *kind, subject);
+    if (builder.failed())
+        return view;
+    if (value.find_first_not_of(' ') == std::string::npos)
+        return noData();
     if (*kind == HistorySubjectKind::Horse)
-        AddHorseTables(builder, subject.value);
+        AddHorseTables(builder, value);
     else
-        AddOtherTables(builder, *kind, subject.value, strDate);
+        AddOtherTables(builder, *kind, value, strDate);
     if (builder.failed())
         return view;
 
     bool anyRows = false;
     for (const ViewTable& table : view.tables)
         anyRows = anyRows || table.grid.RowCount() > 0;
-    if (!anyRows) {
-        view.status = OwnViewStatus::NoData;
-        view.nodata = NoSuchDataText(what);
-        view.tables.clear();
-        return view;
-    }
+    if (!anyRows)
+        return noData();
     view.caption = std::string(SubjectWord(*kind)) + " - " + NameOf(view, *kind, subject);
     return view;
 }

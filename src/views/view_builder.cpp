@@ -1,6 +1,7 @@
 #include "views/view_builder.h"
 
 #include "db/access.h"
+#include "db/error_mapping.h"
 #include "db/schema_names.h"
 #include "platform/log_service.h"
 #include "views/day_lists.h"

@@ -8,10 +8,8 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,40 +19,6 @@ namespace hx {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs the test in another current directory and goes back afterwards.
-class ScopedCwd {
-public:
-    explicit ScopedCwd(const fs::path& folder) : m_old(fs::current_path()) { fs::current_path(folder); }
-    ~ScopedCwd() { fs::current_path(m_old); }
-    ScopedCwd(const ScopedCwd&) = delete;
-    ScopedCwd& operator=(const ScopedCwd&) = delete;
-
-private:
-    fs::path m_old;
-};
-
-// The viewers are found by process name, which is system-wide: test cases that start or fake the
-// viewers take turns, so that one case's viewer is never seen running by another run in parallel.
-class ViewerNameLock {
-public:
-    ViewerNameLock() : m_fd(::open((fs::temp_directory_path() / "hxtoday-handoff-test.lock").c_str(),
-                                   O_RDWR | O_CREAT | O_CLOEXEC, 0600))
-    {
-        if (m_fd >= 0)
-            ::flock(m_fd, LOCK_EX);
-    }
-    ~ViewerNameLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    ViewerNameLock(const ViewerNameLock&) = delete;
-    ViewerNameLock& operator=(const ViewerNameLock&) = delete;
-
-private:
-    int m_fd;
-};
 
 // A sleeping process under a viewer's name, killed and reaped when the test ends.
 class RunningFake {
@@ -87,7 +51,7 @@ private:
 // Row 1 is a full runner row; row 2 has no race key.
 class HandoffTest : public ::testing::Test {
 protected:
-    ViewerNameLock lock;
+    test::ViewerNameLock lock;
     test::TempDir programFolder;
     test::TempDir config;
     test::TempDir bin;
@@ -95,7 +59,7 @@ protected:
     test::ScopedEnv family{"HX_FAMILY_DIR", programFolder.str()};
     test::ScopedEnv xdg{"XDG_CONFIG_HOME", config.str()};
     test::ScopedEnv path{"PATH", bin.str() + ":" + std::getenv("PATH")};
-    ScopedCwd cwd{programFolder.path()};
+    test::ScopedCwd cwd{programFolder.path()};
     test::LogCapture log;
     GridModel grid;
     GridHighlighter highlighter;

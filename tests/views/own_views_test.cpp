@@ -223,6 +223,12 @@ TEST_F(OwnViewsTest, AJockeysHistoryHasTheYearsOverTheArchiveAndTheRunsOfTheChos
     EXPECT_EQ(Column(TableGrid(other, kHistoryDayTable), "馬名"), (std::vector<std::string>{"(外)サクラボンバー"}));
     const OwnView noDay = BuildHistoryView({"騎手コード", ov::kJockey, "武田豊"}, "", ProgramViewContext());
     EXPECT_EQ(noDay.Table(kHistoryDayTable)->nothingText, "日付が選ばれていません");
+
+    // A view without the code column hands over the name alone: the master knows the code.
+    const OwnView byName = BuildHistoryView({"騎手コード", "", "川田優"}, ov::kToday, ProgramViewContext());
+    ASSERT_EQ(byName.status, OwnViewStatus::Shown);
+    EXPECT_EQ(byName.caption, "騎手 - 川田優");
+    EXPECT_EQ(Cell(TableGrid(byName, "騎手"), "所属"), "関東");
 }
 
 TEST_F(OwnViewsTest, ANameWithQuotesAndSqlIsBoundAndFindsItsHorses)

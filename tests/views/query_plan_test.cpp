@@ -129,6 +129,8 @@ TEST_F(QueryPlanTest, TheOwnRaceAndHistoryViewsScanNoTableThatGrowsWithTheArchiv
         queries.emplace_back(std::string(name) + " summary", SummaryQuery(kind, "x"));
         if (auto master = PersonMasterQuery(kind, "x"))
             queries.emplace_back(std::string(name) + " master", *master);
+        if (auto code = PersonCodeQuery(kind, "x"))
+            queries.emplace_back(std::string(name) + " code by name", *code);
         for (const char* set : {"T", "D"}) {
             if (auto day = DayRunsQuery(kind, "x", set, kCurrentDay))
                 queries.emplace_back(std::string(name) + " runs of the day in " + set, *day);
