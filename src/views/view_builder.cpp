@@ -60,16 +60,16 @@ bool UsesFavouritesLayout(const std::string& tab)
     return entry && entry->favouritesLayout;
 }
 
-std::optional<std::string> ProbeTableSet(db::Connection* db, const std::string& strDate)
+std::optional<std::string> ProbeTableSet(db::Connection* db, const Day& day)
 {
     ErrorRecord error;
-    const auto held = RaceCardHoldsDay(db, schema::kCurrentSet, strDate, error);
+    const auto held = RaceCardHoldsDay(db, schema::kCurrentSet, day, error);
     if (!held)
         return std::nullopt;
     return std::string(*held ? schema::kCurrentSet : schema::kArchiveSet);
 }
 
-ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, const FavouriteFilters& filters,
+ViewBuildResult BuildView(const Day& day, const std::string& tab, const FavouriteFilters& filters,
                           GridModel& grid, const ViewContext& context)
 {
     ViewBuildResult result;
@@ -86,7 +86,7 @@ ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, co
     grid.PaintEnabled(false);
     grid.RowCount(0);
 
-    auto td = ProbeTableSet(db.get(), strDate);
+    auto td = ProbeTableSet(db.get(), day);
     if (!td)
         return Failed(result, ProbeFailure(db.get(), context.mdbPath, openError));
     result.strTD = *td;
@@ -94,6 +94,7 @@ ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, co
     const TabSpec* entry = FindTab(tab);
     if (!entry)
         return Failed(result, {kNoObject, "no view for the tab \"" + tab + "\""});
+    const std::string& strDate = day.digits();
     result.nothingText = NothingText(*entry, strDate);
     if (entry->favouritesLayout) {
         grid.FrozenColumns(kFavouritesFrozenColumns);

@@ -80,7 +80,7 @@ void FrmHXToday::mnuExcel_Click()
     // The workbook gets the cells' own colours, not the row the user happens to have marked.
     const ExportResult result = [&] {
         const MarksHidden marksHidden(m_highlighter);
-        return ExportGridToWorkbook(m_grid, m_session.strTab(), m_cmbDate->currentText().toStdString(), program().strAppPath,
+        return ExportGridToWorkbook(m_grid, m_session.strTab(), m_session.listDay(), program().strAppPath,
                                     callbacks);
     }();
     if (result.message)
