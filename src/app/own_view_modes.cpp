@@ -5,7 +5,7 @@
 #include "app/view_context.h"
 #include "output/own_view_output.h"
 #include "platform/settings_store.h"
-#include "views/day_forms.h"
+#include "platform/day.h"
 #include "views/history_view.h"
 #include "views/race_view.h"
 
@@ -78,7 +78,8 @@ int Write(const OwnView& view, Format format, const std::vector<std::pair<std::s
 
 std::string RecordedDayDigits()
 {
-    return ToDigits(GetSetting("HXToday", "Today", "Date", "")).value_or("");
+    const auto day = Day::Parse(GetSetting("HXToday", "Today", "Date", ""));
+    return day ? day->digits() : std::string();
 }
 
 int RunRaceMode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -104,17 +105,19 @@ int RunHistoryMode(const std::vector<std::string>& args, std::ostream& out, std:
     }
     if (auto name = parsed->options.find("--name"); name != parsed->options.end())
         subject.name = name->second;
-    std::string day = RecordedDayDigits();
+    std::optional<Day> day = Day::FromDigits(RecordedDayDigits());
     if (auto date = parsed->options.find("--date"); date != parsed->options.end()) {
-        if (!IsDayDigits(date->second)) {
+        day = Day::FromDigits(date->second);
+        if (!day) {
             err << "日付（" << date->second << "）が正しくありません（YYYYMMDD の8桁の日付）\n";
             return kExitUsage;
         }
-        day = date->second;
     }
     const OwnView view = BuildHistoryView(subject, day, ProgramViewContext());
     return Write(view, parsed->format,
-                 {{"view", "history"}, {"key", subject.key}, {"value", subject.value}, {"date", day}}, out, err);
+                 {{"view", "history"}, {"key", subject.key}, {"value", subject.value},
+                  {"date", day ? day->digits() : std::string()}},
+                 out, err);
 }
 
 } // namespace hx

@@ -6,7 +6,7 @@
 #include "ui/grid_view.h"
 #include "ui/own_viewers.h"
 #include "ui/pace_chart_view.h"
-#include "views/day_forms.h"
+#include "platform/day.h"
 #include "views/history_view.h"
 #include "views/race_view.h"
 
@@ -196,7 +196,7 @@ GridPanel* OwnViewWindow::addPanel(ViewTable& table)
     panel->setAnnotationDialogRunner(m_runDialog);
     // The runs of a day say which day.
     std::string caption = table.name;
-    if (table.name == kHistoryDayTable && IsDayDigits(m_view.strTD))
+    if (table.name == kHistoryDayTable && Day::FromDigits(m_view.strTD).has_value())
         caption += "（" + ToSlashed(m_view.strTD) + "）";
     panel->setTable(QString::fromStdString(caption), std::move(table.grid), QString::fromStdString(table.nothingText));
     if (place.place == Place::Top)

@@ -1,11 +1,13 @@
 #pragma once
 #include "output/handoff.h"
+#include "platform/day.h"
 #include "ui/annotations/annotation_dialog.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -26,7 +28,7 @@ public:
     ~OwnViewers() override;
 
     // The day whose runs a person's or name's history lists: the main window's chosen day.
-    void setChosenDay(std::function<std::string()> day) { m_chosenDay = std::move(day); }
+    void setChosenDay(std::function<std::optional<Day>()> day) { m_chosenDay = std::move(day); }
 
     // The double click at (column, row) of the grid (grid coordinates), highlighter the one
     // attached to it. The caller tells the user of a failure (HandoffOutcome::Failed).
@@ -37,7 +39,7 @@ public:
     // The windows, or nullptr before the first was needed.
     OwnViewWindow* raceWindow() const { return m_race; }
     OwnViewWindow* historyWindow() const { return m_history; }
-    std::string chosenDay() const { return m_chosenDay ? m_chosenDay() : std::string(); }
+    std::optional<Day> chosenDay() const { return m_chosenDay ? m_chosenDay() : std::nullopt; }
     // How the windows' annotation dialogs are shown (tests drive them).
     void setAnnotationDialogRunner(AnnotationDialogRunner run);
     const AnnotationDialogRunner& annotationDialogRunner() const { return m_runDialog; }
@@ -53,7 +55,7 @@ private:
     OwnViewWindow* window(OwnViewWindow*& slot, int kind);
 
     QWidget* m_owner;
-    std::function<std::string()> m_chosenDay;
+    std::function<std::optional<Day>()> m_chosenDay;
     AnnotationDialogRunner m_runDialog;
     OwnViewWindow* m_race = nullptr;
     OwnViewWindow* m_history = nullptr;

@@ -1,7 +1,7 @@
 #include "views/history_view.h"
 
 #include "db/schema_names.h"
-#include "views/day_forms.h"
+#include "platform/day.h"
 
 namespace hx {
 
@@ -13,11 +13,11 @@ constexpr const char* kProcedure = "HistoryView";
 constexpr const char* kNoRuns = "出走歴がありません";
 constexpr const char* kNoMaster = "マスタにありません";
 
-std::string DayRunsNothing(const std::string& strDate)
+std::string DayRunsNothing(const std::optional<Day>& day)
 {
-    if (!IsDayDigits(strDate))
+    if (!day)
         return "日付が選ばれていません";
-    return ToSlashed(strDate) + " の出走はありません";
+    return day->slashed() + " の出走はありません";
 }
 
 // The text of the first row's cell under header of a table, "" when there is none.
@@ -41,22 +41,22 @@ void AddHorseTables(OwnViewBuilder& builder, const std::string& value)
 }
 
 void AddOtherTables(OwnViewBuilder& builder, HistorySubjectKind kind, const std::string& value,
-                    const std::string& strDate)
+                    const std::optional<Day>& day)
 {
     if (auto master = PersonMasterQuery(kind, value); master && !builder.AddTable(SubjectWord(kind), *master, kNoMaster))
         return;
     if (!builder.AddTable(kHistoryYearsTable, SummaryQuery(kind, value), kNoRuns))
         return;
-    if (!IsDayDigits(strDate)) {
-        builder.AddEmptyTable(kHistoryDayTable, DayRunsNothing(strDate));
+    if (!day) {
+        builder.AddEmptyTable(kHistoryDayTable, DayRunsNothing(day));
         return;
     }
-    const auto td = ProbeTableSet(builder.db(), strDate);
+    const auto td = ProbeTableSet(builder.db(), *day);
     if (!td) {
         builder.Fail(builder.db()->LastError(), true);
         return;
     }
-    builder.AddTable(kHistoryDayTable, *DayRunsQuery(kind, value, *td, strDate), DayRunsNothing(strDate));
+    builder.AddTable(kHistoryDayTable, *DayRunsQuery(kind, value, *td, day->digits()), DayRunsNothing(day));
 }
 
 // The subject's identifier. A view without the jockey's or trainer's code column hands over the
@@ -91,13 +91,13 @@ std::string NameOf(const OwnView& view, HistorySubjectKind kind, const HistorySu
 
 } // namespace
 
-OwnView BuildHistoryView(const HistorySubject& subject, const std::string& strDate, const ViewContext& context)
+OwnView BuildHistoryView(const HistorySubject& subject, const std::optional<Day>& day, const ViewContext& context)
 {
     OwnView view;
     const auto kind = SubjectKindOf(subject.key);
     const std::string shownName = subject.name.empty() ? subject.value : subject.name;
     view.caption = (kind ? std::string(SubjectWord(*kind)) : subject.key) + " - " + shownName;
-    view.strTD = strDate;
+    view.strTD = day ? day->digits() : std::string();
     const std::string what = subject.key + "：" + subject.value;
     auto noData = [&] {
         view.status = OwnViewStatus::NoData;
@@ -118,7 +118,7 @@ OwnView BuildHistoryView(const HistorySubject& subject, const std::string& strDa
     if (*kind == HistorySubjectKind::Horse)
         AddHorseTables(builder, value);
     else
-        AddOtherTables(builder, *kind, value, strDate);
+        AddOtherTables(builder, *kind, value, day);
     if (builder.failed())
         return view;
 

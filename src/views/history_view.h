@@ -1,9 +1,11 @@
 #pragma once
 // The program's own history view: what the family's history viewer would show of a subject the
 // hand-off names, from both table sets, rendered by the tabs' rules.
+#include "platform/day.h"
 #include "views/history_query.h"
 #include "views/own_view.h"
 
+#include <optional>
 #include <string>
 
 namespace hx {
@@ -16,9 +18,9 @@ inline constexpr const char* kHistoryRunsTable = "出走歴";
 inline constexpr const char* kHistoryYearsTable = "年度別成績";
 inline constexpr const char* kHistoryDayTable = "当日の出走";
 
-// The subject's history; strDate (yyyymmdd, or empty when no day is chosen) is the day whose runs a
-// person's or name's view lists. A key the hand-off never writes, an empty value, or a subject
+// The subject's history; day (none when no day is chosen) is the day whose runs a person's or
+// name's view lists. A key the hand-off never writes, an empty value, or a subject
 // without a master row or a run gives NoData with the key and value named.
-OwnView BuildHistoryView(const HistorySubject& subject, const std::string& strDate, const ViewContext& context);
+OwnView BuildHistoryView(const HistorySubject& subject, const std::optional<Day>& day, const ViewContext& context);
 
 } // namespace hx

@@ -175,7 +175,7 @@ TEST_F(OwnViewsTest, KeysTheDatabaseDoesNotHoldOpenWithTheMessageAndTheKey)
 
 TEST_F(OwnViewsTest, AHorsesHistoryHasItsMasterItsNoteAndEveryRunOfBothSetsOnce)
 {
-    const OwnView view = BuildHistoryView({"血統登録番号", ov::kHorse, "サクラボンバー"}, ov::kToday, ProgramViewContext());
+    const OwnView view = BuildHistoryView({"血統登録番号", ov::kHorse, "サクラボンバー"}, Day::FromDigits(ov::kToday), ProgramViewContext());
     ASSERT_EQ(view.status, OwnViewStatus::Shown) << view.error.description;
     EXPECT_EQ(view.caption, "馬 - (外)サクラボンバー");
     const GridModel& master = TableGrid(view, "馬");
@@ -208,7 +208,7 @@ TEST_F(OwnViewsTest, AHorsesHistoryHasItsMasterItsNoteAndEveryRunOfBothSetsOnce)
 
 TEST_F(OwnViewsTest, AJockeysHistoryHasTheYearsOverTheArchiveAndTheRunsOfTheChosenDay)
 {
-    const OwnView view = BuildHistoryView({"騎手コード", ov::kJockey, "武田豊"}, ov::kToday, ProgramViewContext());
+    const OwnView view = BuildHistoryView({"騎手コード", ov::kJockey, "武田豊"}, Day::FromDigits(ov::kToday), ProgramViewContext());
     ASSERT_EQ(view.status, OwnViewStatus::Shown) << view.error.description;
     EXPECT_EQ(view.caption, "騎手 - 武田豊");
     EXPECT_EQ(Cell(TableGrid(view, "騎手"), "所属"), "関西");
@@ -219,13 +219,13 @@ TEST_F(OwnViewsTest, AJockeysHistoryHasTheYearsOverTheArchiveAndTheRunsOfTheChos
     EXPECT_EQ(Column(day, "馬名"), (std::vector<std::string>{"(外)サクラボンバー", "ナナシノゴンベ"}));
 
     // Another day: its runs only.
-    const OwnView other = BuildHistoryView({"騎手コード", ov::kJockey, "武田豊"}, "20261213", ProgramViewContext());
+    const OwnView other = BuildHistoryView({"騎手コード", ov::kJockey, "武田豊"}, Day::FromDigits("20261213"), ProgramViewContext());
     EXPECT_EQ(Column(TableGrid(other, kHistoryDayTable), "馬名"), (std::vector<std::string>{"(外)サクラボンバー"}));
-    const OwnView noDay = BuildHistoryView({"騎手コード", ov::kJockey, "武田豊"}, "", ProgramViewContext());
+    const OwnView noDay = BuildHistoryView({"騎手コード", ov::kJockey, "武田豊"}, std::nullopt, ProgramViewContext());
     EXPECT_EQ(noDay.Table(kHistoryDayTable)->nothingText, "日付が選ばれていません");
 
     // A view without the code column hands over the name alone: the master knows the code.
-    const OwnView byName = BuildHistoryView({"騎手コード", "", "川田優"}, ov::kToday, ProgramViewContext());
+    const OwnView byName = BuildHistoryView({"騎手コード", "", "川田優"}, Day::FromDigits(ov::kToday), ProgramViewContext());
     ASSERT_EQ(byName.status, OwnViewStatus::Shown);
     EXPECT_EQ(byName.caption, "騎手 - 川田優");
     EXPECT_EQ(Cell(TableGrid(byName, "騎手"), "所属"), "関東");
@@ -234,7 +234,7 @@ TEST_F(OwnViewsTest, AJockeysHistoryHasTheYearsOverTheArchiveAndTheRunsOfTheChos
 TEST_F(OwnViewsTest, ANameWithQuotesAndSqlIsBoundAndFindsItsHorses)
 {
     const int horses = Rows("T馬基本データ");
-    const OwnView view = BuildHistoryView({"父馬名", ov::kSire, ov::kSire}, "20261213", ProgramViewContext());
+    const OwnView view = BuildHistoryView({"父馬名", ov::kSire, ov::kSire}, Day::FromDigits("20261213"), ProgramViewContext());
     ASSERT_EQ(view.status, OwnViewStatus::Shown) << view.error.description;
     EXPECT_EQ(view.caption, std::string("父 - ") + ov::kSire);
     EXPECT_EQ(view.Table("父"), nullptr);
@@ -259,7 +259,7 @@ TEST_F(OwnViewsTest, SubjectsTheDatabaseDoesNotHoldOpenWithTheMessageAndTheKey)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const OwnView view = BuildHistoryView(c.subject, ov::kToday, ProgramViewContext());
+        const OwnView view = BuildHistoryView(c.subject, Day::FromDigits(ov::kToday), ProgramViewContext());
         EXPECT_EQ(view.status, OwnViewStatus::NoData);
         EXPECT_EQ(view.nodata, c.nodata);
         EXPECT_TRUE(view.tables.empty());
@@ -276,7 +276,7 @@ TEST_F(OwnViewsTest, ADatabaseThatCannotBeReadFailsBothViewsWithTheEnginesReason
     EXPECT_EQ(race.status, OwnViewStatus::Failed);
     EXPECT_NE(race.error.number, 0);
     EXPECT_TRUE(race.tables.empty());
-    const OwnView history = BuildHistoryView({"血統登録番号", ov::kHorse, ""}, ov::kToday, ProgramViewContext());
+    const OwnView history = BuildHistoryView({"血統登録番号", ov::kHorse, ""}, Day::FromDigits(ov::kToday), ProgramViewContext());
     EXPECT_EQ(history.status, OwnViewStatus::Failed);
     EXPECT_EQ(history.error.number, race.error.number);
 }

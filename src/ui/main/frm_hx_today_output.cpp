@@ -34,7 +34,7 @@ void FrmHXToday::connectOutputCommands()
     connect(m_sprData, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { sprData_DblClick(index.column() + 1, index.row() + 1); });
     m_ownViewers = new OwnViewers(this);
-    m_ownViewers->setChosenDay([this] { return m_session.strDate(); });
+    m_ownViewers->setChosenDay([this] { return m_session.day(); });
     // A note saved in the own windows shows in the tab too.
     connect(m_ownViewers, &OwnViewers::noteSaved, this, [this] { m_session.annotationDialogClosed(true); });
 }
