@@ -41,8 +41,10 @@ constexpr CommandLineMode kModes[] = {
     {"--export", "TAB|all --date YYYYMMDD " HX_VIEW_FILTERS,
      "タブ TAB（all ならすべてのタブ）のシートを、プログラムフォルダにあるその日のブックへ書き出します", true,
      RunExportMode},
-    {"--import", "SOURCE.mdb [--to HX.mdb]",
-     "Access形式かSQLite形式の取り込み元を本プログラムのスキーマで取り込みます（メモ類は残します）", true,
+    {"--import", "SOURCE.mdb [--to HX.mdb] [--salvage]",
+     "Access形式かSQLite形式の取り込み元を本プログラムのスキーマで取り込みます（メモ類は残します。"
+     "--salvage は読み込めない表を除いて取り込みます）",
+     true,
      RunImportMode},
     {"--screenshot", "FILE.png [--tab TAB] [--date YYYYMMDD]",
      "ウィンドウを開き、表示を待ってその画像を保存します（HXToday のみ）", true, nullptr},

@@ -14,19 +14,12 @@ namespace hx::db {
 #define HX_MDB_FUNCTIONS(X) \
     X(mdb_, open) \
     X(mdb_, close) \
-    X(mdb_, set_bind_size) \
-    X(mdb_, set_date_fmt) \
-    X(mdb_, set_shortdate_fmt) \
-    X(mdb_, set_boolean_fmt_numbers) \
     X(mdb_, iconv_close) \
-    X(mdb_, is_user_table) \
     X(mdb_, read_table) \
     X(mdb_, read_columns) \
     X(mdb_, free_tabledef) \
-    X(mdb_, rewind_table) \
-    X(mdb_, bind_column) \
-    X(mdb_, bind_column_by_name) \
-    X(mdb_, fetch_row)
+    X(mdb_, read_alt_pg) \
+    X(mdb_, unicode2ascii)
 
 struct MdbLibrary {
     HX_MDB_FUNCTIONS(HX_LIBRARY_FIELD)

@@ -195,7 +195,8 @@ TEST_P(DBOpnForeignFileTest, CompactionFailsAndTheProgramEndsAfterTwoRecords)
     EXPECT_EQ(DBOpn(path, ok), nullptr);
     EXPECT_FALSE(ok);
 
-    EXPECT_EQ(app.sleeps, std::vector<int>(19, 100));
+    // A file whose header says Access is known at the first opening: no wait for a sibling's hold.
+    EXPECT_EQ(app.sleeps, GetParam().accessHeader ? std::vector<int>() : std::vector<int>(19, 100));
     const std::string title = kApplicationTitle;
     ASSERT_EQ(app.messages.size(), 3u);
     EXPECT_EQ(app.messages[0].text, "データベースが認識できません。最適化を行います");

@@ -22,10 +22,11 @@ void FrmHXToday::followImportSource()
     ImportRequest request;
     request.source = m_followedSource->path();
     request.target = program().strMdbPath;
-    request.progress = [this](const std::string& table, int done, int total) {
-        m_panels[0]->setText(QString::fromStdString("取り込み中 " + std::to_string(done + 1) + "/" +
-                                                    std::to_string(total) + " " + table));
+    request.progress = [this](const db::ImportProgressInfo& info) {
+        if (!info.finished)
+            m_panels[0]->setText(QString::fromStdString("取り込み中 " + db::ImportProgressText(info)));
         application().Yield();
+        return true;
     };
     request.sourceUnchanged = [this] { return m_followedSource->StillAsPolled(); };
     const ImportOutcome outcome = ImportDatabase(request);
