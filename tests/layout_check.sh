@@ -1,6 +1,7 @@
 #!/bin/bash
-# The layout rule of the source tree: a folder includes only folders below it, and only ui/ and main/
-# include Qt. Prints every include that breaks it and fails when there is one.
+# The layout rule of the source tree: a folder includes only folders below it, only ui/ and main/
+# include Qt, and the core below app/ shows no message and ends no program. Prints every fault and
+# fails when there is one.
 #   usage: layout_check.sh SOURCE_DIR   (the repository's src/)
 set -u
 src=${1:?usage: layout_check.sh SOURCE_DIR}
@@ -51,6 +52,27 @@ while IFS= read -r -d '' file; do
                 echo "$relative: includes the Qt header ${BASH_REMATCH[1]} outside ui/ and main/"
                 faults=$((faults + 1))
             fi
+        fi
+    done <"$file"
+done < <(find "$src" -type f \( -name '*.cpp' -o -name '*.h' \) -print0)
+
+# The core reports and the program around it acts: below app/ nothing shows a message box, asks the
+# user or ends the program; the platform's application interface, which declares those services,
+# is the one place that names them.
+core_folders=" platform grid db render views annotations output "
+acting='(^|[^[:alnum:]_])((MessageBox|EndProgram|Tell|Ask)[[:space:]]*\(|QMessageBox|(std::)?(exit|_exit|_Exit|quick_exit|abort)[[:space:]]*\()'
+while IFS= read -r -d '' file; do
+    relative=${file#"$src"/}
+    folder=${relative%%/*}
+    [[ $core_folders == *" $folder "* ]] || continue
+    case $relative in platform/application.h | platform/application.cpp) continue ;; esac
+    line_number=0
+    while IFS= read -r line; do
+        line_number=$((line_number + 1))
+        code=${line%%//*}
+        if [[ $code =~ $acting ]]; then
+            echo "$relative:$line_number: the core calls ${BASH_REMATCH[2]}...): it returns an outcome, the program around it acts"
+            faults=$((faults + 1))
         fi
     done <"$file"
 done < <(find "$src" -type f \( -name '*.cpp' -o -name '*.h' \) -print0)

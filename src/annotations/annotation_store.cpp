@@ -92,49 +92,51 @@ std::string AnnotationKeyOf(AnnotationKind kind, const RowRecord& gridRow)
     return gridRow.Get(KeyColumn(kind));
 }
 
-std::optional<AnnotationForm> ReadAnnotationForm(const std::string& mdbPath, const AnnotationTarget& target,
-                                                 Colour lastFore, Colour lastBack)
+AnnotationRead ReadAnnotationForm(const std::string& mdbPath, const AnnotationTarget& target, Colour lastFore,
+                                  Colour lastBack)
 {
     const char* procedure = OpeningProcedure(target.kind);
+    AnnotationRead read;
+    auto fail = [&](ErrorRecord error) {
+        if (!db::NeedsRepair(error))
+            logService().WriteLog(error, procedure, false, false);
+        read.outcome = ReadOutcome::Failed;
+        read.error = std::move(error);
+        return read;
+    };
     bool ok = false;
-    auto db = db::DBOpn(mdbPath, ok);
-    if (!ok || !db) {
-        logService().WriteLog({kErrNoDatabase, "the database could not be opened: " + mdbPath}, procedure, false,
-                              false);
-        return std::nullopt;
-    }
+    ErrorRecord openError;
+    auto db = db::DBOpn(mdbPath, ok, openError);
+    if (!ok || !db)
+        return fail(openError);
 
-    AnnotationForm form;
+    AnnotationForm& form = read.form;
     form.target = target;
     auto tags = db::TBOpn(db.get(), UsedTagsQuery(target.kind), {}, ok);
-    if (!ok || !tags) {
-        logService().WriteLog({kErrNoDatabase, "the used tags could not be read"}, procedure, false, false);
-        return std::nullopt;
-    }
+    if (!ok || !tags)
+        return fail(db->LastError());
     for (const auto& row : tags->Rows())
         form.usedTags.push_back(row.at(0).ToText());
 
+    read.outcome = ReadOutcome::NoRecord;
     if (target.kind == AnnotationKind::Race && target.key.empty())
-        return std::nullopt;
+        return read;
     auto found = db::TBOpn(db.get(), RecordQuery(target), {db::Value(target.key)}, ok);
-    if (!ok || !found) {
-        logService().WriteLog({kErrNoDatabase, "the annotation could not be read"}, procedure, false, false);
-        return std::nullopt;
-    }
+    if (!ok || !found)
+        return fail(db->LastError());
     if (found->RecordCount() == 0)
-        return std::nullopt;
+        return read;
     RowRecord record;
-    if (!db::TBTak(record, found.get())) {
-        logService().WriteLog({kErrNoDatabase, "the annotation could not be copied"}, procedure, false, false);
-        return std::nullopt;
-    }
+    if (!db::TBTak(record, found.get()))
+        return fail({kErrNoDatabase, "the annotation could not be copied"});
     form.horseName = record.Get(sc::kHorseName);
     form.tag = record.Get(sc::kCheck);
     form.review = record.Get(sc::kUserReview);
     const std::string storedMemo = record.Get(sc::kUserMemo);
     form.memo = StripMemoItems(storedMemo);
     form.look = ReadAnnotationLook(form.tag, storedMemo, lastFore, lastBack);
-    return form;
+    read.outcome = ReadOutcome::Read;
+    return read;
 }
 
 int CharacterCount(const std::string& utf8)
@@ -149,15 +151,17 @@ int CharacterCount(const std::string& utf8)
 SaveResult SaveAnnotation(const std::string& mdbPath, const AnnotationTarget& target,
                           const AnnotationInput& input, const std::string& today)
 {
-    if (CharacterCount(input.tag) > kTagMaxCharacters) {
-        application().MessageBox(kTagTooLongMessage, kApplicationTitle, MessageIcon::Critical);
+    if (CharacterCount(input.tag) > kTagMaxCharacters)
         return {SaveOutcome::TagTooLong, 0, {}};
-    }
     bool ok = false;
-    auto db = db::DBOpn(mdbPath, ok);
+    ErrorRecord openError;
+    auto db = db::DBOpn(mdbPath, ok, openError);
     if (!ok || !db) {
-        const ErrorRecord error{kErrNoDatabase, "the database could not be opened: " + mdbPath};
-        logService().WriteLog(error, kSaveProcedure, false, false);
+        const ErrorRecord error = db::NeedsRepair(openError)
+                                      ? openError
+                                      : ErrorRecord{kErrNoDatabase, "the database could not be opened: " + mdbPath};
+        if (!db::NeedsRepair(error))
+            logService().WriteLog(error, kSaveProcedure, false, false);
         return {SaveOutcome::Failed, 0, error};
     }
     const std::string sql = "UPDATE " + AnnotationTable(target) + " SET " + sc::kCheck + " = ?, " +
@@ -169,7 +173,8 @@ SaveResult SaveAnnotation(const std::string& mdbPath, const AnnotationTarget& ta
     ErrorRecord error;
     const std::optional<int> changed = ExecuteWithinLockBudget(*db, sql, params, error);
     if (!changed) {
-        logService().WriteLog(error, kSaveProcedure, false, false);
+        if (!db::NeedsRepair(error))
+            logService().WriteLog(error, kSaveProcedure, false, false);
         return {SaveOutcome::Failed, 0, error};
     }
     return {SaveOutcome::Saved, *changed, {}};

@@ -50,12 +50,25 @@ inline constexpr const char* kRaceCaption = "【注目レース】データ入�
 // The key of the annotated record in a grid row read by GridHighlighter::ReadRow.
 std::string AnnotationKeyOf(AnnotationKind kind, const RowRecord& gridRow);
 
+enum class ReadOutcome {
+    Read,       // form holds what the dialog shows
+    NoRecord,   // no such horse or race (also an empty race key): the dialog does not open, silently
+    Failed,     // the database could not be read: error says why
+};
+
+struct AnnotationRead {
+    ReadOutcome outcome = ReadOutcome::Failed;
+    AnnotationForm form;
+    // When Failed: the cause, logged under the kind's opening procedure unless it calls for the
+    // repair of the database (db::NeedsRepair), which the program runs.
+    ErrorRecord error;
+};
+
 // Opens the database at mdbPath and reads what the dialog shows: the used tags, the stored texts
 // and, by the memo items, the colours and dates (lastFore and lastBack are the dialog's colours
-// for a record without a tag). Nothing when there is no such record (silently; also for an empty
-// race key) or on a failure (reported under the kind's opening procedure).
-std::optional<AnnotationForm> ReadAnnotationForm(const std::string& mdbPath, const AnnotationTarget& target,
-                                                 Colour lastFore, Colour lastBack);
+// for a record without a tag).
+AnnotationRead ReadAnnotationForm(const std::string& mdbPath, const AnnotationTarget& target, Colour lastFore,
+                                  Colour lastBack);
 
 // What the user leaves in the dialog when saving.
 struct AnnotationInput {
@@ -68,7 +81,7 @@ struct AnnotationInput {
 };
 
 enum class SaveOutcome {
-    TagTooLong,   // refused with the message; nothing written
+    TagTooLong,   // refused: the user is told kTagTooLongMessage; nothing written
     Saved,        // the update ran (possibly changing no row)
     Failed,       // reported under tlbMain_ButtonClick; nothing written
 };
@@ -76,7 +89,8 @@ enum class SaveOutcome {
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::Failed;
     int changedRows = 0;
-    ErrorRecord error;   // when Failed: why (what was logged)
+    // When Failed: why (what was logged, unless it calls for the repair of the database).
+    ErrorRecord error;
 };
 
 // Characters of a UTF-8 text (not bytes).
@@ -84,8 +98,8 @@ int CharacterCount(const std::string& utf8);
 
 // Saves with one update, every value a bound parameter: the trimmed tag and review (NULL when
 // empty) and the memo composed from the input's colours, added date, today (yyyymmdd) and trimmed
-// memo text. A tag of more than four characters (counted before trimming) shows the message
-// through the application and writes nothing. changedRows tells the caller whether a row changed.
+// memo text. A tag of more than four characters (counted before trimming) is refused and nothing
+// is written. changedRows tells the caller whether a row changed.
 SaveResult SaveAnnotation(const std::string& mdbPath, const AnnotationTarget& target,
                           const AnnotationInput& input, const std::string& today);
 

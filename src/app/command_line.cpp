@@ -46,10 +46,18 @@ constexpr CommandLineMode kModes[] = {
      "--salvage は読み込めない表を除いて取り込みます）",
      true,
      RunImportMode},
+    {"--pdf", "TAB --date YYYYMMDD --out FILE.pdf [--fit width|columns] " HX_VIEW_FILTERS,
+     "タブ TAB の印刷ページを PDF に書き出します（幅に合わせて縮小か、列で分けて固定列を繰り返すか）。"
+     "印刷には Qt が要るため HXToday のみで、ウィンドウは開きません",
+     true, nullptr},
     {"--screenshot", "FILE.png [--tab TAB] [--date YYYYMMDD]",
      "ウィンドウを開き、表示を待ってその画像を保存します（HXToday のみ）", true, nullptr},
     {"--folder", "DIR [--screenshot ...]",
      "この起動に限り DIR をウィンドウのプログラムフォルダにします（記憶はしません。HXToday のみ）", false, nullptr},
+    {"--from-menu", "",
+     "メニューからの起動です（デスクトップのエントリが付けます）。HX.mdb のないフォルダでは、"
+     "データをどこから開くかを先に尋ねます（HXToday のみ）",
+     false, nullptr},
     {"--help", "", "この説明を表示します", false, RunHelp},
     {"--version", "", "プログラムのバージョンを表示します", false, RunVersion},
 };
@@ -97,7 +105,7 @@ int RunCommandLine(const char* argv0, const std::vector<std::string>& args, std:
         return kExitUsage;
     }
     if (mode->readsSettings)
-        PrepareHeadless(argv0);
+        LoadSettingsAndNames(argv0);
     return mode->run(args, out, err);
 }
 
@@ -105,7 +113,7 @@ void WriteUsage(std::ostream& out)
 {
     // The second line lines up under the first in a terminal: 使い方 takes six columns.
     out << "使い方: HXToday [MODE]   ウィンドウのプログラム（MODE がなければウィンドウを開きます）\n"
-           "        hxtoday MODE     コマンドラインのツール（--screenshot 以外のすべての MODE）\n"
+           "        hxtoday MODE     コマンドラインのツール（「HXToday のみ」の MODE を除く）\n"
            "MODE:\n";
     for (const auto& mode : kModes) {
         out << "  ";

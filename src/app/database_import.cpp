@@ -3,6 +3,7 @@
 #include "app/progress_printer.h"
 
 #include "db/compaction.h"
+#include "db/content_replacement.h"
 #include "db/table_source.h"
 #include "platform/file_utils.h"
 #include "platform/log_service.h"
@@ -87,6 +88,21 @@ ImportOutcome build(const std::string& source, const std::string& work, const db
     return outcome;
 }
 
+// A target that did not exist gets the new file itself, under a name that nothing can have taken
+// meanwhile: a file made there since is never replaced.
+ImportOutcome putInPlace(ImportOutcome outcome, const std::string& work, const std::string& target,
+                         const std::string& tablesText)
+{
+    SyncPath(work);
+    if (!RenameNoReplace(work, target)) {
+        db::RemoveDatabaseFile(work);
+        return finish(outcome, ImportStatus::Failed, "取り込み先（" + target + "）を作成できません");
+    }
+    std::error_code ec;
+    SyncPath(std::filesystem::absolute(target, ec).parent_path().string());
+    return finish(outcome, ImportStatus::Imported, "取り込みました: " + tablesText);
+}
+
 std::string notesLine(const NoteCounts& notes)
 {
     return "メモ: 引き継ぎ " + std::to_string(notes.carried) + " 件、取り込み元から " + std::to_string(notes.taken) +
@@ -124,7 +140,19 @@ ImportOutcome ImportDatabase(const ImportRequest& request)
         return finish(outcome, ImportStatus::Failed, "取り込み元が読み込みの間に変わりました。後で読み直します");
     }
 
-    if (hasTarget) {
+    if (!hasTarget)
+        return putInPlace(outcome, work, request.target, tablesText);
+
+    // The target's write lock before its notes are read, kept until the new content is in place:
+    // a note committed meanwhile waits for the lock and lands in the new content.
+    ErrorRecord lockError;
+    const auto lock = db::WriteLock::Take(request.target, lockError);
+    if (!lock) {
+        db::RemoveDatabaseFile(work);
+        return finish(outcome, ImportStatus::Failed,
+                      "取り込み先（" + request.target + "）に書き込めません: " + lockError.description);
+    }
+    {
         std::string error;
         auto fresh = db::OpenDatabaseFile(work, false, error);
         // A salvage keeps the target's rows of the tables it could not read.
@@ -146,13 +174,14 @@ ImportOutcome ImportDatabase(const ImportRequest& request)
             return finish(outcome, ImportStatus::Unchanged, "変更はありません（" + request.target + " はそのままです）");
         }
     }
-
-    SyncPath(work);
-    if (std::rename(work.c_str(), request.target.c_str()) != 0) {
-        db::RemoveDatabaseFile(work);
-        return finish(outcome, ImportStatus::Failed, "取り込み先（" + request.target + "）を置き換えられません");
-    }
-    SyncPath(std::filesystem::absolute(request.target, ec).parent_path().string());
+    if (request.beforeReplacing)
+        request.beforeReplacing();
+    ErrorRecord replaceError;
+    const bool replaced = lock->ReplaceWith(work, replaceError);
+    db::RemoveDatabaseFile(work);
+    if (!replaced)
+        return finish(outcome, ImportStatus::Failed,
+                      "取り込み先（" + request.target + "）を置き換えられません: " + replaceError.description);
     return finish(outcome, ImportStatus::Imported, "取り込みました: " + tablesText);
 }
 

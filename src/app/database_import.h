@@ -1,6 +1,7 @@
 #pragma once
 // Importing a source file (Access format or SQLite) into HX.mdb by the program's schema, keeping the
-// user's notes, and replacing the target by one rename only when the new file is whole.
+// user's notes, and putting the new content into the target in one transaction only when it is
+// whole.
 #include "annotations/note_carry.h"
 #include "db/schema_import.h"
 
@@ -25,6 +26,9 @@ struct ImportRequest {
     // Asked once the new file is whole, before it replaces the target: false (the source changed
     // while it was read) leaves the target as it was. None: always true.
     std::function<bool()> sourceUnchanged;
+    // Called with the target's write lock held and its notes read, just before the new content
+    // goes in (a test holds the import there).
+    std::function<void()> beforeReplacing;
     bool salvage = false;   // leave out tables that cannot be read (they keep the target's rows)
 };
 
@@ -41,8 +45,10 @@ struct ImportOutcome {
 inline constexpr const char* kImportProcedure = "ImportMdb";
 
 // Imports request.source into request.target (created when missing), carrying the target's notes.
-// The target is replaced by one rename of the whole new file, or left byte for byte. Failures are
-// logged.
+// The new file is built beside the target; then, under the target's write lock, the target's notes
+// are carried into it and its whole content put into the live target in one transaction (the file
+// itself stays, so connections other programs keep to it go on working). Or the target is left
+// byte for byte. Failures are logged.
 ImportOutcome ImportDatabase(const ImportRequest& request);
 
 // Writes the new file work from source without a target to merge (the source is the database

@@ -42,10 +42,4 @@ void LoadSettingsAndNames(const char* argv0)
     InstallAccessConversion();   // an Access-format HX.mdb is converted when it is first opened
 }
 
-void PrepareHeadless(const char* argv0)
-{
-    program().flgNoRebuild = true;
-    LoadSettingsAndNames(argv0);
-}
-
 } // namespace hx

@@ -7,8 +7,4 @@ namespace hx {
 // name, which the log records) and the program folder (the current directory).
 void LoadSettingsAndNames(const char* argv0);
 
-// The start of the command-line modes: the above with the list handlers kept from rebuilding. No
-// lock, no start record, no window.
-void PrepareHeadless(const char* argv0);
-
 } // namespace hx

@@ -4,11 +4,9 @@
 
 namespace hx {
 
-// Program-wide state shared by the start-up, the window and the core.
+// Program-wide state shared by the start-up, the window and the core. The window's own state
+// (the chosen day, the build queue, the cancel request) is its ViewSession's.
 struct ProgramState {
-    bool flgNoRebuild = false;    // list handlers do not rebuild; the view builder does not move focus
-    bool flgCancel = false;       // cancel request for the rendering pass
-    bool flgDataChanged = false;  // an annotation dialog changed a row
     std::string strAppPath;       // program folder (current directory), ends in one "/"
     std::string strMdbPath;       // path of HX.mdb, formed by the settings loader
     // The last tag colours picked in the horse and the race annotation dialog (0 until a pick),

@@ -11,7 +11,6 @@ ViewContext ProgramViewContext()
     context.mdbPath = program().strMdbPath;
     context.yield = [] { application().Yield(); };
     context.render.fontSize = ReadGridFontSize(program().strAppPath);
-    context.render.cancel = &program().flgCancel;
     context.render.yield = [](long) { application().Yield(); };
     context.render.foreground = [] { application().ForceForeground(); };
     return context;

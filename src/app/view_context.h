@@ -3,9 +3,9 @@
 
 namespace hx {
 
-// The inputs of a view build as the program holds them: HX.mdb and the program folder's font size
-// (read now, so once per build), the program's cancel flag, and the installed application's yield
-// and bring-to-front. A window adds its progress bar and its own yield clock.
+// The inputs of a headless view build as the program holds them: HX.mdb and the program folder's
+// font size (read now, so once per build), and the installed application's yield and
+// bring-to-front. Nothing cancels it; the window's builds take their hooks from its ViewSession.
 ViewContext ProgramViewContext();
 
 } // namespace hx

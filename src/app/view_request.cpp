@@ -1,9 +1,11 @@
 #include "app/view_request.h"
 
+#include "app/database_repair.h"
+#include "app/program_state.h"
 #include "app/view_context.h"
+#include "db/error_mapping.h"
 #include "platform/ascii_text.h"
 #include "platform/log_service.h"
-#include "views/day_forms.h"
 
 #include <map>
 
@@ -32,6 +34,8 @@ bool IsKnownOption(const std::string& option, const ViewRequestForm& form)
     static const char* const kOptions[] = {"--date", "--course", "--race", "--group", "--name"};
     if (form.acceptsFormat && option == "--format")
         return true;
+    if (form.writesPages && (option == "--out" || option == "--fit"))
+        return true;
     for (const char* name : kOptions) {
         if (option == name)
             return true;
@@ -57,7 +61,6 @@ std::optional<ViewRequest> ParseViewRequest(const std::vector<std::string>& args
         WriteTabNeeded(form, err);
         return std::nullopt;
     }
-    ViewRequest request;
     const std::string tabText = args[i++];
 
     std::map<std::string, std::string> options;
@@ -74,10 +77,11 @@ std::optional<ViewRequest> ParseViewRequest(const std::vector<std::string>& args
         options[option] = args[i + 1];
     }
 
+    std::vector<std::string> tabs;
     if (form.acceptsAll && tabText == kAllTabs) {
-        request.tabs = TabCaptions();
+        tabs = TabCaptions();
     } else if (auto caption = TabCaption(tabText)) {
-        request.tabs = {*caption};
+        tabs = {*caption};
     } else {
         err << "タブ（" << tabText << "）がありません\n";
         return std::nullopt;
@@ -88,11 +92,12 @@ std::optional<ViewRequest> ParseViewRequest(const std::vector<std::string>& args
         err << "日付を --date YYYYMMDD で指定してください\n";
         return std::nullopt;
     }
-    if (!IsDayDigits(date->second)) {
+    const auto day = Day::FromDigits(date->second);
+    if (!day) {
         err << "日付（" << date->second << "）が正しくありません（YYYYMMDD の8桁の日付）\n";
         return std::nullopt;
     }
-    request.date = date->second;
+    ViewRequest request{std::move(tabs), *day};
 
     if (auto format = options.find("--format"); format != options.end()) {
         if (format->second == "json")
@@ -102,6 +107,24 @@ std::optional<ViewRequest> ParseViewRequest(const std::vector<std::string>& args
         else {
             err << "出力形式（" << format->second << "）が正しくありません（json か tsv）\n";
             return std::nullopt;
+        }
+    }
+    if (form.writesPages) {
+        auto out = options.find("--out");
+        if (out == options.end() || out->second.empty()) {
+            err << "書き出すファイルを --out FILE.pdf で指定してください\n";
+            return std::nullopt;
+        }
+        request.out = out->second;
+        if (auto fit = options.find("--fit"); fit != options.end()) {
+            if (fit->second == "width")
+                request.fit = PrintFit::PageWidth;
+            else if (fit->second == "columns")
+                request.fit = PrintFit::SplitColumns;
+            else {
+                err << "印刷の形（" << fit->second << "）が正しくありません（width か columns）\n";
+                return std::nullopt;
+            }
         }
     }
     if (auto race = options.find("--race"); race != options.end()) {
@@ -126,6 +149,14 @@ std::optional<ViewBuildResult> BuildRequestedView(const ViewRequest& request, co
                                                   std::ostream& err)
 {
     ViewBuildResult built = BuildView(request.date, tab, request.filters, grid, ProgramViewContext());
+    // A damaged database is repaired as the window repairs it, its messages on err, and the view
+    // built again; once, so that a file the repair could not mend is not repaired over and over.
+    if (!built.ok && db::NeedsRepair(built.error)) {
+        const auto tell = [&err](const Notice& notice) { err << notice.title << ": " << notice.text << '\n'; };
+        if (!RunDatabaseRepair(program().strMdbPath, built.error, tell))
+            return std::nullopt;   // the program ends: its last message said so
+        built = BuildView(request.date, tab, request.filters, grid, ProgramViewContext());
+    }
     if (!built.ok) {
         err << "表示を作成できませんでした: " << built.error.description << "（" << built.error.number << "）\n";
         return std::nullopt;

@@ -94,17 +94,16 @@ std::unique_ptr<Connection> giveUp(const ErrorRecord& error, bool& ok)
     return nullptr;
 }
 
-// The compaction could not make the file usable: the user is told and the program ends.
-std::unique_ptr<Connection> endAfterFailedCompaction(const std::string& path, ErrorRecord error, bool& ok)
+// The compaction could not make the file usable: the user is to be told that the program ends,
+// and the end is logged.
+Notice endAfterFailedCompaction(const std::string& path, ErrorRecord error)
 {
-    application().MessageBox("データベース最適化失敗しました。(" + path + ")\r\nシステムを終了します。",
-                             std::string(kApplicationTitle) + " - データベース最適化 (" + path + ")",
-                             MessageIcon::Critical);
     error.description = "データベース最適化失敗（" + path + "）のため異常終了しました。";
     logService().WriteLog(error, "DBOpn", false, true);
+    bool ok = false;
     giveUp(error, ok);
-    application().EndProgram(1);
-    return nullptr;
+    return {"データベース最適化失敗しました。(" + path + ")\r\nシステムを終了します。",
+            std::string(kApplicationTitle) + " - データベース最適化 (" + path + ")", MessageIcon::Critical};
 }
 
 std::unique_ptr<ResultSet> runQuery(Connection* db, const std::string& sql, const Params& params, bool updatable,
@@ -123,8 +122,17 @@ std::unique_ptr<ResultSet> runQuery(Connection* db, const std::string& sql, cons
 // file format; an SQLite file has none, so it is accepted and ignored.
 std::unique_ptr<Connection> DBOpn(const std::string& path, bool& ok, bool noCreate, const std::string& /*connect*/)
 {
+    ErrorRecord error;
+    return DBOpn(path, ok, error, noCreate);
+}
+
+std::unique_ptr<Connection> DBOpn(const std::string& path, bool& ok, ErrorRecord& error, bool noCreate)
+{
+    auto fail = [&](const ErrorRecord& why) {
+        error = why;
+        return giveUp(why, ok);
+    };
     int attempts = 0;
-    bool compacted = false;
     for (;;) {
         OpenAttempt attempt = tryOpen(path);
         switch (attempt.outcome) {
@@ -133,16 +141,16 @@ std::unique_ptr<Connection> DBOpn(const std::string& path, bool& ok, bool noCrea
             return std::move(attempt.db);
         case OpenOutcome::FileMissing: {
             if (noCreate)
-                return giveUp(attempt.error, ok);
+                return fail(attempt.error);
             bool created = false;
             auto db = DBOpc(path, created);
             if (!created)
-                return giveUp(attempt.error, ok);
+                return fail(attempt.error);
             ok = true;
             return db;
         }
         case OpenOutcome::GiveUp:
-            return giveUp(attempt.error, ok);
+            return fail(attempt.error);
         case OpenOutcome::Retry:
             break;
         }
@@ -156,31 +164,35 @@ std::unique_ptr<Connection> DBOpn(const std::string& path, bool& ok, bool noCrea
             application().Sleep(kRetryWaitMs);
             continue;
         }
-        ErrorRecord error = attempt.error;
-        if (error.number == kErrLocked) {
-            error.description = "3050[" + path + "]" + error.description;
-            return giveUp(error, ok);
+        ErrorRecord last = attempt.error;
+        if (last.number == kErrLocked) {
+            last.description = "3050[" + path + "]" + last.description;
+            return fail(last);
         }
-        if (error.number == kErrUnrecognisedFormat && !compacted) {
-            if (!RepairDamagedDatabase(path, error)) {
-                ok = false;
-                return nullptr;
-            }
-            compacted = true;   // attempts stays at its limit: a further failure is handled at once
-            continue;
+        if (NeedsRepair(last)) {
+            // Logged by the repair when it fails; the caller hands the failure to the program.
+            error = last;
+            ok = false;
+            return nullptr;
         }
-        return giveUp(error, ok);
+        return fail(last);
     }
 }
 
-bool RepairDamagedDatabase(const std::string& path, const ErrorRecord& error)
+Notice RepairAnnouncement()
 {
-    application().MessageBox("データベースが認識できません。最適化を行います", kApplicationTitle, MessageIcon::None);
-    if (CompactMdb(path))
-        return true;
-    bool ok = false;
-    endAfterFailedCompaction(path, error, ok);
-    return false;
+    return {"データベースが認識できません。最適化を行います", kApplicationTitle, MessageIcon::None};
+}
+
+RepairOutcome RepairDamagedDatabase(const std::string& path, const ErrorRecord& error)
+{
+    CompactionOutcome compaction = CompactMdb(path);
+    RepairOutcome outcome{compaction.reopen, std::move(compaction.notices), false};
+    if (!outcome.repaired) {
+        outcome.notices.push_back(endAfterFailedCompaction(path, error));
+        outcome.endProgram = true;
+    }
+    return outcome;
 }
 
 // A new file has no tables. Texts are stored as UTF-8 and compared by their bytes, so the engine

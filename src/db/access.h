@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/error_record.h"
+#include "platform/notice.h"
 #include "grid/row_record.h"
 
 #include <cstdint>
@@ -133,13 +134,28 @@ void SetLockWaitMs(int milliseconds);
 int LockWaitMs();
 
 // The access layer. None of these raises: each reports its own failure to the log service and
-// answers through the success flag with an empty result.
+// answers through the success flag with an empty result. A file that cannot be read as a database
+// after every opening is the one failure DBOpn leaves unlogged: it calls for the repair below,
+// which the program runs (and which logs if it fails).
 std::unique_ptr<Connection> DBOpn(const std::string& path, bool& ok, bool noCreate = false,
                                   const std::string& connect = std::string());
-// The repair of a file the engine reports as damaged or unrecognisable, whether an opening or a
-// query found it: the user is told, the file is compacted (or recovered) in place. True: open it
-// again. False: the repair failed; the user has been told and the program ended.
-bool RepairDamagedDatabase(const std::string& path, const ErrorRecord& error);
+// As above, with the reason of a failure in error.
+std::unique_ptr<Connection> DBOpn(const std::string& path, bool& ok, ErrorRecord& error, bool noCreate = false);
+
+// What the user is told before the repair runs.
+Notice RepairAnnouncement();
+
+struct RepairOutcome {
+    bool repaired = false;     // open the database again
+    Notices notices;           // what the user is told after the announcement, in order
+    bool endProgram = false;   // the repair failed: after the notices the program ends at once
+};
+inline constexpr int kRepairFailedExitStatus = 1;
+
+// The repair of a file that NeedsRepair (error_mapping.h): the file is compacted (or recovered, or converted) in
+// place. When that fails, the last notice says that the program ends, and the two records of that
+// end are logged; the program around the core then ends without its window's unload steps.
+RepairOutcome RepairDamagedDatabase(const std::string& path, const ErrorRecord& error);
 std::unique_ptr<Connection> DBOpc(const std::string& path, bool& ok);
 std::unique_ptr<ResultSet> TBOpn(Connection* db, const std::string& sql, const Params& params, bool& ok);
 std::unique_ptr<ResultSet> TBOpr(Connection* db, const std::string& sql, const Params& params, bool& ok);

@@ -3,7 +3,6 @@
 #include "db/compaction_access.h"
 #include "db/recovery.h"
 #include "db/sqlite_support.h"
-#include "platform/application.h"
 #include "platform/file_utils.h"
 #include "platform/local_time.h"
 
@@ -35,16 +34,22 @@ RenameFunction& renameFunction()
     return function;
 }
 
-void tell(const std::string& text)
+Notice critical(const std::string& text)
 {
-    application().MessageBox(text, std::string(kApplicationTitle) + " - データベース最適化", MessageIcon::Critical);
+    return {text, CompactionTitle(), MessageIcon::Critical};
 }
 
-bool fail(const std::string& text)
-{
-    tell(text);
-    return false;
-}
+// One compaction: what it has to tell, gathered as it goes.
+struct Run {
+    Notices notices;
+    void tell(const std::string& text) { notices.push_back(critical(text)); }
+    bool fail(const std::string& text)
+    {
+        tell(text);
+        return false;
+    }
+    CompactionOutcome outcome(bool reopen) { return {reopen, std::move(notices)}; }
+};
 
 bool exists(const std::string& path)
 {
@@ -121,29 +126,29 @@ int vacuumInto(const std::string& database, const std::string& target)
 }
 
 // A temporary file left by an earlier run: the user is told and it is kept under a dated name.
-bool keepLeftover(const std::string& base, const std::string& temporary)
+bool keepLeftover(Run& run, const std::string& base, const std::string& temporary)
 {
     if (isReadOnly(temporary))
-        return fail("データベース一時ファイルが、書込み禁止の状態になっています");
-    tell("前回起動時に異常終了しています。\r\n起動されたら、データに異常がないか、ご確認下さい。");
+        return run.fail("データベース一時ファイルが、書込み禁止の状態になっています");
+    run.tell("前回起動時に異常終了しています。\r\n起動されたら、データに異常がないか、ご確認下さい。");
     const std::string dated = base + timestamp14() + ".MDB";
     if (exists(dated) || !renameFunction()(temporary, dated))
-        return fail(kFailedText);
+        return run.fail(kFailedText);
     // Its journal goes with it: it belongs to that copy, not to the next one.
     if (exists(journalOf(temporary)) && !renameFunction()(journalOf(temporary), journalOf(dated)))
-        return fail(kFailedText);
+        return run.fail(kFailedText);
     return true;
 }
 
 // The compacted copy takes the database's place in one step; on failure the database stays as it
 // was and the copy goes.
-bool replaceDatabase(const std::string& temporary, const std::string& database)
+bool replaceDatabase(Run& run, const std::string& temporary, const std::string& database)
 {
     SyncPath(temporary);   // so that the rename never puts an unwritten file in place
     if (!renameFunction()(temporary, database)) {
-        tell("最適化したファイルの復元に失敗しました");
+        run.tell("最適化したファイルの復元に失敗しました");
         if (!removeCopy(temporary))
-            tell("データベース一時ファイルの削除に失敗しました");
+            run.tell("データベース一時ファイルの削除に失敗しました");
         return false;
     }
     SyncPath(std::filesystem::path(database).parent_path().string());
@@ -157,38 +162,47 @@ void setCompactionRename(RenameFunction rename)
     renameFunction() = rename ? std::move(rename) : RenameFunction(systemRename);
 }
 
-bool CompactMdb(const std::string& path)
+std::string CompactionTitle()
 {
+    return std::string(kApplicationTitle) + " - データベース最適化";
+}
+
+CompactionOutcome CompactMdb(const std::string& path)
+{
+    Run run;
     const std::optional<std::string> base = baseName(path);
     if (!base)
-        return fail(kFailedText);
+        return run.outcome(run.fail(kFailedText));
     const std::string temporary = *base + "WK.MDB";
 
-    if (exists(temporary) && !keepLeftover(*base, temporary))
-        return false;
+    if (exists(temporary) && !keepLeftover(run, *base, temporary))
+        return run.outcome(false);
     if (!exists(path))
-        return fail("データベース（" + path + "）が存在しません。");
+        return run.outcome(run.fail("データベース（" + path + "）が存在しません。"));
     if (isReadOnly(path))
-        return fail("データベースファイルが、書込み禁止の状態になっています");
+        return run.outcome(run.fail("データベースファイルが、書込み禁止の状態になっています"));
 
-    if (IsAccessDatabase(path))
-        return ConvertAccessDatabase(path, *base, temporary);
+    if (IsAccessDatabase(path)) {
+        const bool converted = ConvertAccessDatabase(path, *base, temporary, run.notices);
+        return run.outcome(converted);
+    }
 
     const int rc = vacuumInto(path, temporary);
     if (rc != SQLITE_OK) {
         removeCopy(temporary);   // a partial copy, ours: the leftover was moved away above
         const int primary = rc & 0xff;
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
-            tell("データベースが使用されているために、最適化が実行できませんでした。\r\n"
-                 "最適化を行わずに処理を続行します。");
-            return true;
+            run.tell("データベースが使用されているために、最適化が実行できませんでした。\r\n"
+                     "最適化を行わずに処理を続行します。");
+            return run.outcome(true);
         }
         // A damaged file cannot be compacted; what it still holds is recovered into the
         // temporary file instead, and the damaged original is kept.
-        if (!IsDamagedDatabase(rc) || !RecoverIntoTemporary(path, temporary, *base + timestamp14() + ".MDB"))
-            return fail(kFailedText);
+        if (!IsDamagedDatabase(rc) ||
+            !RecoverIntoTemporary(path, temporary, *base + timestamp14() + ".MDB", run.notices))
+            return run.outcome(run.fail(kFailedText));
     }
-    return replaceDatabase(temporary, path);
+    return run.outcome(replaceDatabase(run, temporary, path));
 }
 
 } // namespace hx::db

@@ -3,7 +3,6 @@
 #include "db/compaction.h"
 #include "db/schema_import.h"
 #include "db/table_source.h"
-#include "platform/application.h"
 #include "platform/file_utils.h"
 #include "platform/local_time.h"
 
@@ -23,9 +22,9 @@ AccessConversion& conversion()
     return function;
 }
 
-void tell(const std::string& text, MessageIcon icon)
+Notice notice(const std::string& text, MessageIcon icon)
 {
-    application().MessageBox(text, std::string(kApplicationTitle) + " - データベース最適化", icon);
+    return {text, CompactionTitle(), icon};
 }
 
 void removeFile(const std::string& path)
@@ -66,25 +65,28 @@ bool IsAccessDatabase(const std::string& path)
     return DetectFileFormat(path) == FileFormat::Access;
 }
 
-bool ConvertAccessDatabase(const std::string& path, const std::string& base, const std::string& temporary)
+bool ConvertAccessDatabase(const std::string& path, const std::string& base, const std::string& temporary,
+                           Notices& notices)
 {
     const std::string lead = "データベース（" + path + "）はAccess形式のファイルです。";
     const std::string kept = "元のファイルはそのまま残しています。";
     std::string text = "変換の機能がありません";
     if (!conversion() || !conversion()(path, temporary, text)) {
         RemoveDatabaseFile(temporary);
-        tell(lead + "\r\n本プログラムの形式に変換できませんでした。\r\n" + text + "\r\n" + kept, MessageIcon::Critical);
+        notices.push_back(
+            notice(lead + "\r\n本プログラムの形式に変換できませんでした。\r\n" + text + "\r\n" + kept, MessageIcon::Critical));
         return false;
     }
     const std::string dated = base + LocalTimeText("%Y%m%d%H%M%S") + ".MDB";
     std::error_code ec;
     if (std::filesystem::exists(dated, ec) || !swapIn(path, temporary, dated)) {
         RemoveDatabaseFile(temporary);
-        tell(lead + "\r\n変換したファイルを置き換えられませんでした。\r\n" + kept, MessageIcon::Critical);
+        notices.push_back(notice(lead + "\r\n変換したファイルを置き換えられませんでした。\r\n" + kept, MessageIcon::Critical));
         return false;
     }
-    tell(lead + "\r\n本プログラムの形式に変換しました。" + text + "\r\n元のファイルは「" + dated + "」として残しています。",
-         MessageIcon::Information);
+    notices.push_back(notice(lead + "\r\n本プログラムの形式に変換しました。" + text + "\r\n元のファイルは「" + dated +
+                                 "」として残しています。",
+                             MessageIcon::Information));
     return true;
 }
 

@@ -32,6 +32,13 @@ long ErrorNumberOf(int engineCode);
 // statement: such a failure says nothing about whether the data has rows.
 bool IsEngineFailure(long number);
 
+// Whether a failure (of an opening or of a query) means that the file cannot be read as a
+// database: damaged, or of a format the engine does not know. The program then repairs it.
+inline bool NeedsRepair(const ErrorRecord& error)
+{
+    return error.number == kErrUnrecognisedFormat;
+}
+
 // The error of a failed engine call: the mapped number and the engine's message for the handle
 // (the code's generic text when there is no handle).
 ErrorRecord EngineError(sqlite3* db, int engineCode);

@@ -1,7 +1,7 @@
 #include "db/recovery.h"
 
+#include "db/compaction.h"
 #include "db/sqlite_support.h"
-#include "platform/application.h"
 
 #include <filesystem>
 #include <string>
@@ -168,7 +168,8 @@ std::optional<long long> RecoverDatabase(const std::string& damaged, const std::
     return saved;
 }
 
-bool RecoverIntoTemporary(const std::string& path, const std::string& temporary, const std::string& datedCopy)
+bool RecoverIntoTemporary(const std::string& path, const std::string& temporary, const std::string& datedCopy,
+                          Notices& notices)
 {
     const std::optional<long long> saved = RecoverDatabase(path, temporary);
     if (!saved)
@@ -189,9 +190,9 @@ bool RecoverIntoTemporary(const std::string& path, const std::string& temporary,
         RemoveFile(temporary);
         return false;
     }
-    application().MessageBox("データベースが破損していたため、読み出せたデータ（" + std::to_string(*saved) +
-                                 " 行）で復旧しました。\r\n破損したファイルは " + datedCopy + " に保存しました。",
-                             std::string(kApplicationTitle) + " - データベース最適化", MessageIcon::Exclamation);
+    notices.push_back({"データベースが破損していたため、読み出せたデータ（" + std::to_string(*saved) +
+                           " 行）で復旧しました。\r\n破損したファイルは " + datedCopy + " に保存しました。",
+                       CompactionTitle(), MessageIcon::Exclamation});
     return true;
 }
 

@@ -4,6 +4,8 @@
 // Debian's library is built without, and the library has no recovery interface; so the rows are
 // salvaged the way the shell's ".dump" does: each table read forward up to the damage, then
 // backward from its end.)
+#include "platform/notice.h"
+
 #include <optional>
 #include <string>
 
@@ -19,9 +21,10 @@ bool IsDamagedDatabase(int engineCode);
 std::optional<long long> RecoverDatabase(const std::string& damaged, const std::string& target);
 
 // The compaction's path for a damaged file: recovers path into temporary, keeps the damaged
-// original under the name datedCopy (path itself is left for the caller to replace) and tells the
-// user how many rows were saved. False, with temporary removed and the user told nothing, when
-// nothing was recovered or the original could not be kept.
-bool RecoverIntoTemporary(const std::string& path, const std::string& temporary, const std::string& datedCopy);
+// original under the name datedCopy (path itself is left for the caller to replace) and adds to
+// notices the one that tells the user how many rows were saved. False, with temporary removed and
+// nothing added, when nothing was recovered or the original could not be kept.
+bool RecoverIntoTemporary(const std::string& path, const std::string& temporary, const std::string& datedCopy,
+                          Notices& notices);
 
 } // namespace hx::db

@@ -125,7 +125,7 @@ public:
     bool Due() const { return std::chrono::steady_clock::now() - m_told >= std::chrono::milliseconds(kProgressIntervalMs); }
 
     // False when the progress asks to stop.
-    bool Tell(ImportProgressInfo info)
+    bool Report(ImportProgressInfo info)
     {
         m_told = std::chrono::steady_clock::now();
         info.seconds = std::chrono::duration<double>(m_told - m_start).count();
@@ -223,7 +223,7 @@ public:
             ++result.rows;
             if ((result.rows & 63) == 0 && m_clock.Due()) {
                 info.rows = result.rows;
-                if (!m_clock.Tell(info)) {
+                if (!m_clock.Report(info)) {
                     cancelled = true;
                     return false;
                 }
@@ -254,7 +254,7 @@ public:
             return CopyResult::Failed;
         info.rows = result.rows;
         info.tableDone = true;
-        return m_clock.Tell(info) ? CopyResult::Copied : CopyResult::Cancelled;
+        return m_clock.Report(info) ? CopyResult::Copied : CopyResult::Cancelled;
     }
 
 private:
@@ -281,7 +281,7 @@ bool createIndexes(sqlite3* db, ProgressClock& clock, int tableCount, bool& canc
     } context {clock, tableCount};
     sqlite3_progress_handler(db, 10000, [](void* raw) {
         auto& c = *static_cast<Context*>(raw);
-        if (c.clock.Due() && !c.clock.Tell({std::string(), c.count, c.count, 0, 0.0, true, false}))
+        if (c.clock.Due() && !c.clock.Report({std::string(), c.count, c.count, 0, 0.0, true, false}))
             c.cancelled = true;
         return c.cancelled ? 1 : 0;
     }, &context);
@@ -449,7 +449,7 @@ SchemaImportResult ImportBySchema(ITableSource& source, const std::string& newFi
     // The last word to the progress, whichever way the import ends.
     struct Finish {
         ProgressClock& clock;
-        ~Finish() { clock.Tell({std::string(), 0, 0, 0, 0.0, false, true}); }
+        ~Finish() { clock.Report({std::string(), 0, 0, 0, 0.0, false, true}); }
     } finish {clock};
     const std::vector<SchemaTable>& schema = SchemaTables();
     const bool anyPresent = std::any_of(schema.begin(), schema.end(),
@@ -495,7 +495,7 @@ SchemaImportResult ImportBySchema(ITableSource& source, const std::string& newFi
     for (int i = 0; i < count; ++i) {
         const SchemaTable& table = layout[static_cast<std::size_t>(i)];
         const ImportProgressInfo info {table.name, i + 1, count, 0, 0.0, false, false};
-        if (!clock.Tell(info)) {
+        if (!clock.Report(info)) {
             result.cancelled = true;
             result.error = "取り込みを取り消しました";
             return result;

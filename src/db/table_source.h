@@ -52,6 +52,8 @@ public:
 // What a file is, by its first bytes (never by its name).
 enum class FileFormat { Missing, Unreadable, Empty, Sqlite, Access, Other };
 FileFormat DetectFileFormat(const std::string& path);
+// The SQLite library the program runs on, as it names itself ("3.40.1").
+std::string SqliteLibraryVersion();
 
 // Opens the file as a source of its format (Access or SQLite); nothing, with error filled, when it
 // cannot be read as either.

@@ -35,13 +35,12 @@ GridHighlighter::Colours GridHighlighter::originalColours(int column, int row) c
     return {cell.fore, cell.back};
 }
 
-// Shows a cell as the current marks say: the marked cell reversed, the marked row in its colour
-// where a cell has no back colour of its own (a tag, rank or affiliation colour stays readable).
+// Shows a cell as the current marks say: the marked row in its colour where a cell has no back
+// colour of its own (a tag, rank or affiliation colour stays readable). The marked cell keeps its
+// colours: the window frames it as the current cell, so what its colours say still shows.
 void GridHighlighter::paint(int column, int row, Colours original)
 {
-    if (m_markedCell && m_markedCell->column == column && m_markedCell->row == row)
-        m_grid->WriteCellColours(column, row, original.back, original.fore);
-    else if (m_markedRow && m_markedRow->row == row && original.back == m_normalBack)
+    if (m_markedRow && m_markedRow->row == row && original.back == m_normalBack)
         m_grid->WriteCellColours(column, row, original.fore, m_markedRow->colour);
     else
         m_grid->WriteCellColours(column, row, original.fore, original.back);

@@ -10,10 +10,11 @@ namespace hx {
 
 // Marks the clicked row (and a name cell) of a grid and reads a row into a RowRecord. After MarkRow
 // or MarkCell the grid's cursor stands on what was marked. At most one row and one cell are marked;
-// marking another restores the previous one first. A marked cell inside the marked row keeps its
-// reversed colours. Marks are kept against the grid's generation: once the grid's rows or columns
-// were rebuilt or sorted, a mark is forgotten without restoring (its saved colours belong to cells
-// that are no longer there).
+// marking another restores the previous one first. The marked row takes the mark colour where its
+// cells show the normal back colour; the marked cell keeps its own colours (the window frames it).
+// Marks are kept against the grid's generation: once the grid's rows or columns were rebuilt or
+// sorted, a mark is forgotten without restoring (its saved colours belong to cells that are no
+// longer there).
 class GridHighlighter {
 public:
     void AttachGrid(GridModel& grid) { m_grid = &grid; ResetMarks(); }
@@ -27,8 +28,8 @@ public:
     // with a colour of its own keeps it), or with on false restores the row's colours
     // (when row is the marked row; otherwise nothing changes).
     void MarkRow(int row, bool on, Colour colour);
-    // Marks one cell (style 0, the only style: reversed colours, fore and back swapped), or with on
-    // false restores it (when it is the marked cell).
+    // Marks one cell (style 0, the only style: the cell is remembered and the cursor put on it, its
+    // colours stay), or with on false forgets it (when it is the marked cell).
     void MarkCell(int column, int row, bool on, int style);
     // Copies every cell of the row, hidden columns too, under its column's header text (the texts
     // as written, not as shown). A later column with the same header replaces an earlier one.

@@ -71,7 +71,8 @@ std::string ClipboardHtml(const GridModel& grid, int firstColumn, int firstRow, 
     firstRow = std::max(firstRow, 0);
     lastColumn = std::min(lastColumn, grid.ColumnCount());
     lastRow = std::min(lastRow, grid.RowCount());
-    std::string out = "<table border=\"1\" cellspacing=\"0\" style=\"border-collapse:collapse\">\n";
+    // The texts are UTF-8; a program reading the HTML alone must not guess another encoding.
+    std::string out = "<meta charset=\"utf-8\"><table border=\"1\" cellspacing=\"0\" style=\"border-collapse:collapse\">\n";
     for (int row = firstRow; row <= lastRow; ++row) {
         out += "<tr>";
         for (int column = firstColumn; column <= lastColumn; ++column) {

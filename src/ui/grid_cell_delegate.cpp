@@ -16,24 +16,31 @@ const QColor kCurrentFrame(20, 20, 140);
 
 // One line placed by hand and drawn at its baseline: the rectangle form of drawText lays the text
 // out through a full text layout on every cell of every paint, which costs more than the rest of
-// the cell. The placement is the one that form gives a single line (centred vertically).
+// the cell. The placement is the one that form gives a single line (centred vertically). A text
+// too long for its box is shortened to end in "…", from the left whatever its alignment.
 void drawCellText(QPainter& painter, const QStyleOptionViewItem& cell)
 {
     if (cell.text.isEmpty())
         return;
     const QRect box = cell.rect.adjusted(GridCellDelegate::kTextMargin, 0, -GridCellDelegate::kTextMargin, 0);
     const QFontMetricsF metrics(cell.font);
+    const qreal room = box.width() - metrics.horizontalAdvance(cell.text);
+    QString text = cell.text;
+    if (room < 0) {
+        // A cell too narrow even for "…" still shows that it holds something.
+        text = metrics.elidedText(cell.text, Qt::ElideRight, box.width());
+        if (text.isEmpty())
+            text = QStringLiteral("…");
+    }
     qreal x = box.left();
     const Qt::Alignment horizontal = cell.displayAlignment & Qt::AlignHorizontal_Mask;
-    if (horizontal & (Qt::AlignRight | Qt::AlignHCenter)) {
-        const qreal room = box.width() - metrics.horizontalAdvance(cell.text);
+    if (room > 0 && (horizontal & (Qt::AlignRight | Qt::AlignHCenter)))
         x += horizontal & Qt::AlignRight ? room : room / 2;
-    }
     const qreal y = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
     // The rectangle form clips to the text's box (inside the margins); so does this.
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
-    painter.drawText(QPointF(x, y), cell.text);
+    painter.drawText(QPointF(x, y), text);
     painter.restore();
 }
 
@@ -51,7 +58,7 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     // A found cell and a selected block are tinted over the cell's own colour, which stays readable.
     if (index.data(GridItemModel::FindMatchRole).toBool())
         painter->fillRect(cell.rect, kFindTint);
-    if (cell.state & QStyle::State_Selected)
+    if (m_tintSelection && (cell.state & QStyle::State_Selected))
         painter->fillRect(cell.rect, kSelectionTint);
     painter->setFont(cell.font);
     painter->setPen(cell.palette.color(QPalette::Text));

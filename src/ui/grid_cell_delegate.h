@@ -4,9 +4,10 @@
 namespace hx {
 
 // Paints a grid cell the way the spreadsheet does: its background, then its text on one line with
-// a margin of one pixel, cut at the cell's edge rather than shortened with "…". The rules' column
-// widths are narrow (four width units are about 31 pixels at 9 points), so the style's own cell
-// padding would cut most numbers and times.
+// a margin of one pixel; a text longer than its cell ends in "…" (the cell's text itself stays
+// whole). The rules' column widths are narrow (four width units are about 31 pixels at 9 points),
+// so the style's own cell padding would cut most numbers and times. The current cell is framed and
+// a selected block tinted translucently, so a cell's own colours always show.
 class GridCellDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -15,8 +16,14 @@ public:
 
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // Whether selected cells are tinted (a block of two or more cells is selected).
+    void setTintSelection(bool tint) { m_tintSelection = tint; }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    bool m_tintSelection = false;
 };
 
 } // namespace hx

@@ -1,11 +1,13 @@
 #include "ui/grid_header_view.h"
 
+#include "render/header_breaks.h"
 #include "ui/grid_cell_delegate.h"
 
-#include <QFontMetrics>
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyleOptionHeader>
-#include <QTextLayout>
+#include <QTextBoundaryFinder>
 
 #include <optional>
 
@@ -13,32 +15,63 @@ namespace hx {
 
 namespace {
 
-constexpr int kArrowWidth = 7;       // pixels of the sort arrow, drawn at the section's right edge
-constexpr int kSmallestPoint = 5;    // a header is never shrunk below this size
-
-// Lays text out in the width on at most `lines` lines, breaking anywhere (headers have no spaces);
-// the lines' texts, or none when it needs more lines or a glyph is wider than the width.
-std::optional<QStringList> Wrapped(const QString& text, const QFont& font, int width, int lines)
+// The caption's designed pieces.
+QStringList PiecesOf(const QString& text)
 {
-    if (width <= 0)
-        return std::nullopt;
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList out;
-    bool fits = true;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid() && fits; line = layout.createLine()) {
-        line.setLineWidth(width);
-        out << text.mid(line.textStart(), line.textLength());
-        fits = line.naturalTextWidth() <= width && out.size() <= lines;
-    }
-    layout.endLayout();
-    if (!fits)
-        return std::nullopt;
-    return out;
+    QStringList pieces;
+    for (const std::string& piece : HeaderPieces(text.toStdString()))
+        pieces << QString::fromStdString(piece);
+    return pieces;
 }
+
+// The pieces set into lines of at most `width` pixels: as many whole pieces on a line as fit. A piece
+// too long for a line of its own is broken between characters where that is allowed (a single
+// character wider than the line stands alone on it), else the caption does not fit: none.
+std::optional<QStringList> Packed(const QStringList& pieces, const QFont& font, qreal width, bool breakPieces)
+{
+    const QFontMetricsF metrics(font);
+    const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; };
+    QStringList lines;
+    QString current;
+    for (const QString& piece : pieces) {
+        if (fits(current + piece)) {
+            current += piece;
+            continue;
+        }
+        if (!current.isEmpty()) {
+            lines << current;
+            current.clear();
+        }
+        if (fits(piece)) {
+            current = piece;
+            continue;
+        }
+        if (!breakPieces)
+            return std::nullopt;
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, piece);
+        qsizetype start = 0;
+        for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary()) {
+            const QString character = piece.mid(start, end - start);
+            start = end;
+            if (!current.isEmpty() && !fits(current + character)) {
+                lines << current;
+                current.clear();
+            }
+            current += character;
+        }
+    }
+    if (!current.isEmpty())
+        lines << current;
+    return lines;
+}
+
+// The ways a caption is tried, best first: at the designed breaks only, in the grid's font and then
+// one point smaller, and only then broken inside a piece as well.
+struct Attempt {
+    bool smaller;
+    bool breakPieces;
+};
+constexpr Attempt kAttempts[] = {{false, false}, {true, false}, {false, true}, {true, true}};
 
 } // namespace
 
@@ -50,36 +83,89 @@ GridHeaderView::GridHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, pa
     setTextElideMode(Qt::ElideNone);
 }
 
-void GridHeaderView::setLineHeight(int pixels)
-{
-    m_lineHeight = pixels;
-    setFixedHeight(m_lineHeight * m_lines);
-}
-
 QString GridHeaderView::textOf(int logicalIndex) const
 {
     return model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
 }
 
-bool GridHeaderView::fitsOnOneLine(int logicalIndex) const
+// The caption's room: the section less its divider line on the right (a caption is centred, so it
+// needs no margin of its own).
+int GridHeaderView::textWidth(int logicalIndex) const
 {
-    const int width = sectionSize(logicalIndex) - 2 * GridCellDelegate::kTextMargin;
-    return QFontMetrics(font()).horizontalAdvance(textOf(logicalIndex)) <= width;
+    return sectionSize(logicalIndex) - 1;
+}
+
+QFont GridHeaderView::smallestFont() const
+{
+    QFont smaller = font();
+    if (smaller.pointSizeF() > 1)
+        smaller.setPointSizeF(smaller.pointSizeF() - 1);
+    return smaller;
+}
+
+GridHeaderView::Layout GridHeaderView::layoutOf(int logicalIndex, int lines) const
+{
+    if (lines <= 0)
+        lines = m_lines;
+    const QStringList pieces = PiecesOf(textOf(logicalIndex));
+    const qreal width = textWidth(logicalIndex);
+    const QFont smaller = smallestFont();
+    for (const Attempt& attempt : kAttempts) {
+        const QFont& font = attempt.smaller ? smaller : this->font();
+        if (auto packed = Packed(pieces, font, width, attempt.breakPieces); packed && packed->size() <= lines)
+            return {*packed, font, false};
+    }
+    // Too long even so: the last line takes the rest, cut with "…".
+    QStringList packed = *Packed(pieces, smaller, width, true);
+    const QString rest = packed.mid(lines - 1).join(QString());
+    packed = packed.mid(0, lines - 1);
+    const QString last = QFontMetricsF(smaller).elidedText(rest, Qt::ElideRight, width);
+    packed << (last.isEmpty() ? QStringLiteral("…") : last);
+    return {packed, smaller, true};
+}
+
+// The fewest lines the caption takes in the best way it fits in kMaxLines: a caption that fits at
+// its designed breaks asks for the lines that takes, even where breaking a piece would take fewer.
+int GridHeaderView::linesNeeded(int logicalIndex) const
+{
+    const QStringList pieces = PiecesOf(textOf(logicalIndex));
+    const qreal width = textWidth(logicalIndex);
+    const QFont smaller = smallestFont();
+    for (bool breakPieces : {false, true}) {
+        qsizetype fewest = kMaxLines + 1;
+        for (const QFont& font : {this->font(), smaller})
+            if (auto packed = Packed(pieces, font, width, breakPieces))
+                fewest = std::min(fewest, packed->size());
+        if (fewest <= kMaxLines)
+            return static_cast<int>(std::max<qsizetype>(fewest, 1));
+    }
+    return kMaxLines;
 }
 
 void GridHeaderView::fitHeight()
 {
     int lines = 1;
-    for (int i = 0; model() && i < count(); ++i) {
-        if (!isSectionHidden(i) && sectionSize(i) > 0 && !fitsOnOneLine(i)) {
-            lines = 2;
-            break;
-        }
+    for (int i = 0; model() && i < count() && lines < kMaxLines; ++i) {
+        if (!isSectionHidden(i) && sectionSize(i) > 0)
+            lines = std::max(lines, linesNeeded(i));
     }
-    if (lines != m_lines || height() != m_lineHeight * lines) {
-        m_lines = lines;
-        setFixedHeight(m_lineHeight * m_lines);
-    }
+    setLines(lines);
+}
+
+void GridHeaderView::setLines(int lines)
+{
+    m_lines = std::clamp(lines, 1, kMaxLines);
+    const int height = kArrowBand + m_lines * QFontMetrics(font()).height() + GridCellDelegate::kRowPadding;
+    if (this->height() != height || minimumHeight() != height)
+        setFixedHeight(height);
+    viewport()->update();
+}
+
+void GridHeaderView::changeEvent(QEvent* event)
+{
+    QHeaderView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        setLines(m_lines);
 }
 
 void GridHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
@@ -95,32 +181,29 @@ void GridHeaderView::paintSection(QPainter* painter, const QRect& rect, int logi
     option.sortIndicator = QStyleOptionHeader::None;
     style()->drawControl(QStyle::CE_Header, &option, painter, this);
 
-    const bool sorted = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex;
-    const QRect area = rect.adjusted(GridCellDelegate::kTextMargin, 0,
-                                     -GridCellDelegate::kTextMargin - (sorted ? kArrowWidth : 0), 0);
-    const QString text = textOf(logicalIndex);
-    QFont font = this->font();
-    const int lines = std::max(1, rect.height() / std::max(1, m_lineHeight));
-    std::optional<QStringList> wrapped = Wrapped(text, font, area.width(), lines);
-    // Shrunk step by step until it fits in the lines there are.
-    while (!wrapped && font.pointSizeF() > kSmallestPoint) {
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-        wrapped = Wrapped(text, font, area.width(), lines);
-    }
+    const Layout layout = layoutOf(logicalIndex);
+    const QFontMetricsF metrics(layout.font);
+    const QRect area = rect.adjusted(0, kArrowBand, -1, 0);
+    const qreal lineHeight = QFontMetricsF(font()).height();
+    qreal y = area.top() + (area.height() - lineHeight * layout.lines.size()) / 2;
     painter->save();
     painter->setClipRect(rect);
-    painter->setFont(font);
+    painter->setFont(layout.font);
     painter->setPen(palette().color(QPalette::ButtonText));
-    const QString shown = wrapped ? wrapped->join('\n') : text;
-    painter->drawText(area, Qt::AlignCenter, shown);
-    if (sorted) {
-        const int x = rect.right() - kArrowWidth;
-        const int y = rect.center().y();
+    for (const QString& line : layout.lines) {
+        const qreal x = area.left() + (area.width() - metrics.horizontalAdvance(line)) / 2;
+        painter->drawText(QPointF(x, y + (lineHeight - metrics.height()) / 2 + metrics.ascent()), line);
+        y += lineHeight;
+    }
+    if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex) {
+        // The arrow stands in the band above the caption, centred on the column.
+        const int x = rect.center().x();
+        const int top = rect.top() + 1;
         QPolygon arrow;
         if (sortIndicatorOrder() == Qt::AscendingOrder)
-            arrow << QPoint(x, y + 2) << QPoint(x + 6, y + 2) << QPoint(x + 3, y - 2);
+            arrow << QPoint(x - 3, top + 3) << QPoint(x + 3, top + 3) << QPoint(x, top);
         else
-            arrow << QPoint(x, y - 2) << QPoint(x + 6, y - 2) << QPoint(x + 3, y + 2);
+            arrow << QPoint(x - 3, top) << QPoint(x + 3, top) << QPoint(x, top + 3);
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setBrush(palette().color(QPalette::ButtonText));
         painter->drawPolygon(arrow);

@@ -1,31 +1,49 @@
 #pragma once
+#include <QFont>
 #include <QHeaderView>
+#include <QStringList>
 
 namespace hx {
 
-// The grid's column headers, readable at the designed widths: a text that does not fit its column
-// is drawn on two lines, and when it still does not fit, in a smaller font; the sorted column shows
-// an arrow for its direction. The header row is one line high, or two on a view that needs them
-// (fitHeight()).
+// The grid's column headers, readable at the designed widths. A caption that does not fit its
+// column on one line takes up to three, broken at its designed breaks (render/header_breaks.h); it
+// may be drawn one point smaller than the grid's font, never smaller, and only where neither fits
+// is a piece broken between two characters. A caption that does not fit even so ends in "…" (its
+// tooltip holds it whole). The header row has as many lines as its most needing shown column, and a band
+// above them where the sorted column's arrow stands, so the arrow takes no room from a caption.
 class GridHeaderView final : public QHeaderView {
     Q_OBJECT
 public:
+    static constexpr int kMaxLines = 3;
+    static constexpr int kArrowBand = 5;   // pixels above the caption lines
+
     explicit GridHeaderView(QWidget* parent = nullptr);
 
-    // One line's height, as the grid's rows.
-    void setLineHeight(int pixels);
-    // Grows the row to two lines when a shown column's header does not fit on one, else one line.
+    // How a caption is drawn in its section: its lines, top to bottom, and the font.
+    struct Layout {
+        QStringList lines;
+        QFont font;
+        bool cut = false;   // the caption did not fit and ends in "…"
+    };
+    // The section's caption laid out in `lines` lines (the header's own lines when 0).
+    Layout layoutOf(int logicalIndex, int lines = 0) const;
+    // The fewest lines the section's caption needs (kMaxLines when it does not fit in them).
+    int linesNeeded(int logicalIndex) const;
+
+    // Sets the row to as many lines as its most needing shown column asks for.
     void fitHeight();
+    // Sets the row to a number of lines (a header beside this one shows the same height).
+    void setLines(int lines);
     int lines() const { return m_lines; }
-    // True when the section's header text fits its width on one line.
-    bool fitsOnOneLine(int logicalIndex) const;
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QString textOf(int logicalIndex) const;
-    int m_lineHeight = 16;
+    int textWidth(int logicalIndex) const;
+    QFont smallestFont() const;
     int m_lines = 1;
 };
 

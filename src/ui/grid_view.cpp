@@ -28,11 +28,18 @@ GridView::GridView(QWidget* parent) : QTableView(parent), m_frozen(new QTableVie
     m_frozen->setFrameShape(QFrame::NoFrame);
     m_frozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_frozen->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_frozen->viewport()->installEventFilter(this);
     m_frozen->hide();
+    // The kept view lies over this view's own header and cells of the kept columns: the headers
+    // set above were stacked over it, and a scrolled header would show through.
+    m_frozen->raise();
+    // Scrolled by pixels: the other columns then pass under the kept ones evenly, and the last one
+    // can be brought fully into view beside them.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
-    auto* cells = new GridCellDelegate(this);
-    setItemDelegate(cells);
-    m_frozen->setItemDelegate(cells);
+    m_cells = new GridCellDelegate(this);
+    setItemDelegate(m_cells);
+    m_frozen->setItemDelegate(m_cells);
     horizontalHeader()->setMinimumSectionSize(1);
     m_frozen->horizontalHeader()->setMinimumSectionSize(1);
 
@@ -77,6 +84,24 @@ void GridView::setModel(QAbstractItemModel* model)
     QTableView::setModel(model);
     m_frozen->setModel(model);
     m_frozen->setSelectionModel(selectionModel());
+    if (selectionModel())
+        connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &GridView::updateSelectionTint);
+    updateSelectionTint();
+}
+
+// Only a block of two or more cells is tinted: a single selected cell is the current cell, which
+// is framed and keeps its colours.
+void GridView::updateSelectionTint()
+{
+    qsizetype cells = 0;
+    if (selectionModel()) {
+        for (const QItemSelectionRange& range : selectionModel()->selection()) {
+            cells += static_cast<qsizetype>(range.width()) * range.height();
+            if (cells > 1)
+                break;
+        }
+    }
+    m_cells->setTintSelection(cells > 1);
 }
 
 void GridView::setFrozenColumns(int count)
@@ -87,13 +112,12 @@ void GridView::setFrozenColumns(int count)
 
 void GridView::setGridFont(const QFont& font)
 {
-    m_lineHeight = QFontMetrics(font).height() + GridCellDelegate::kRowPadding;
+    const int lineHeight = QFontMetrics(font).height() + GridCellDelegate::kRowPadding;
     setFont(font);
     horizontalHeader()->setFont(font);
     verticalHeader()->setFont(font);
-    verticalHeader()->setMinimumSectionSize(m_lineHeight);
-    verticalHeader()->setDefaultSectionSize(m_lineHeight);
-    m_header->setLineHeight(m_lineHeight);
+    verticalHeader()->setMinimumSectionSize(lineHeight);
+    verticalHeader()->setDefaultSectionSize(lineHeight);
     m_header->fitHeight();
     syncFrozenColumns();
 }
@@ -122,19 +146,30 @@ QString GridView::cellToolTip(const QModelIndex& index) const
     return needed > columnWidth(index.column()) ? text : QString();
 }
 
+bool GridView::showToolTip(QEvent* event, const QTableView& view)
+{
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = view.indexAt(help->pos());
+    const QString tip = cellToolTip(index);
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, view.viewport(), view.visualRect(index));
+    return true;
+}
+
 bool GridView::viewportEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const QModelIndex index = indexAt(help->pos());
-        const QString tip = cellToolTip(index);
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(index));
-        return true;
-    }
+    if (event->type() == QEvent::ToolTip)
+        return showToolTip(event, *this);
     return QTableView::viewportEvent(event);
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_frozen->viewport() && event->type() == QEvent::ToolTip)
+        return showToolTip(event, *m_frozen);
+    return QTableView::eventFilter(watched, event);
 }
 
 void GridView::syncFrozenColumns()
@@ -143,13 +178,11 @@ void GridView::syncFrozenColumns()
     const int columns = model() ? model()->columnCount() : 0;
     const int kept = std::min(m_frozenCount, columns);
     m_frozen->setFont(font());
-    m_frozen->horizontalHeader()->setFont(horizontalHeader()->font());
+    m_frozenHeader->setFont(m_header->font());
     m_frozen->verticalHeader()->setMinimumSectionSize(verticalHeader()->minimumSectionSize());
     m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     m_frozen->setSelectionMode(selectionMode());
-    m_frozenHeader->setLineHeight(m_lineHeight);
-    m_frozenHeader->fitHeight();
-    m_frozenHeader->setFixedHeight(horizontalHeader()->height());
+    m_frozenHeader->setLines(m_header->lines());
     for (int column = 0; column < columns; ++column) {
         const bool shown = column < kept && !isColumnHidden(column);
         m_frozen->setColumnHidden(column, !shown);
@@ -160,18 +193,59 @@ void GridView::syncFrozenColumns()
     placeFrozenView();
 }
 
-void GridView::placeFrozenView()
+// The kept columns' width: the shown ones among the first m_frozenCount (a hidden key column among
+// them takes no room).
+int GridView::frozenWidth() const
 {
-    if (!m_frozen->isVisibleTo(this))
-        return;
     int width = 0;
     const int kept = std::min(m_frozenCount, model() ? model()->columnCount() : 0);
     for (int column = 0; column < kept; ++column)
         if (!isColumnHidden(column))
             width += columnWidth(column);
+    return width;
+}
+
+void GridView::placeFrozenView()
+{
+    if (!m_frozen->isVisibleTo(this))
+        return;
+    // Never over the vertical scroll bar, even when the kept columns are wider than the grid.
+    const int width = std::min(frozenWidth(), viewport()->width());
     m_frozen->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), width,
                           viewport()->height() + horizontalHeader()->height());
     m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void GridView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!index.isValid() || !m_frozen->isVisibleTo(this)) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    // The rows as the table scrolls them; the columns by the room right of the kept ones.
+    QScrollBar* sideways = horizontalScrollBar();
+    const int before = sideways->value();
+    QTableView::scrollTo(index, hint);
+    sideways->setValue(before);
+    if (index.column() < m_frozenCount || isColumnHidden(index.column()))
+        return;
+    const int left = columnViewportPosition(index.column());
+    const int right = left + columnWidth(index.column());
+    const int keptRight = m_frozen->width();
+    const int room = viewport()->width();
+    if (left < keptRight)
+        sideways->setValue(before + left - keptRight);
+    else if (right > room)
+        sideways->setValue(before + std::min(right - room, left - keptRight));
+}
+
+QModelIndex GridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex next = QTableView::moveCursor(cursorAction, modifiers);
+    // Home goes to the row's first column: the other columns scroll back to their start as well.
+    if (cursorAction == MoveHome && m_frozen->isVisibleTo(this))
+        horizontalScrollBar()->setValue(0);
+    return next;
 }
 
 void GridView::resizeEvent(QResizeEvent* event)

@@ -1,6 +1,6 @@
 #include "views/tab_specs.h"
 
-#include "views/day_forms.h"
+#include "db/schema_names.h"
 #include "views/bb_query.h"
 #include "views/favourites_query.h"
 #include "views/noteworthy_query.h"
@@ -33,22 +33,32 @@ std::string BbNothing(const std::string& strDate)
 
 const std::vector<TabSpec>& TabSpecs()
 {
+    // A race is told by its key, a runner by its race and its horse; the statistics rows by their
+    // member (a jockey once per course).
+    constexpr const char* kRaceKey = schema::kRaceKey;
+    constexpr const char* kHorse = schema::kRegistrationNumber;
     static const std::vector<TabSpec> tabs = {
-        {"レース一覧", FromSetAndDay<RaceListQuery>, nullptr, nullptr, false},
-        {"注目馬", BuildNoteworthyQuery, nullptr, NoteworthyNothing, false},
-        {"本日のお気に入り", BuildFavourites, "本日のお気に入りの該当馬はありません", nullptr, true},
-        {"騎手", StatisticsOf<StatisticsMember::Jockey>, nullptr, nullptr, false},
-        {"調教師", StatisticsOf<StatisticsMember::Trainer>, nullptr, nullptr, false},
-        {"父", StatisticsOf<StatisticsMember::Sire>, nullptr, nullptr, false},
-        {"母", StatisticsOf<StatisticsMember::Dam>, nullptr, nullptr, false},
-        {"母父", StatisticsOf<StatisticsMember::DamSire>, nullptr, nullptr, false},
-        {"馬主", StatisticsOf<StatisticsMember::Owner>, "馬主情報が整備されていません", nullptr, false},
-        {"生産者", StatisticsOf<StatisticsMember::Breeder>, "生産者情報が整備されていません", nullptr, false},
-        {"BB", FromSetAndDay<BBQuery>, nullptr, BbNothing, false},
-        {"払戻情報", BuildPayoutsQuery, nullptr, nullptr, false},
-        {"優勝馬", FromSetAndDay<WinnersQuery>, "成績データ（速報版可）を取り込むまで表示されません", nullptr, false},
-        {"ハロンタイム", FromSetAndDay<FurlongTimeQuery>, "成績データを取り込むまで表示されません", nullptr, false},
-        {"コーナー位置", FromSetAndDay<CornerPositionQuery>, "成績データを取り込むまで表示されません", nullptr, false},
+        {"レース一覧", FromSetAndDay<RaceListQuery>, nullptr, nullptr, false, {kRaceKey}},
+        {"注目馬", BuildNoteworthyQuery, nullptr, NoteworthyNothing, false, {kRaceKey, kHorse}},
+        {"本日のお気に入り", BuildFavourites, "本日のお気に入りの該当馬はありません", nullptr, true,
+         {kRaceKey, kHorse, schema::kGroupName, schema::kEntryName}},
+        {"騎手", StatisticsOf<StatisticsMember::Jockey>, nullptr, nullptr, false, {schema::kJockeyCode, schema::kCourse}},
+        {"調教師", StatisticsOf<StatisticsMember::Trainer>, nullptr, nullptr, false, {schema::kTrainerCode}},
+        {"父", StatisticsOf<StatisticsMember::Sire>, nullptr, nullptr, false, {schema::kSireName}},
+        {"母", StatisticsOf<StatisticsMember::Dam>, nullptr, nullptr, false, {schema::kDamName}},
+        {"母父", StatisticsOf<StatisticsMember::DamSire>, nullptr, nullptr, false, {schema::kDamSireName}},
+        {"馬主", StatisticsOf<StatisticsMember::Owner>, "馬主情報が整備されていません", nullptr, false,
+         {schema::kOwnerName}},
+        {"生産者", StatisticsOf<StatisticsMember::Breeder>, "生産者情報が整備されていません", nullptr, false,
+         {schema::kBreederName}},
+        {"BB", FromSetAndDay<BBQuery>, nullptr, BbNothing, false, {kRaceKey, kHorse}},
+        {"払戻情報", BuildPayoutsQuery, nullptr, nullptr, false, {kRaceKey}},
+        {"優勝馬", FromSetAndDay<WinnersQuery>, "成績データ（速報版可）を取り込むまで表示されません", nullptr, false,
+         {kRaceKey, kHorse}},
+        {"ハロンタイム", FromSetAndDay<FurlongTimeQuery>, "成績データを取り込むまで表示されません", nullptr, false,
+         {kRaceKey}},
+        {"コーナー位置", FromSetAndDay<CornerPositionQuery>, "成績データを取り込むまで表示されません", nullptr, false,
+         {kRaceKey}},
     };
     return tabs;
 }

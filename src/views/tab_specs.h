@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/day.h"
 #include "views/query.h"
 
 #include <string>
@@ -14,6 +15,10 @@ struct TabSpec {
     const char* nothingText;                            // nullptr: kNoDataText or nothingTextOfDay
     std::string (*nothingTextOfDay)(const std::string& strDate);  // texts that name the day
     bool favouritesLayout;                              // FrozenColumns 8 and the filter frame
+    // The columns whose texts tell one row of the view from the others and stay the same when the
+    // data is written again (keys and names, never odds or results): a refresh finds the marked
+    // row again by them.
+    std::vector<std::string> identityColumns;
 };
 
 // The no-data text of the tabs that have none of their own.

@@ -18,17 +18,22 @@ constexpr const char* kProcedure = "ViewData";
 // The number an unset object gives: the probe or the query had no result to read.
 constexpr long kNoObject = 91;
 
+// A file that calls for the repair is the program's to handle (the repair logs if it fails).
 ViewBuildResult Failed(ViewBuildResult result, ErrorRecord error)
 {
-    logService().WriteLog(error, kProcedure, false, false);
+    if (!db::NeedsRepair(error))
+        logService().WriteLog(error, kProcedure, false, false);
     result.ok = false;
     result.error = std::move(error);
     return result;
 }
 
-// Why the day probe could not run: the engine's reason when the database opened.
-ErrorRecord ProbeFailure(db::Connection* db, const std::string& mdbPath)
+// Why the day probe could not run: the engine's reason when the database opened; the opening's
+// when it calls for the repair.
+ErrorRecord ProbeFailure(db::Connection* db, const std::string& mdbPath, const ErrorRecord& openError)
 {
+    if (!db && db::NeedsRepair(openError))
+        return openError;
     if (!db)
         return {kNoObject, "データベース（" + mdbPath + "）を開けません"};
     ErrorRecord error = db->LastError();
@@ -55,16 +60,16 @@ bool UsesFavouritesLayout(const std::string& tab)
     return entry && entry->favouritesLayout;
 }
 
-std::optional<std::string> ProbeTableSet(db::Connection* db, const std::string& strDate)
+std::optional<std::string> ProbeTableSet(db::Connection* db, const Day& day)
 {
     ErrorRecord error;
-    const auto held = RaceCardHoldsDay(db, schema::kCurrentSet, strDate, error);
+    const auto held = RaceCardHoldsDay(db, schema::kCurrentSet, day, error);
     if (!held)
         return std::nullopt;
     return std::string(*held ? schema::kCurrentSet : schema::kArchiveSet);
 }
 
-ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, const FavouriteFilters& filters,
+ViewBuildResult BuildView(const Day& day, const std::string& tab, const FavouriteFilters& filters,
                           GridModel& grid, const ViewContext& context)
 {
     ViewBuildResult result;
@@ -74,20 +79,22 @@ ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, co
 
     // An open failure is not examined here: the probe below fails on it.
     bool opened = false;
-    auto db = db::DBOpn(context.mdbPath, opened);
+    ErrorRecord openError;
+    auto db = db::DBOpn(context.mdbPath, opened, openError);
 
     grid.Visible(false);
     grid.PaintEnabled(false);
     grid.RowCount(0);
 
-    auto td = ProbeTableSet(db.get(), strDate);
+    auto td = ProbeTableSet(db.get(), day);
     if (!td)
-        return Failed(result, ProbeFailure(db.get(), context.mdbPath));
+        return Failed(result, ProbeFailure(db.get(), context.mdbPath, openError));
     result.strTD = *td;
 
     const TabSpec* entry = FindTab(tab);
     if (!entry)
         return Failed(result, {kNoObject, "no view for the tab \"" + tab + "\""});
+    const std::string& strDate = day.digits();
     result.nothingText = NothingText(*entry, strDate);
     if (entry->favouritesLayout) {
         grid.FrozenColumns(kFavouritesFrozenColumns);

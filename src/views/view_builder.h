@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/day.h"
 #include "platform/error_record.h"
 #include "grid/grid_model.h"
 #include "render/view_spread_data.h"
@@ -26,7 +27,9 @@ struct FavouriteFilters {
 
 // What a build tells the window besides the grid it filled.
 struct ViewBuildResult {
-    bool ok = false;              // false: the failure was logged (under "ViewData", or by the access layer)
+    // false: the failure was logged (under "ViewData", or by the access layer), except a file that
+    // calls for the repair (db::NeedsRepair(error)), which the program runs.
+    bool ok = false;
     // The tab's query failed on an engine error (a lock held past the wait, a damaged file, I/O):
     // ok is false and error says why. Unlike an empty result this says nothing about the day's rows.
     bool queryFailed = false;
@@ -39,7 +42,7 @@ struct ViewBuildResult {
 // "T" when the current set's race card has a race on the day, else "D" (the archive set is not
 // asked: a day in neither set reads the archive set and finds nothing). Nothing when the probe
 // cannot run.
-std::optional<std::string> ProbeTableSet(db::Connection* db, const std::string& strDate);
+std::optional<std::string> ProbeTableSet(db::Connection* db, const Day& day);
 
 // What a build takes from the program around it.
 struct ViewContext {
@@ -52,7 +55,7 @@ struct ViewContext {
 // database, chooses the table set, builds the tab's query with every value bound, runs it, binds
 // the rows to the grid and renders them on the same connection. The grid is left empty when
 // nothing was found.
-ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, const FavouriteFilters& filters,
+ViewBuildResult BuildView(const Day& day, const std::string& tab, const FavouriteFilters& filters,
                           GridModel& grid, const ViewContext& context);
 
 } // namespace hx

@@ -17,6 +17,14 @@ using test::Stored;
 constexpr Colour kBlue = 16711680;
 constexpr Colour kYellow = 65535;
 
+// The form of a read that found its record.
+std::optional<AnnotationForm> formOf(const AnnotationRead& read)
+{
+    if (read.outcome != ReadOutcome::Read)
+        return std::nullopt;
+    return read.form;
+}
+
 class AnnotationStoreTest : public ::testing::Test {
 protected:
     AnnotationTarget horse(const std::string& key) const { return {AnnotationKind::Horse, key, "T"}; }
@@ -37,7 +45,7 @@ TEST_F(AnnotationStoreTest, HorseFormReadsTextsColoursDatesAndTheUsedTags)
     db.addHorse("2019100004", "ノータグ", "", {}, {});
     db.addHorse("2019100005", "ヌル", {}, {}, {});
 
-    const auto form = ReadAnnotationForm(path, horse("2019100001"), kWhite, kRed);
+    const auto form = formOf(ReadAnnotationForm(path, horse("2019100001"), kWhite, kRed));
     ASSERT_TRUE(form);
     EXPECT_EQ(form->horseName, "テストホース");
     EXPECT_EQ(form->tag, "本命");
@@ -55,7 +63,7 @@ TEST_F(AnnotationStoreTest, HorseFormReadsTextsColoursDatesAndTheUsedTags)
 TEST_F(AnnotationStoreTest, AnUntaggedRecordShowsNoDatesAndTheLastColours)
 {
     db.addHorse("2019100001", "ノータグ", "  ", {}, "%FC{16711680}%AD{20240105}%ED{20240301}メモ");
-    const auto form = ReadAnnotationForm(path, horse("2019100001"), kBlue, kYellow);
+    const auto form = formOf(ReadAnnotationForm(path, horse("2019100001"), kBlue, kYellow));
     ASSERT_TRUE(form);
     EXPECT_EQ(form->memo, "メモ");
     EXPECT_EQ(form->look.fore, kBlue);
@@ -78,7 +86,7 @@ TEST_F(AnnotationStoreTest, MissingRecordsOpenNothingSilently)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(ReadAnnotationForm(path, c.target, kWhite, kRed));
+        EXPECT_EQ(ReadAnnotationForm(path, c.target, kWhite, kRed).outcome, ReadOutcome::NoRecord);
     }
     EXPECT_TRUE(log.lines().empty());
 }
@@ -90,7 +98,7 @@ TEST_F(AnnotationStoreTest, RaceFormReadsTheChosenSetAndOffersTagsOfBothSetsOnce
     db.addRace("D番組データ", "0526121301", "先週1R", "勝負", "D側", "%AD{20261213}%ED{20261214}先週");
     db.addRace("D番組データ", "0526121302", "先週2R", "穴", {}, {});
 
-    const auto archive = ReadAnnotationForm(path, race("0526121301", "D"), kWhite, kRed);
+    const auto archive = formOf(ReadAnnotationForm(path, race("0526121301", "D"), kWhite, kRed));
     ASSERT_TRUE(archive);
     EXPECT_EQ(archive->review, "D側");
     EXPECT_EQ(archive->memo, "先週");
@@ -99,7 +107,7 @@ TEST_F(AnnotationStoreTest, RaceFormReadsTheChosenSetAndOffersTagsOfBothSetsOnce
     EXPECT_EQ(archive->look.back, kRed);
     EXPECT_EQ(archive->usedTags, (std::vector<std::string>{"勝負", "穴", "見送"}));
 
-    const auto current = ReadAnnotationForm(path, race("0526122001", "T"), kWhite, kRed);
+    const auto current = formOf(ReadAnnotationForm(path, race("0526122001", "T"), kWhite, kRed));
     ASSERT_TRUE(current);
     EXPECT_EQ(current->review, "T側");
 }
@@ -136,7 +144,7 @@ TEST_F(AnnotationStoreTest, SaveStoresTrimmedTextsEmptyAsNullAndTheComposedMemo)
 TEST_F(AnnotationStoreTest, ResavingKeepsTheAddedDateAndMovesTheChangedDate)
 {
     db.addHorse("2019100001", "テストホース", "本命", {}, "%FC{16711680}%AD{20240105}%ED{20240301}メモ");
-    auto form = ReadAnnotationForm(path, horse("2019100001"), kWhite, kRed);
+    auto form = formOf(ReadAnnotationForm(path, horse("2019100001"), kWhite, kRed));
     ASSERT_TRUE(form);
     AnnotationInput input{form->tag, form->review, form->memo, form->look.fore, form->look.back, form->look.addedDate};
     ASSERT_EQ(SaveAnnotation(path, horse("2019100001"), input, "20261220").outcome, SaveOutcome::Saved);
@@ -146,7 +154,7 @@ TEST_F(AnnotationStoreTest, ResavingKeepsTheAddedDateAndMovesTheChangedDate)
     // starts a new added date.
     input.tag = "";
     ASSERT_EQ(SaveAnnotation(path, horse("2019100001"), input, "20261221").outcome, SaveOutcome::Saved);
-    form = ReadAnnotationForm(path, horse("2019100001"), kWhite, kRed);
+    form = formOf(ReadAnnotationForm(path, horse("2019100001"), kWhite, kRed));
     ASSERT_TRUE(form);
     EXPECT_EQ(form->look.addedDate, "");
     input = {"再", "", form->memo, form->look.fore, form->look.back, form->look.addedDate};
@@ -154,7 +162,7 @@ TEST_F(AnnotationStoreTest, ResavingKeepsTheAddedDateAndMovesTheChangedDate)
     EXPECT_EQ(db.horse("2019100001").memo, "%AD{20261222}%ED{20261222}メモ");
 }
 
-TEST_F(AnnotationStoreTest, ATagOfMoreThanFourCharactersIsRefusedWithTheMessage)
+TEST_F(AnnotationStoreTest, ATagOfMoreThanFourCharactersIsRefusedAndNothingIsShown)
 {
     struct Case {
         const char* name;
@@ -173,12 +181,8 @@ TEST_F(AnnotationStoreTest, ATagOfMoreThanFourCharactersIsRefusedWithTheMessage)
         const SaveResult result = SaveAnnotation(path, horse("K" + c.tag), {c.tag, "", "", kWhite, kRed, ""}, "20261220");
         EXPECT_EQ(result.outcome, c.refused ? SaveOutcome::TagTooLong : SaveOutcome::Saved);
         EXPECT_EQ(db.horse("K" + c.tag).tag, c.refused ? Stored("前") : Stored(std::string(TrimSpaces(c.tag))));
-        ASSERT_EQ(recorder.messages.size(), c.refused ? 1u : 0u);
-        if (c.refused) {
-            EXPECT_EQ(recorder.messages[0].text, "一言コメントは４文字以下にして下さい ");
-            EXPECT_EQ(recorder.messages[0].title, kApplicationTitle);
-            EXPECT_EQ(recorder.messages[0].icon, MessageIcon::Critical);
-        }
+        // The refusal is the dialog's to tell.
+        EXPECT_TRUE(recorder.messages.empty());
     }
 }
 
@@ -214,8 +218,12 @@ TEST_F(AnnotationStoreTest, FailuresAreReportedUnderTheHandlersNames)
     const SaveResult failed = SaveAnnotation(bare, horse("1"), {"本命", "", "", kWhite, kRed, ""}, "20261220");
     EXPECT_EQ(failed.outcome, SaveOutcome::Failed);
     EXPECT_EQ(failed.changedRows, 0);
-    EXPECT_FALSE(ReadAnnotationForm(bare, horse("1"), kWhite, kRed));
-    EXPECT_FALSE(ReadAnnotationForm(bare, race("0526122001", "T"), kWhite, kRed));
+    // A read that fails is told apart from one that finds no record, and says why.
+    for (const AnnotationTarget& target : {horse("1"), race("0526122001", "T")}) {
+        const AnnotationRead read = ReadAnnotationForm(bare, target, kWhite, kRed);
+        EXPECT_EQ(read.outcome, ReadOutcome::Failed);
+        EXPECT_NE(read.error.description.find("no such table"), std::string::npos) << read.error.description;
+    }
     std::vector<std::string> procedures;
     for (const auto& line : log.lines())
         procedures.push_back(line.procedure);

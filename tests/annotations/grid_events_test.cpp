@@ -89,8 +89,10 @@ TEST_F(GridEventsTest, ClicksMarkTheRowAndANameCellAndMoveTheCursor)
     EXPECT_EQ(grid.CursorRow(), 2);
     EXPECT_EQ(grid.CursorColumn(), 5);
     EXPECT_EQ(grid.Cell(2, 2).back, kMarkColour);
-    EXPECT_EQ(grid.Cell(5, 2).back, kBlack);   // reversed: fore and back swapped
-    EXPECT_EQ(grid.Cell(5, 2).fore, kWhite);
+    // The name cell is the marked cell; it is framed by the window and takes the row's colour.
+    EXPECT_EQ(highlighter.MarkedCellColumn(), 5);
+    EXPECT_EQ(grid.Cell(5, 2).back, kMarkColour);
+    EXPECT_EQ(grid.Cell(5, 2).fore, kBlack);
 
     GridClick(grid, highlighter, sort, 2, 3);   // 度数: marks the row only
     EXPECT_EQ(grid.CursorRow(), 3);
@@ -98,12 +100,13 @@ TEST_F(GridEventsTest, ClicksMarkTheRowAndANameCellAndMoveTheCursor)
     EXPECT_EQ(grid.Cell(5, 2).back, kWhite);
     EXPECT_EQ(grid.Cell(2, 3).back, kMarkColour);
     EXPECT_EQ(grid.Cell(2, 3).fore, kBlack);
+    EXPECT_FALSE(highlighter.MarkedCellColumn());
 }
 
-TEST_F(GridEventsTest, ASortLeavesNoCellReversed)
+TEST_F(GridEventsTest, ASortLeavesNoCellMarked)
 {
     GridClick(grid, highlighter, sort, 1, 2);
-    ASSERT_EQ(grid.Cell(1, 2).back, kBlack);
+    ASSERT_EQ(grid.Cell(1, 2).back, kMarkColour);
     GridClick(grid, highlighter, sort, 2, 0);
     for (int r = 1; r <= grid.RowCount(); ++r)
         for (int c = 1; c <= grid.ColumnCount(); ++c)
@@ -127,7 +130,8 @@ TEST_F(GridEventsTest, RightClicksMarkAndChooseTheMenu)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(GridRightClick(grid, highlighter, c.column, c.row), c.menu);
         EXPECT_EQ(grid.CursorRow(), c.row);
-        EXPECT_EQ(grid.Cell(c.column, c.row).back, c.cellMarked ? kBlack : kMarkColour);
+        EXPECT_EQ(grid.Cell(c.column, c.row).back, kMarkColour);
+        EXPECT_EQ(highlighter.MarkedCellColumn(), c.cellMarked ? std::optional<int>(c.column) : std::nullopt);
     }
 }
 

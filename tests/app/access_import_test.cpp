@@ -86,7 +86,8 @@ void expectRowsOfTheReference(const std::string& path)
     EXPECT_GT(rows, 3000);
 }
 
-std::map<int, std::string> printEveryTab(const std::string& folder)
+// Every tab's print, and what the prints wrote to standard error.
+std::map<int, std::string> printEveryTab(const std::string& folder, std::string& messages)
 {
     test::ProgramStateScope::UseProgramFolder(folder);
     std::map<int, std::string> prints;
@@ -94,8 +95,17 @@ std::map<int, std::string> printEveryTab(const std::string& folder)
         std::ostringstream out, err;
         EXPECT_EQ(RunPrintMode({"--print", std::to_string(tab), "--date", kDay}, out, err), kExitOk) << err.str();
         prints[tab] = out.str();
+        messages += err.str();
     }
     return prints;
+}
+
+ImportRequest importOf(const std::string& source, const std::string& target)
+{
+    ImportRequest request;
+    request.source = source;
+    request.target = target;
+    return request;
 }
 
 class AccessImportTest : public test::ProgramStateTest {
@@ -115,13 +125,13 @@ TEST_F(AccessImportTest, TheConvertedFileHoldsEveryValueAsItWasAndPrintsEveryTab
     fs::permissions(sqlite.file("HX.mdb"), fs::perms::owner_write, fs::perm_options::add);
 
     // The first print finds an Access file and converts it, as the window's first start does.
-    test::RecordingApplication app;
     SetConversionProgress(nullptr);
-    const auto fromAccess = printEveryTab(access.str());
-    EXPECT_EQ(printEveryTab(sqlite.str()), fromAccess);
-    ASSERT_EQ(app.messages.size(), 2u);
-    EXPECT_EQ(app.messages[0].text, "データベースが認識できません。最適化を行います");
-    EXPECT_NE(app.messages[1].text.find("本プログラムの形式に変換しました。（22 表、"), std::string::npos) << app.messages[1].text;
+    std::string converted, none;
+    const auto fromAccess = printEveryTab(access.str(), converted);
+    EXPECT_EQ(printEveryTab(sqlite.str(), none), fromAccess);
+    EXPECT_NE(converted.find("データベースが認識できません。最適化を行います\n"), std::string::npos) << converted;
+    EXPECT_NE(converted.find("本プログラムの形式に変換しました。（22 表、"), std::string::npos) << converted;
+    EXPECT_TRUE(none.empty()) << none;
     for (int tab : {1, 2, 4})
         EXPECT_NE(fromAccess.at(tab).find("\"nodata\":null"), std::string::npos) << tab;
     // The horse whose tag is an empty text is a noteworthy horse.
@@ -153,7 +163,7 @@ TEST_F(AccessImportTest, ImportIntoAnExistingTargetKeepsItsNotes)
     const std::string same = dir.file("same.mdb");
     fs::copy_file(kJet4Rows, same);
     fs::permissions(same, fs::perms::owner_write, fs::perm_options::add);
-    const ImportOutcome unchanged = ImportDatabase({kJet4, same, "", nullptr, nullptr});
+    const ImportOutcome unchanged = ImportDatabase(importOf(kJet4, same));
     EXPECT_EQ(unchanged.status, ImportStatus::Unchanged) << unchanged.reason;
 
     // The target's later notes on a horse and a race win; everything else is the source's.
@@ -170,7 +180,7 @@ TEST_F(AccessImportTest, ImportIntoAnExistingTargetKeepsItsNotes)
         test::execOn(path, notes);
     }
     test::execOn(target, "UPDATE T馬基本データ SET 馬主名 = 'ちがう' WHERE rowid = 2; DELETE FROM C場 WHERE rowid = 3;");
-    const ImportOutcome outcome = ImportDatabase({kJet4, target, "", nullptr, nullptr});
+    const ImportOutcome outcome = ImportDatabase(importOf(kJet4, target));
     ASSERT_EQ(outcome.status, ImportStatus::Imported) << outcome.reason;
     for (const auto& [table, rows] : quotedRows(expected)) {
         SCOPED_TRACE(table);
@@ -194,14 +204,12 @@ TEST_F(AccessImportTest, ADamagedPageRefusesTheImportNamingTheTable)
 
     test::TempDir folder;
     const std::string original = folder.write("HX.mdb", bytes);
-    {
-        test::RecordingApplication app;
-        SetConversionProgress(nullptr);
-        EXPECT_FALSE(db::CompactMdb(original));
-        ASSERT_EQ(app.messages.size(), 1u);
-        EXPECT_NE(app.messages[0].text.find("表「T番組データ」: 72 行のうち "), std::string::npos) << app.messages[0].text;
-        EXPECT_NE(app.messages[0].text.find("元のファイルはそのまま残しています"), std::string::npos);
-    }
+    SetConversionProgress(nullptr);
+    const db::CompactionOutcome converted = db::CompactMdb(original);
+    EXPECT_FALSE(converted.reopen);
+    ASSERT_EQ(converted.notices.size(), 1u);
+    EXPECT_NE(converted.notices[0].text.find("表「T番組データ」: 72 行のうち "), std::string::npos) << converted.notices[0].text;
+    EXPECT_NE(converted.notices[0].text.find("元のファイルはそのまま残しています"), std::string::npos);
     EXPECT_EQ(test::readFile(original), bytes);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 
@@ -210,14 +218,15 @@ TEST_F(AccessImportTest, ADamagedPageRefusesTheImportNamingTheTable)
     fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
     test::execOn(target, "UPDATE T番組データ SET レース名 = '先のレース' WHERE rowid = 1; UPDATE C場 SET 場 = '先' WHERE rowid = 1;");
     const std::string before = test::readFile(target);
-    const ImportOutcome refused = ImportDatabase({damaged, target, "", nullptr, nullptr});
+    const ImportOutcome refused = ImportDatabase(importOf(damaged, target));
     EXPECT_EQ(refused.status, ImportStatus::Failed);
     EXPECT_NE(refused.reason.find("読み込めない表があるため、取り込みませんでした: 表「T番組データ」: 72 行のうち "),
               std::string::npos) << refused.reason;
     EXPECT_EQ(test::readFile(target), before);
     EXPECT_FALSE(fs::exists(target + ".import"));
 
-    ImportRequest salvage {damaged, target, "", nullptr, nullptr, true};
+    ImportRequest salvage = importOf(damaged, target);
+    salvage.salvage = true;
     const ImportOutcome salvaged = ImportDatabase(salvage);
     ASSERT_EQ(salvaged.status, ImportStatus::Imported) << salvaged.reason;
     EXPECT_NE(salvaged.reason.find("読み込めない表は取り込みませんでした: T番組データ"), std::string::npos) << salvaged.reason;
@@ -236,7 +245,7 @@ TEST_F(AccessImportTest, AMemoThatCannotBeReadWholeIsRefusedNamingTableColumnAnd
     ASSERT_TRUE(test::CutLongValueChain(bytes, 2 * units));
     const std::string damaged = dir.write("cut.mdb", bytes);
     const std::string target = dir.file("HX.mdb");
-    const ImportOutcome outcome = ImportDatabase({damaged, target, "", nullptr, nullptr});
+    const ImportOutcome outcome = ImportDatabase(importOf(damaged, target));
     EXPECT_EQ(outcome.status, ImportStatus::Failed);
     const std::string row = scalar(kJet4Rows, "SELECT count(*) FROM T馬基本データ WHERE rowid <= "
                                               "(SELECT rowid FROM T馬基本データ WHERE 血統登録番号 = '24102970')");

@@ -114,7 +114,7 @@ TEST_F(DatabaseImportTest, EveryNoteOfTheTargetSurvivesByItsChangeDate)
                          "' WHERE レースキー IN ('03261101', '03261102', '03261103');");
     const std::string nthTag = "SELECT チェック FROM T馬基本データ ORDER BY 血統登録番号 LIMIT 1 OFFSET ";
 
-    const ImportOutcome outcome = ImportDatabase({source, target, "", nullptr, nullptr});
+    const ImportOutcome outcome = ImportDatabase({source, target, "", nullptr, nullptr, nullptr});
     ASSERT_EQ(outcome.status, ImportStatus::Imported) << outcome.reason;
     EXPECT_EQ(scalar(target, nthTag + "1"), "先のみ");   // the source had none
     EXPECT_EQ(scalar(target, nthTag + "2"), "先新");     // the target's is later
@@ -136,7 +136,7 @@ TEST_F(DatabaseImportTest, EveryNoteOfTheTargetSurvivesByItsChangeDate)
     // The same import again changes nothing and says so; the file is not even rewritten.
     const auto before = fs::last_write_time(target);
     const std::string bytes = test::readFile(target);
-    const ImportOutcome again = ImportDatabase({source, target, "", nullptr, nullptr});
+    const ImportOutcome again = ImportDatabase({source, target, "", nullptr, nullptr, nullptr});
     EXPECT_EQ(again.status, ImportStatus::Unchanged) << again.reason;
     EXPECT_NE(again.reason.find("変更はありません"), std::string::npos);
     EXPECT_EQ(fs::last_write_time(target), before);
@@ -152,10 +152,13 @@ TEST_F(DatabaseImportTest, OnlyTheSameRowsAsOftenAreUnchanged)
     const std::string target = copyDemo("HX.mdb");
     test::execOn(target, "INSERT INTO C場 SELECT * FROM C場 WHERE rowid = 1;");
     test::execOn(source, "INSERT INTO C場 SELECT * FROM C場 WHERE rowid = 2;");
-    const ImportOutcome outcome = ImportDatabase({source, target, "", nullptr, nullptr});
+    ImportRequest request;
+    request.source = source;
+    request.target = target;
+    const ImportOutcome outcome = ImportDatabase(request);
     EXPECT_EQ(outcome.status, ImportStatus::Imported) << outcome.reason;
     EXPECT_EQ(scalar(target, "SELECT count(*) FROM C場 WHERE 場コード = (SELECT 場コード FROM C場 WHERE rowid = 2)"), "2");
-    EXPECT_EQ(ImportDatabase({source, target, "", nullptr, nullptr}).status, ImportStatus::Unchanged);
+    EXPECT_EQ(ImportDatabase(request).status, ImportStatus::Unchanged);
 }
 
 TEST_F(DatabaseImportTest, TheCommandRefusesASourceWithoutTheProgramsTablesAndLeavesTheTarget)
@@ -247,10 +250,11 @@ TEST_F(DatabaseImportTest, AFullDiskLeavesNoNewFileOrJournal)
                  text = outcome.reason;
                  return outcome.ok();
              });
-             return !db::CompactMdb(path) && app.messages.size() == 1;
+             const db::CompactionOutcome outcome = db::CompactMdb(path);
+             return !outcome.reopen && outcome.notices.size() == 1;
          }},
         {"the command", s_demo,
-         [](const std::string& path) { return !ImportDatabase({s_demo, path, {}, nullptr, nullptr}).ok(); }},
+         [](const std::string& path) { return !ImportDatabase({s_demo, path, {}, nullptr, nullptr, nullptr}).ok(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,7 +303,8 @@ TEST_F(AccessDatabaseTest, AConvertedFileTakesThePlaceAndTheOriginalIsKept)
         text = "（1 表、0 行）";
         return true;
     });
-    ASSERT_TRUE(db::CompactMdb(path));
+    const db::CompactionOutcome outcome = db::CompactMdb(path);
+    ASSERT_TRUE(outcome.reopen);
     EXPECT_EQ(db::DetectFileFormat(path), db::FileFormat::Sqlite);
     EXPECT_FALSE(fs::exists(dir.file("HXWK.MDB")));
     std::vector<std::string> dated;
@@ -308,10 +313,10 @@ TEST_F(AccessDatabaseTest, AConvertedFileTakesThePlaceAndTheOriginalIsKept)
             dated.push_back(entry.path().string());
     ASSERT_EQ(dated.size(), 1u);
     EXPECT_EQ(test::readFile(dated[0]), original);
-    ASSERT_EQ(app.messages.size(), 1u);
-    EXPECT_EQ(app.messages[0].icon, MessageIcon::Information);
-    EXPECT_NE(app.messages[0].text.find("変換しました"), std::string::npos);
-    EXPECT_NE(app.messages[0].text.find(dated[0]), std::string::npos);
+    ASSERT_EQ(outcome.notices.size(), 1u);
+    EXPECT_EQ(outcome.notices[0].icon, MessageIcon::Information);
+    EXPECT_NE(outcome.notices[0].text.find("変換しました"), std::string::npos);
+    EXPECT_NE(outcome.notices[0].text.find(dated[0]), std::string::npos);
 }
 
 TEST_F(AccessDatabaseTest, AnAccessFileWithoutTheProgramsTablesIsRefusedAndLeftAlone)
@@ -320,13 +325,14 @@ TEST_F(AccessDatabaseTest, AnAccessFileWithoutTheProgramsTablesIsRefusedAndLeftA
     const std::string path = dir.file("HX.mdb");
     fs::copy_file(kAccessDir + "nwind.mdb", path);
     const std::string original = test::readFile(path);
-    EXPECT_FALSE(db::CompactMdb(path));
+    const db::CompactionOutcome outcome = db::CompactMdb(path);
+    EXPECT_FALSE(outcome.reopen);
     EXPECT_EQ(test::readFile(path), original);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
-    ASSERT_EQ(app.messages.size(), 1u);
-    EXPECT_EQ(app.messages[0].icon, MessageIcon::Critical);
-    EXPECT_NE(app.messages[0].text.find("本プログラムの表がひとつもありません"), std::string::npos);
-    EXPECT_NE(app.messages[0].text.find("元のファイルはそのまま"), std::string::npos);
+    ASSERT_EQ(outcome.notices.size(), 1u);
+    EXPECT_EQ(outcome.notices[0].icon, MessageIcon::Critical);
+    EXPECT_NE(outcome.notices[0].text.find("本プログラムの表がひとつもありません"), std::string::npos);
+    EXPECT_NE(outcome.notices[0].text.find("元のファイルはそのまま"), std::string::npos);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/print_mode.h"
 
+#include "platform/notice.h"
 #include "support/program_state_fixture.h"
 #include "support/test_support.h"
 #include "views/view_test_db.h"
@@ -88,16 +89,36 @@ TEST_F(PrintModeTest, FailedBuildExitsWithOneAndSaysWhy)
     EXPECT_TRUE(logged);
 }
 
-TEST_F(PrintModeTest, AnEngineFailureOfTheQueryExitsWithOneAndNamesIt)
+// A damaged file is repaired as the window repairs it, its messages on standard error, and the view
+// built again on what was saved; the next run finds nothing to repair.
+TEST_F(PrintModeTest, ADamagedFileFoundByTheQueryIsRepairedAndPrinted)
 {
     db.AddStandardCodes();
     test::DamageTable(db.path(), "C場");
-    for (const char* format : {"json", "tsv"}) {
-        SCOPED_TRACE(format);
-        EXPECT_EQ(Run({"レース一覧", "--date", "20261220", "--format", format}), kExitBuildFailed);
-        EXPECT_NE(err.str().find("malformed"), std::string::npos) << err.str();
-        EXPECT_TRUE(out.str().empty());
-    }
+    EXPECT_EQ(Run({"レース一覧", "--date", "20261220", "--format", "tsv"}), kExitOk);
+    const std::string told = err.str();
+    const auto announced = told.find("データベースが認識できません。最適化を行います");
+    const auto recovered = told.find("データベースが破損していたため");
+    EXPECT_NE(announced, std::string::npos) << told;
+    EXPECT_NE(recovered, std::string::npos) << told;
+    EXPECT_LT(announced, recovered);
+    EXPECT_NE(out.str().find("\t02\t"), std::string::npos) << out.str();   // the second race
+
+    EXPECT_EQ(Run({"レース一覧", "--date", "20261220", "--format", "tsv"}), kExitOk);
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(PrintModeTest, AFileTheRepairCannotMendEndsWithItsMessagesAndOne)
+{
+    test::RecordingApplication app;   // the openings' waits are not waited
+    std::ofstream(db.path(), std::ios::binary | std::ios::trunc) << std::string(4096, '\x5a');
+    EXPECT_EQ(Run({"レース一覧", "--date", "20261220"}), kExitBuildFailed);
+    const std::string title = kApplicationTitle;
+    EXPECT_EQ(err.str(), title + ": データベースが認識できません。最適化を行います\n" + title +
+                             " - データベース最適化: データベースの最適化に失敗しました\n" + title +
+                             " - データベース最適化 (" + db.path() + "): データベース最適化失敗しました。(" +
+                             db.path() + ")\r\nシステムを終了します。\n");
+    EXPECT_TRUE(out.str().empty());
 }
 
 TEST_F(PrintModeTest, AnUnreadableRaceCardNamesTheEngineReason)

@@ -2,6 +2,7 @@
 #include "db/access.h"
 #include "db/access_test_support.h"
 #include "db/compaction.h"
+#include "db/error_mapping.h"
 #include "platform/log_service.h"
 #include "support/test_support.h"
 
@@ -188,31 +189,39 @@ struct ForeignFile {
 
 class DBOpnForeignFileTest : public DBOpnTest, public ::testing::WithParamInterface<ForeignFile> {};
 
-TEST_P(DBOpnForeignFileTest, CompactionFailsAndTheProgramEndsAfterTwoRecords)
+TEST_P(DBOpnForeignFileTest, TheOpeningCallsForTheRepairWhoseFailureEndsTheProgramAfterTwoRecords)
 {
     dir.write("HX.mdb", GetParam().bytes);
     bool ok = true;
-    EXPECT_EQ(DBOpn(path, ok), nullptr);
+    ErrorRecord error;
+    EXPECT_EQ(DBOpn(path, ok, error), nullptr);
     EXPECT_FALSE(ok);
-
+    EXPECT_TRUE(NeedsRepair(error));
     // A file whose header says Access is known at the first opening: no wait for a sibling's hold.
     EXPECT_EQ(app.sleeps, GetParam().accessHeader ? std::vector<int>() : std::vector<int>(19, 100));
+    // The opening tells and logs nothing: the repair is the program's to run.
+    EXPECT_TRUE(app.messages.empty());
+    EXPECT_TRUE(log.lines().empty());
+
     const std::string title = kApplicationTitle;
-    ASSERT_EQ(app.messages.size(), 3u);
-    EXPECT_EQ(app.messages[0].text, "データベースが認識できません。最適化を行います");
-    EXPECT_EQ(app.messages[0].title, title);
-    EXPECT_EQ(app.messages[0].icon, MessageIcon::None);
+    EXPECT_EQ(RepairAnnouncement(), (Notice{"データベースが認識できません。最適化を行います", title, MessageIcon::None}));
+    const RepairOutcome outcome = RepairDamagedDatabase(path, error);
+    EXPECT_FALSE(outcome.repaired);
+    EXPECT_TRUE(outcome.endProgram);
+    ASSERT_EQ(outcome.notices.size(), 2u);
     if (GetParam().accessHeader) {
-        EXPECT_EQ(app.messages[1].text.rfind("データベース（" + path + "）はAccess形式のファイルです。", 0), 0u);
-        EXPECT_NE(app.messages[1].text.find("元のファイルはそのまま残しています。"), std::string::npos);
-        EXPECT_EQ(app.messages[1].icon, MessageIcon::Critical);
+        EXPECT_EQ(outcome.notices[0].text.rfind("データベース（" + path + "）はAccess形式のファイルです。", 0), 0u);
+        EXPECT_NE(outcome.notices[0].text.find("元のファイルはそのまま残しています。"), std::string::npos);
     } else {
-        EXPECT_EQ(app.messages[1].text, "データベースの最適化に失敗しました");
+        EXPECT_EQ(outcome.notices[0].text, "データベースの最適化に失敗しました");
     }
-    EXPECT_EQ(app.messages[1].title, title + " - データベース最適化");
-    EXPECT_EQ(app.messages[2].text, "データベース最適化失敗しました。(" + path + ")\r\nシステムを終了します。");
-    EXPECT_EQ(app.messages[2].title, title + " - データベース最適化 (" + path + ")");
-    EXPECT_EQ(app.messages[2].icon, MessageIcon::Critical);
+    EXPECT_EQ(outcome.notices[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(outcome.notices[0].title, title + " - データベース最適化");
+    EXPECT_EQ(outcome.notices[1], (Notice{"データベース最適化失敗しました。(" + path + ")\r\nシステムを終了します。",
+                                          title + " - データベース最適化 (" + path + ")", MessageIcon::Critical}));
+    // The core shows nothing and ends nothing itself.
+    EXPECT_TRUE(app.messages.empty());
+    EXPECT_TRUE(app.endCalls.empty());
 
     auto lines = log.lines();
     ASSERT_EQ(lines.size(), 2u);
@@ -225,7 +234,6 @@ TEST_P(DBOpnForeignFileTest, CompactionFailsAndTheProgramEndsAfterTwoRecords)
     }
     EXPECT_EQ(lines[0].flag2, "1");
     EXPECT_EQ(lines[1].flag2, "0");
-    EXPECT_EQ(app.endCalls, std::vector<int>{1});
 
     EXPECT_EQ(test::readFile(path), GetParam().bytes);
     EXPECT_FALSE(std::filesystem::exists(dir.file("HXWK.MDB")));
@@ -238,98 +246,26 @@ INSTANTIATE_TEST_SUITE_P(
                                   std::string("\x00\x01\x00\x00Standard Jet DB\x00", 20) + randomBytes(2028), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Runs a step of the test when the opening announces the compaction, the moment a sibling program
-// could act between the last failed opening and the compaction.
-class CompactionAnnouncedApplication : public test::RecordingApplication {
-public:
-    void MessageBox(const std::string& text, const std::string& title, MessageIcon icon) override
-    {
-        RecordingApplication::MessageBox(text, title, icon);
-        if (text == "データベースが認識できません。最適化を行います" && onAnnounce)
-            onAnnounce();
-    }
-    std::function<void()> onAnnounce;
-};
-
-class DBOpnCompactionTest : public ::testing::Test {
-protected:
-    void SetUp() override { dir.write("HX.mdb", std::string(4096, '\x5a')); }
-    void TearDown() override { setCompactionRename(nullptr); }
-    // The foreign file becomes a database with one table.
-    void repairFile()
-    {
-        std::filesystem::remove(path);
-        test::execOn(path, "CREATE TABLE t(a); INSERT INTO t VALUES (1);");
-    }
-
-    test::ScopedLockWait shortWait{50};   // a lock held for good fails the compaction soon
-    test::TempDir dir;
-    CompactionAnnouncedApplication app;
-    test::LogCapture log;
-    std::string path = dir.file("HX.mdb");
-};
-
-TEST_F(DBOpnCompactionTest, FileThatTheCompactionRepairsOpensAfterTwentyOpeningsAndOneMessage)
+TEST_F(DBOpnTest, ARepairThatMendsTheFileLetsTheNextOpeningSucceedSilently)
 {
-    app.onAnnounce = [this] { repairFile(); };
-    bool ok = false;
+    dir.write("HX.mdb", std::string(4096, '\x5a'));
+    bool ok = true;
+    ErrorRecord error;
+    EXPECT_EQ(DBOpn(path, ok, error), nullptr);
+    ASSERT_TRUE(NeedsRepair(error));
+    // A sibling puts a database in its place before the repair runs: the compaction mends nothing.
+    std::filesystem::remove(path);
+    execOn(path, "CREATE TABLE t(a); INSERT INTO t VALUES (1);");
+    const RepairOutcome outcome = RepairDamagedDatabase(path, error);
+    EXPECT_TRUE(outcome.repaired);
+    EXPECT_FALSE(outcome.endProgram);
+    EXPECT_TRUE(log.lines().empty());
     auto db = DBOpn(path, ok);
     ASSERT_TRUE(ok);
-    ASSERT_NE(db, nullptr);
-    EXPECT_EQ(app.sleeps, std::vector<int>(19, 100));
-    ASSERT_EQ(app.messages.size(), 1u);
-    EXPECT_EQ(app.messages[0].icon, MessageIcon::None);
-    EXPECT_TRUE(log.lines().empty());
-    EXPECT_TRUE(app.endCalls.empty());
     bool queried = false;
     auto rs = TBOpr(db.get(), "SELECT a FROM t", {}, queried);
     ASSERT_TRUE(queried);
     EXPECT_EQ(rs->Field(0).AsInteger(), 1);
-}
-
-TEST_F(DBOpnCompactionTest, AfterTheCompactionAFurtherRetryErrorGivesUpAtOnce)
-{
-    // In use: the compaction is skipped and counts as done; the next opening finds the lock.
-    std::unique_ptr<test::LockHolder> holder;
-    app.onAnnounce = [this, &holder] {
-        repairFile();
-        holder = std::make_unique<test::LockHolder>(path);
-    };
-    bool ok = true;
-    EXPECT_EQ(DBOpn(path, ok), nullptr);
-    EXPECT_FALSE(ok);
-    ASSERT_TRUE(holder && holder->locked());
-    EXPECT_EQ(app.sleeps, std::vector<int>(19, 100));
-    ASSERT_EQ(app.messages.size(), 2u);
-    EXPECT_EQ(app.messages[1].text,
-              "データベースが使用されているために、最適化が実行できませんでした。\r\n最適化を行わずに処理を続行します。");
-    auto lines = log.lines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].number, "3050");
-    EXPECT_TRUE(lines[0].description.starts_with("3050[" + path + "]")) << lines[0].description;
-    EXPECT_TRUE(app.endCalls.empty());
-}
-
-TEST_F(DBOpnCompactionTest, FileStillUnrecognisedAfterTheCompactionGivesUpWithoutASecondCompaction)
-{
-    app.onAnnounce = [this] { repairFile(); };
-    // The compacted file is damaged again as it is put in place.
-    setCompactionRename([this](const std::string& from, const std::string& to) {
-        const bool renamed = std::rename(from.c_str(), to.c_str()) == 0;
-        dir.write("HX.mdb", std::string(4096, '\x5a'));
-        return renamed;
-    });
-    bool ok = true;
-    EXPECT_EQ(DBOpn(path, ok), nullptr);
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(app.sleeps, std::vector<int>(19, 100));
-    EXPECT_EQ(app.messages.size(), 1u);
-    auto lines = log.lines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].number, "3343");
-    EXPECT_EQ(lines[0].procedure, "DBOpn");
-    EXPECT_EQ(lines[0].flag2, "0");
-    EXPECT_TRUE(app.endCalls.empty());
 }
 
 TEST_F(DBOpnTest, DBOpcRefusesAnExistingFile)

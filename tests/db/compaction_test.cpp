@@ -47,10 +47,16 @@ public:
         });
     }
     static std::string title() { return std::string(kApplicationTitle) + " - データベース最適化"; }
+    // Compacts path, keeping what it has to tell.
+    bool compact(const std::string& target)
+    {
+        outcome = CompactMdb(target);
+        return outcome.reopen;
+    }
     std::vector<std::string> messageTexts() const
     {
         std::vector<std::string> texts;
-        for (const auto& m : app.messages) {
+        for (const auto& m : outcome.notices) {
             EXPECT_EQ(m.title, title());
             EXPECT_EQ(m.icon, MessageIcon::Critical);
             texts.push_back(m.text);
@@ -68,6 +74,7 @@ public:
     test::TempDir dir;
     test::RecordingApplication app;
     test::LogCapture log;
+    CompactionOutcome outcome;
     std::string path = dir.file("HX.mdb");
     std::string temporary = dir.file("HXWK.MDB");
     std::vector<std::string> m_renames;
@@ -77,8 +84,8 @@ TEST_F(CompactionTest, CompactsThroughTheTemporaryFileAndReplacesTheDatabase)
 {
     recordRenames([](auto&, auto&) { return true; });
     const auto before = fs::file_size(path);
-    EXPECT_TRUE(CompactMdb(path));
-    EXPECT_TRUE(app.messages.empty());
+    EXPECT_TRUE(compact(path));
+    EXPECT_TRUE(outcome.notices.empty());
     EXPECT_EQ(renames(), std::vector<std::string>{"HXWK.MDB>HX.mdb"});
     EXPECT_LT(fs::file_size(path), before);
     EXPECT_FALSE(fs::exists(temporary));
@@ -96,7 +103,7 @@ TEST_F(CompactionTest, TemporaryNameIsFoundWithoutRegardToCase)
         SCOPED_TRACE(c.database);
         fs::copy_file(path, dir.file(c.database));
         m_renames.clear();
-        EXPECT_TRUE(CompactMdb(dir.file(c.database)));
+        EXPECT_TRUE(compact(dir.file(c.database)));
         EXPECT_EQ(renames(), std::vector<std::string>{std::string(c.temporary) + ">" + c.database});
     }
 }
@@ -104,7 +111,7 @@ TEST_F(CompactionTest, TemporaryNameIsFoundWithoutRegardToCase)
 TEST_F(CompactionTest, LeftoverTemporaryFileIsKeptAsADatedCopy)
 {
     dir.write("HXWK.MDB", "earlier run");
-    EXPECT_TRUE(CompactMdb(path));
+    EXPECT_TRUE(compact(path));
     EXPECT_EQ(messageTexts(), std::vector<std::string>{
                                   "前回起動時に異常終了しています。\r\n起動されたら、データに異常がないか、ご確認下さい。"});
     std::vector<std::string> dated;
@@ -134,7 +141,7 @@ TEST_F(CompactionTest, AFullDiskLeavesNoTemporaryFileOrJournal)
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{1 << 20, RLIM_INFINITY};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const bool compacted = CompactMdb(path);
+        const bool compacted = compact(path);
         ::_exit(!compacted && messageTexts() == std::vector<std::string>{kFailedText} ? 0 : 1);
     }
     int status = 0;
@@ -153,7 +160,7 @@ TEST_F(CompactionTest, ALeftoverCopysJournalGoesWithIt)
 {
     dir.write("HXWK.MDB", "earlier run");
     dir.write("HXWK.MDB-journal", "its journal");
-    EXPECT_TRUE(CompactMdb(path));
+    EXPECT_TRUE(compact(path));
     std::vector<std::string> journals;
     for (const auto& entry : fs::directory_iterator(dir.path()))
         if (entry.path().filename().string().ends_with("-journal"))
@@ -188,7 +195,7 @@ TEST_P(CompactionRefusalTest, LeavesTheDatabaseAsItWas)
         holder = std::make_unique<test::LockHolder>(path);
         ASSERT_TRUE(holder->locked());
     }
-    EXPECT_EQ(CompactMdb(target), c.result);
+    EXPECT_EQ(compact(target), c.result);
     holder.reset();
     std::string message = c.message;
     if (message == "missing")

@@ -61,7 +61,8 @@ TEST_F(RecoveryTest, ADamagedFileIsRecoveredAndTheOriginalKeptAsTheDatedCopy)
     const std::string damaged = test::readFile(path);
     ASSERT_EQ(count(path, "馬"), -1);   // the damage is real
 
-    EXPECT_TRUE(CompactMdb(path));
+    const CompactionOutcome outcome = CompactMdb(path);
+    EXPECT_TRUE(outcome.reopen);
     const auto dated = datedCopies();
     ASSERT_EQ(dated.size(), 1u);
     EXPECT_EQ(test::readFile(dated[0]), damaged);
@@ -71,10 +72,10 @@ TEST_F(RecoveryTest, ADamagedFileIsRecoveredAndTheOriginalKeptAsTheDatedCopy)
     const long horses = count(path, "馬");
     EXPECT_GT(horses, 1500);   // read forward up to the damaged page, then back from the end
     EXPECT_LT(horses, 2000);
-    ASSERT_EQ(app.messages.size(), 1u);
-    EXPECT_NE(app.messages[0].text.find("（" + std::to_string(horses + 3) + " 行）"), std::string::npos)
-        << app.messages[0].text;
-    EXPECT_NE(app.messages[0].text.find(dated[0]), std::string::npos);
+    ASSERT_EQ(outcome.notices.size(), 1u);
+    EXPECT_NE(outcome.notices[0].text.find("（" + std::to_string(horses + 3) + " 行）"), std::string::npos)
+        << outcome.notices[0].text;
+    EXPECT_NE(outcome.notices[0].text.find(dated[0]), std::string::npos);
 }
 
 TEST_F(RecoveryTest, AFileWhoseSchemaCannotBeReadTakesTheFailurePath)
@@ -86,9 +87,10 @@ TEST_F(RecoveryTest, AFileWhoseSchemaCannotBeReadTakesTheFailurePath)
         file << std::string(3996, '\xA5');
     }
     const std::string damaged = test::readFile(path);
-    EXPECT_FALSE(CompactMdb(path));
-    ASSERT_EQ(app.messages.size(), 1u);
-    EXPECT_EQ(app.messages[0].text, "データベースの最適化に失敗しました");
+    const CompactionOutcome outcome = CompactMdb(path);
+    EXPECT_FALSE(outcome.reopen);
+    ASSERT_EQ(outcome.notices.size(), 1u);
+    EXPECT_EQ(outcome.notices[0].text, "データベースの最適化に失敗しました");
     EXPECT_EQ(test::readFile(path), damaged);
     EXPECT_TRUE(datedCopies().empty());
     EXPECT_FALSE(fs::exists(dir.file("HXWK.MDB")));

@@ -61,38 +61,44 @@ TEST_F(GridHighlighterTest, MarkingAnotherRowRestoresThePreviousOne)
     EXPECT_EQ(back(1, 3), kMark);
 }
 
-TEST_F(GridHighlighterTest, ClickSequenceReversesNameCellInsideMarkedRowAndUndoesBoth)
+TEST_F(GridHighlighterTest, AMarkedNameCellKeepsItsColoursInsideTheMarkedRow)
 {
-    // As a click on a name cell does: the cell first, then its row.
+    // As a click on a name cell does: the cell first, then its row. The cell is framed by the
+    // window, never filled, so a cell with colours of its own shows them still.
     highlighter.MarkCell(3, 2, true, 0);
     highlighter.MarkRow(2, true, kMark);
     EXPECT_EQ(grid.CursorColumn(), 3);
     EXPECT_EQ(grid.CursorRow(), 2);
-    EXPECT_EQ(fore(3, 2), kRed);
-    EXPECT_EQ(back(3, 2), kBlue);
-    EXPECT_EQ(back(1, 2), kMark);
-
-    // The next click unmarks in the same order.
-    highlighter.MarkCell(3, 2, false, 0);
+    EXPECT_EQ(highlighter.MarkedCellColumn(), 3);
     EXPECT_EQ(fore(3, 2), kBlue);
     EXPECT_EQ(back(3, 2), kRed);
+    EXPECT_EQ(back(1, 2), kMark);
+
+    // A plain name cell takes the row's mark like the rest of the row.
+    highlighter.MarkCell(1, 2, true, 0);
+    EXPECT_EQ(fore(1, 2), kBlack);
+    EXPECT_EQ(back(1, 2), kMark);
+    EXPECT_EQ(highlighter.MarkedCellColumn(), 1);
+
+    // The next click unmarks in the same order.
+    highlighter.MarkCell(1, 2, false, 0);
+    EXPECT_FALSE(highlighter.MarkedCellColumn());
     highlighter.MarkRow(2, false, kMark);
     EXPECT_EQ(fore(3, 2), kBlue);
     EXPECT_EQ(back(3, 2), kRed);
     EXPECT_EQ(back(1, 2), kWhite);
 }
 
-TEST_F(GridHighlighterTest, MarkingAnotherCellRestoresThePreviousOne)
+TEST_F(GridHighlighterTest, MarkingAnotherCellMovesTheCursorAndTheMark)
 {
     highlighter.MarkCell(1, 1, true, 0);
-    EXPECT_EQ(fore(1, 1), kWhite);
-    EXPECT_EQ(back(1, 1), kBlack);
     highlighter.MarkCell(1, 4, true, 0);
     EXPECT_EQ(fore(1, 1), kBlack);
     EXPECT_EQ(back(1, 1), kWhite);
-    EXPECT_EQ(back(1, 4), kBlack);
+    EXPECT_EQ(back(1, 4), kWhite);
     EXPECT_EQ(grid.CursorRow(), 4);
     EXPECT_EQ(grid.CursorColumn(), 1);
+    EXPECT_EQ(highlighter.MarkedCellColumn(), 1);
 }
 
 TEST_F(GridHighlighterTest, HiddenMarksShowTheCellsOwnColoursAndComeBack)
@@ -106,7 +112,7 @@ TEST_F(GridHighlighterTest, HiddenMarksShowTheCellsOwnColoursAndComeBack)
         EXPECT_EQ(back(2, 2), kWhite);
         EXPECT_EQ(back(3, 2), kRed);
     }
-    EXPECT_EQ(back(1, 2), kBlack);
+    EXPECT_EQ(back(1, 2), kMark);
     EXPECT_EQ(back(2, 2), kMark);
     highlighter.MarkCell(1, 2, false, 0);
     highlighter.MarkRow(2, false, kMark);

@@ -27,6 +27,7 @@ TEST(ClipboardHtml, KeepsColoursBoldAlignmentOfTheShownCellsOfTheBlock)
     grid.WriteCellColours(1, 1, Rgb(255, 0, 0), Rgb(0, 0, 255));
 
     const std::string whole = ClipboardHtml(grid);
+    EXPECT_EQ(whole.rfind("<meta charset=\"utf-8\"><table ", 0), 0u);
     EXPECT_NE(whole.find("<th style=\"color:#000000;background-color:#ffffff;text-align:left;font-weight:bold\">馬名</th>"),
               std::string::npos);
     EXPECT_NE(whole.find("<td style=\"color:#ff0000;background-color:#0000ff;text-align:left;font-weight:normal\">"
@@ -41,7 +42,7 @@ TEST(ClipboardHtml, KeepsColoursBoldAlignmentOfTheShownCellsOfTheBlock)
     EXPECT_EQ(block.find("馬名"), std::string::npos);
     EXPECT_NE(block.find("馬B"), std::string::npos);
     EXPECT_EQ(block.find("1,230"), std::string::npos);
-    EXPECT_EQ(std::count(block.begin(), block.end(), '\n'), 4);   // table, two rows, end
+    EXPECT_EQ(std::count(block.begin(), block.end(), '\n'), 4);   // meta and table, two rows, end
 }
 
 } // namespace

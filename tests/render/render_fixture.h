@@ -59,13 +59,13 @@ protected:
         return db::ResultSet(std::move(columns), std::move(rows), false);
     }
 
-    // What the program hands the pass: the font size of the program folder's settings, its cancel
-    // flag, and the test's application as the yield and the bring-to-front.
-    RenderContext Context() const
+    // What the window hands the pass: the font size of the program folder's settings, its cancel
+    // request, and the test's application as the yield and the bring-to-front.
+    RenderContext Context()
     {
         RenderContext context;
         context.fontSize = ReadGridFontSize(program().strAppPath);
-        context.cancel = &program().flgCancel;
+        context.cancel = &cancel;
         context.yield = [](long) { application().Yield(); };
         context.foreground = [] { application().ForceForeground(); };
         return context;
@@ -100,6 +100,7 @@ protected:
     }
 
     GridModel grid;
+    bool cancel = false;   // the cancel request the pass honours
     RecordingApplication app;
     LogCapture log;
 

@@ -135,11 +135,11 @@ TEST_F(ViewSpreadDataTest, CancelDuringRowFiveKeepsFiveRows)
     int cells = 0;
     app.onYield = [&] {
         if (++cells == 9)   // the first cell of row 5
-            program().flgCancel = true;
+            cancel = true;
     };
     RenderRows({{"馬番", ""}, {"場", ""}}, rows);
     EXPECT_EQ(grid.RowCount(), 5);
-    EXPECT_FALSE(program().flgCancel);
+    EXPECT_FALSE(cancel);
     EXPECT_EQ(cells, 10);
     EXPECT_EQ(grid.ReadCell(2, 5), "東京");   // row 5 is finished
     EXPECT_TRUE(grid.Visible());

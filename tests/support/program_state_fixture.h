@@ -1,6 +1,6 @@
 #pragma once
 // The program-wide state for one test: saved when the fixture is set up, restored whole when it is
-// torn down, so that no test leaves a path or a flag behind for the next.
+// torn down, so that no test leaves a path or a colour behind for the next.
 #include "app/program_state.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +9,10 @@
 
 namespace hx::test {
 
-// Holds the saved state for its lifetime; the constructor also clears the cancel request.
+// Holds the saved state for its lifetime.
 class ProgramStateScope {
 public:
-    ProgramStateScope() : m_saved(program()) { program().flgCancel = false; }
+    ProgramStateScope() : m_saved(program()) {}
     ~ProgramStateScope() { program() = m_saved; }
     ProgramStateScope(const ProgramStateScope&) = delete;
     ProgramStateScope& operator=(const ProgramStateScope&) = delete;

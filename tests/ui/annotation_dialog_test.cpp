@@ -2,6 +2,7 @@
 
 #include "annotations/annotation_test_db.h"
 #include "app/program_state.h"
+#include "db/access_test_support.h"
 #include "ui/annotations/horse_annotation_dialog.h"
 #include "ui/annotations/race_annotation_dialog.h"
 #include "ui/grid_item_model.h"
@@ -79,11 +80,11 @@ protected:
         program().lngRaceForeColor = program().lngRaceBackColor = 0;
     }
     // Opens the horse dialog for grid row 1 and hands it to act while it is shown; false when no
-    // dialog was shown.
+    // dialog was shown. dataChanged takes the opening's answer: whether a save changed a row.
     bool openHorse(const std::function<void(AnnotationDialog&)>& act)
     {
         bool shown = false;
-        FrmHXCheckUma::Open(nullptr, highlighter, 1, [&](AnnotationDialog& dialog) {
+        dataChanged = FrmHXCheckUma::Open(nullptr, highlighter, 1, [&](AnnotationDialog& dialog) {
             shown = true;
             dialog.show();
             act(dialog);
@@ -94,6 +95,7 @@ protected:
     std::optional<AnnotationDb> db;
     GridModel grid;
     GridHighlighter highlighter;
+    bool dataChanged = false;
 };
 
 TEST_F(AnnotationDialogTest, PrefillsFromTheStoredAnnotationAndItsMemoItems)
@@ -129,7 +131,7 @@ TEST_F(AnnotationDialogTest, SaveKeepsTheAddedDateMovesTheChangedDateAndRaisesTh
         Press(d, "tlbSave");
         EXPECT_EQ(d.result(), QDialog::Accepted);
     }));
-    EXPECT_TRUE(program().flgDataChanged);
+    EXPECT_TRUE(dataChanged);
     const auto stored = db->horse(kHorseKey);
     EXPECT_EQ(stored.review, Stored("先行"));
     EXPECT_EQ(stored.memo, Stored("%FC{16711680}%AD{20240105}%ED{" + TodayDigits() + "}メモ"));
@@ -209,7 +211,7 @@ TEST_F(AnnotationDialogTest, ATooLongTagIsRefusedAndTheDialogStays)
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].text, "一言コメントは４文字以下にして下さい ");
     EXPECT_EQ(db->horse(kHorseKey).tag, Stored("本命"));
-    EXPECT_FALSE(program().flgDataChanged);
+    EXPECT_FALSE(dataChanged);
 }
 
 TEST_F(AnnotationDialogTest, QuitWritesNothingAndAnUnknownHorseOpensNothing)
@@ -220,11 +222,25 @@ TEST_F(AnnotationDialogTest, QuitWritesNothingAndAnUnknownHorseOpensNothing)
         Press(d, "tlbQuit");
     }));
     EXPECT_EQ(db->horse(kHorseKey).tag, Stored("本命"));
-    EXPECT_FALSE(program().flgDataChanged);
+    EXPECT_FALSE(dataChanged);
 
     grid.WriteCell(1, 1, "2019999999");
     EXPECT_FALSE(openHorse([](AnnotationDialog&) {}));
     EXPECT_TRUE(log.lines().empty());
+}
+
+// A read that fails is not the silence of an unknown horse: a box names the cause.
+TEST_F(AnnotationDialogTest, AFailedReadNamesTheCauseInsteadOfOpeningNothingSilently)
+{
+    db.reset();
+    execOn(mdbPath, "DROP TABLE T馬基本データ");
+    EXPECT_FALSE(openHorse([](AnnotationDialog&) {}));
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(recorder.messages[0].text.rfind("「注目馬」のデータを読み込めないため、入力画面を開けません。", 0), 0u)
+        << recorder.messages[0].text;
+    EXPECT_NE(recorder.messages[0].text.find("no such table"), std::string::npos) << recorder.messages[0].text;
+    EXPECT_EQ(logOf("mnuCheckUma_Click").size(), 1u);
 }
 
 // ---- Through the main window --------------------------------------------------------------------
@@ -323,7 +339,7 @@ TEST_F(AnnotationDialogTest, AFailedSaveNamesTheCauseAndKeepsTheDialogWithItsTex
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].icon, MessageIcon::Critical);
     EXPECT_NE(recorder.messages[0].text.find("書込み禁止"), std::string::npos) << recorder.messages[0].text;
-    EXPECT_FALSE(program().flgDataChanged);
+    EXPECT_FALSE(dataChanged);
     EXPECT_EQ(logOf("tlbMain_ButtonClick").size(), 1u);
     program().strMdbPath = mdbPath;
     std::filesystem::permissions(mdbPath, std::filesystem::perms::owner_all);

@@ -281,5 +281,24 @@ TEST_F(WindowTest, ADamagedFileFoundByTheViewIsRepairedKeepingTheOriginal)
     EXPECT_EQ(GridAreaText(w), QString());
 }
 
+// Met by the window's first opening: the boxes in the order of the repair, then the end of the
+// program, which the window asks for once the last box is closed.
+TEST_F(WindowTest, AStartOnAFileTheRepairCannotMendTellsAndEndsTheProgram)
+{
+    std::ofstream(mdbPath, std::ios::binary | std::ios::trunc) << std::string(4096, '\x5a');
+    recordDay("2026/12/20");
+    FrmHXToday w(&recorder);
+    w.Load();
+    std::vector<std::string> texts;
+    for (const auto& message : recorder.messages)
+        texts.push_back(message.text);
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "データベースが認識できません。最適化を行います");
+    EXPECT_EQ(texts[1], "データベースの最適化に失敗しました");
+    EXPECT_EQ(texts[2], "データベース最適化失敗しました。(" + mdbPath + ")\r\nシステムを終了します。");
+    ASSERT_FALSE(recorder.endCalls.empty());
+    EXPECT_EQ(recorder.endCalls.front(), 1);
+}
+
 } // namespace
 } // namespace hx::test

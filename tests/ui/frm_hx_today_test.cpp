@@ -3,6 +3,7 @@
 #include "app/program_state.h"
 #include "platform/settings_store.h"
 #include "ui/main/frm_hx_today.h"
+#include "ui/main/window_placement.h"
 #include "ui/twips.h"
 
 #include <QClipboard>
@@ -54,13 +55,25 @@ void SelectTab(FrmHXToday& w, const std::string& caption)
             tabs->setCurrentIndex(i);
 }
 
-TEST_F(WindowTest, FirstRunOpensAtOriginWithStandardSizeAndFifteenTabs)
+// The size a window without a stored placement opens at, on the screen the tests run on.
+QSize FirstStartSizeOf(const FrmHXToday& w)
+{
+    QTabBar strip;
+    for (const auto& caption : TabCaptions())
+        strip.addTab(QString::fromStdString(caption));
+    const int tabs = strip.sizeHint().width() + 2 * Px(w, 120) + 4;
+    return FirstStartSize(tabs, QSize(Px(w, 9600), Px(w, 7200)), w.screen()->availableGeometry());
+}
+
+TEST_F(WindowTest, FirstRunOpensAtOriginShowingTheTabsAndFifteenTabs)
 {
     BuildDatabase(mdbPath);
     FrmHXToday w(&recorder);
     w.Load();
     EXPECT_EQ(w.pos(), QPoint(0, 0));
-    EXPECT_EQ(w.size(), QSize(Px(w, 9600), Px(w, 7200)));
+    EXPECT_EQ(w.size(), FirstStartSizeOf(w));
+    EXPECT_GE(w.width(), Px(w, 9600));
+    EXPECT_GE(w.height(), Px(w, 7200));
 
     auto* tabs = Child<QTabBar>(w, "tabData");
     QStringList captions;
@@ -75,32 +88,40 @@ TEST_F(WindowTest, FirstRunOpensAtOriginWithStandardSizeAndFifteenTabs)
     EXPECT_TRUE(Child<QTimer>(w, "timToday")->isActive());
 }
 
-TEST_F(WindowTest, PlacementIsRestoredClampedAndSavedOnClose)
+TEST_F(WindowTest, PlacementIsRestoredFittedToTheScreenAndSavedOnClose)
 {
     BuildDatabase(mdbPath);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen->logicalDotsPerInch();
+    auto twips = [dpi](int pixels) { return PixelsToTwips(pixels, dpi); };
+    const QRect area = screen->availableGeometry();
     struct Case {
         const char* name;
-        std::string left, top;
-        int expectedLeft, expectedTop;   // twips
+        std::string left, top, width, height;
+        QRect expected;   // pixels
     };
-    const std::string beyond = std::to_string(PixelsToTwips(QGuiApplication::primaryScreen()->geometry().width() + 10,
-                                                            QGuiApplication::primaryScreen()->logicalDotsPerInch()));
     const Case cases[] = {
-        {"inside", "1500", "750", 1500, 750},
-        {"left beyond the screen", beyond, "750", 0, 750},
-        {"top below zero", "1500", "-300", 1500, 0},
+        {"inside", "1500", "750", "9600", "7200", QRect(100, 50, 640, 480)},
+        {"left beyond the screen", std::to_string(twips(area.width() + 10)), "750", "9600", "7200", QRect(0, 50, 640, 480)},
+        {"top below zero", "1500", "-300", "9600", "7200", QRect(100, 0, 640, 480)},
+        {"partly off the right edge", std::to_string(twips(area.width() - 100)), "750", "9600", "7200",
+         QRect(area.width() - 640, 50, 640, 480)},
+        {"larger than the screen (stored at another scale)", "0", "0", std::to_string(twips(area.width() * 3 / 2)),
+         std::to_string(twips(area.height() * 3 / 2)), QRect(QPoint(0, 0), area.size())},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        storePlacement(c.left, c.top, "12000", "9000");
+        storePlacement(c.left, c.top, c.width, c.height);
         FrmHXToday w(&recorder);
         w.Load();
-        EXPECT_EQ(w.pos(), QPoint(Px(w, c.expectedLeft), Px(w, c.expectedTop)));
-        EXPECT_EQ(w.size(), QSize(Px(w, 12000), Px(w, 9000)));
+        EXPECT_EQ(QRect(w.pos(), w.size()), c.expected);
         w.close();
-        EXPECT_EQ(GetSetting("HX 今日の分析", "frmHXToday_Settings", "MainLeft"), std::to_string(c.expectedLeft));
-        EXPECT_EQ(GetSetting("HX 今日の分析", "frmHXToday_Settings", "MainWidth"), "12000");
-        EXPECT_EQ(GetSetting("HX 今日の分析", "frmHXToday_Settings", "MainHeight"), "9000");
+        EXPECT_EQ(GetSetting("HX 今日の分析", "frmHXToday_Settings", "MainLeft"),
+                  std::to_string(static_cast<long>(twips(c.expected.left()))));
+        EXPECT_EQ(GetSetting("HX 今日の分析", "frmHXToday_Settings", "MainWidth"),
+                  std::to_string(static_cast<long>(twips(c.expected.width()))));
+        EXPECT_EQ(GetSetting("HX 今日の分析", "frmHXToday_Settings", "MainHeight"),
+                  std::to_string(static_cast<long>(twips(c.expected.height()))));
     }
 }
 
@@ -141,7 +162,7 @@ TEST_F(WindowTest, SizeNeverGoesBelowStandardAndDefaultMenuResets)
     w.resize(Px(w, 15000), Px(w, 12000));
     w.mnuDefault_Click();
     EXPECT_EQ(w.pos(), QPoint(0, 0));
-    EXPECT_EQ(w.size(), QSize(Px(w, 9600), Px(w, 7200)));
+    EXPECT_EQ(w.size(), FirstStartSizeOf(w));
 }
 
 TEST_F(WindowTest, DateListIsNewestFirstAndSelectsTheRecordedDay)
@@ -298,10 +319,8 @@ TEST_F(WindowTest, StartUpBuildLeavesFocusAndLaterBuildsTakeIt)
     BuildDatabase(mdbPath);
     recordDay("2026/12/20");
     FrmHXToday w(&recorder);
-    program().flgNoRebuild = true;
     w.Load();
     w.show();
-    program().flgNoRebuild = false;
     auto* grid = Child<QTableView>(w, "sprData");
     EXPECT_NE(w.focusWidget(), grid);
 
@@ -368,7 +387,7 @@ TEST_F(WindowTest, CancelKeepsTheRowsRenderedSoFarAndDoesNotCutTheNextFill)
 
     // A request left pending after a fill does not reach the next one.
     recorder.onYield = nullptr;
-    program().flgCancel = true;
+    w.cmdCancel_Click();
     w.ViewData();
     EXPECT_EQ(w.grid().RowCount(), 40);
 }

@@ -4,6 +4,8 @@
 
 #include "annotations/grid_events.h"
 #include "app/program_state.h"
+#include "output/workbook_reader.h"
+#include "render/header_breaks.h"
 #include "platform/settings_store.h"
 #include "ui/find_bar.h"
 #include "ui/grid_header_view.h"
@@ -134,13 +136,15 @@ TEST_F(GridDailyUseTest, CountsSortByNumberBothWaysWithTheArrowOnTheColumn)
     EXPECT_FALSE(header->isSortIndicatorShown());
 }
 
-TEST_F(GridDailyUseTest, FurlongHeadersTakeTwoLinesAndHeadersAndCutCellsShowTheirTextAsTooltips)
+TEST_F(GridDailyUseTest, FurlongHeadersBreakAtTheirDesignedBreaksAndHeadersAndCutCellsShowTheirTextAsTooltips)
 {
     auto w = open("ハロンタイム");
     auto* header = view(*w).gridHeader();
-    EXPECT_EQ(header->lines(), 2);
+    EXPECT_EQ(header->lines(), 3);
     const int first = columnOf(*w, "ハロンタイム10");
-    EXPECT_FALSE(header->fitsOnOneLine(first - 1));
+    const GridHeaderView::Layout layout = header->layoutOf(first - 1);
+    EXPECT_EQ(layout.lines, QStringList({"ハロン", "タイム", "10"}));
+    EXPECT_FALSE(layout.cut);
     EXPECT_EQ(w->gridItemModel().headerData(first - 1, Qt::Horizontal, Qt::ToolTipRole).toString(),
               QString("ハロンタイム10"));
     // The designed width stays.
@@ -158,6 +162,121 @@ TEST_F(GridDailyUseTest, FurlongHeadersTakeTwoLinesAndHeadersAndCutCellsShowThei
         w->gridView()->setColumnWidth(c, 200);
     view(*w).fitHeaderHeight();
     EXPECT_EQ(header->lines(), 1);
+}
+
+// Every header of every tab, at the designed widths: never smaller than the grid's font less one
+// point, at most three lines, broken only at a designed break or inside a piece too long for a
+// line, and whole unless it ends in "…".
+TEST_F(GridDailyUseTest, EveryHeaderOfEveryTabIsReadable)
+{
+    auto w = open("レース一覧");
+    auto* tabs = w->findChild<QTabBar*>("tabData");
+    ASSERT_NE(tabs, nullptr);
+    const qreal gridPoints = w->gridItemModel().gridFont().pointSizeF();
+    int shown = 0;
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        SCOPED_TRACE(tabs->tabText(tab).toStdString());
+        ASSERT_EQ(w->strTab(), tabs->tabText(tab).toStdString());
+        if (w->grid().RowCount() == 0)
+            continue;
+        ++shown;
+        GridHeaderView* header = view(*w).gridHeader();
+        EXPECT_LE(header->lines(), GridHeaderView::kMaxLines);
+        EXPECT_GE(header->height(), header->lines() * QFontMetrics(header->font()).height());
+        for (int c = 1; c <= w->grid().ColumnCount(); ++c) {
+            if (!w->grid().IsColumnShown(c))
+                continue;
+            const QString caption = QString::fromStdString(w->grid().ReadCell(c, 0));
+            SCOPED_TRACE(caption.toStdString());
+            const GridHeaderView::Layout layout = header->layoutOf(c - 1);
+            EXPECT_GE(layout.font.pointSizeF(), gridPoints - 1);
+            ASSERT_GE(layout.lines.size(), 1);
+            EXPECT_LE(layout.lines.size(), header->lines());
+            QString joined = layout.lines.join(QString());
+            if (layout.cut) {
+                ASSERT_TRUE(joined.endsWith(QChar(0x2026)));
+                joined.chop(1);
+                EXPECT_TRUE(caption.startsWith(joined));
+                EXPECT_EQ(layout.lines.size(), header->lines());
+                continue;
+            }
+            EXPECT_EQ(joined, caption);
+            // Each break between two lines is a designed one, or falls inside a piece that is too
+            // long for a line by itself.
+            const QFontMetricsF metrics(layout.font);
+            const int room = w->gridView()->columnWidth(c - 1) - 1;
+            std::vector<qsizetype> designed{0};
+            for (const std::string& piece : HeaderPieces(caption.toStdString()))
+                designed.push_back(designed.back() + QString::fromStdString(piece).size());
+            qsizetype at = 0;
+            for (int line = 0; line + 1 < layout.lines.size(); ++line) {
+                at += layout.lines[line].size();
+                const auto next = std::lower_bound(designed.begin(), designed.end(), at);
+                if (*next == at)
+                    continue;
+                const QString piece = caption.mid(*(next - 1), *next - *(next - 1));
+                EXPECT_GT(metrics.horizontalAdvance(piece), room) << "a break inside a piece that fits: " << at;
+            }
+            for (const QString& line : layout.lines)
+                EXPECT_TRUE(metrics.horizontalAdvance(line) <= room || line.size() == 1) << line.toStdString();
+        }
+    }
+    EXPECT_EQ(shown, tabs->count());
+}
+
+TEST_F(GridDailyUseTest, LongCaptionsBreakAtTheirDesignedBreaks)
+{
+    struct Case {
+        const char* tab;
+        const char* header;
+        QStringList lines;
+        int pointsLess;   // than the grid's font
+    } cases[] = {
+        {"レース一覧", "発走時間", {"発走", "時間"}, 0},
+        {"レース一覧", "グレード", {"グレード"}, 1},   // one word: a point smaller rather than broken
+        {"本日のお気に入り", "単勝回収率", {"単勝", "回収率"}, 0},
+        {"騎手", "単勝回収率", {"単勝回収率"}, 1},      // the tab's header row has one line
+        {"ハロンタイム", "ハロンタイム01", {"ハロン", "タイム", "01"}, 0},
+        {"払戻情報", "ワイド組合せ１", {"ワイド", "組合せ１"}, 0},
+    };
+    auto w = open("レース一覧");
+    auto* tabs = w->findChild<QTabBar*>("tabData");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tab) + " " + c.header);
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            if (tabs->tabText(tab) == QString(c.tab))
+                tabs->setCurrentIndex(tab);
+        ASSERT_EQ(w->strTab(), c.tab);
+        const GridHeaderView::Layout layout = view(*w).gridHeader()->layoutOf(columnOf(*w, c.header) - 1);
+        EXPECT_EQ(layout.lines, c.lines);
+        EXPECT_EQ(layout.font.pointSizeF(), w->gridItemModel().gridFont().pointSizeF() - c.pointsLess);
+    }
+}
+
+// The sort arrow stands in a band of its own above the caption: a sorted narrow column's caption
+// is drawn as it was before the sort.
+TEST_F(GridDailyUseTest, TheSortArrowTakesNoRoomFromTheCaption)
+{
+    auto w = open("注目馬");
+    const int finish = columnOf(*w, "着順");
+    GridHeaderView* header = view(*w).gridHeader();
+    w->gridView()->scrollTo(w->gridItemModel().index(0, finish - 1));
+    auto caption = [&] {
+        const QRect section(header->sectionViewportPosition(finish - 1), GridHeaderView::kArrowBand,
+                            header->sectionSize(finish - 1), header->height() - GridHeaderView::kArrowBand);
+        return header->viewport()->grab(section).toImage();
+    };
+    auto band = [&] {
+        return header->viewport()->grab(QRect(header->sectionViewportPosition(finish - 1), 0,
+                                              header->sectionSize(finish - 1), GridHeaderView::kArrowBand)).toImage();
+    };
+    const QImage before = caption();
+    const QImage emptyBand = band();
+    clickHeader(*w, finish);
+    ASSERT_EQ(header->sortIndicatorSection(), finish - 1);
+    EXPECT_EQ(caption(), before);
+    EXPECT_NE(band(), emptyBand);
 }
 
 TEST_F(GridDailyUseTest, AWidthDraggedIsKeptAcrossARebuildAndARestartUntilReset)
@@ -383,12 +502,35 @@ TEST_F(GridDailyUseTest, TheMarkedRowKeepsATagsColours)
     EXPECT_EQ(w->grid().Cell(plain, row).back, kMarkColour);
     EXPECT_EQ(w->grid().Cell(column, row).back, own);
 
-    // The marked name cell is shown inverse, its text still readable.
+    // The clicked name cell is framed as the current cell; its colours are the row's, not filled.
     const int name = columnOf(*w, "馬名");
+    const GridCell before = w->grid().Cell(name, row);
     QTest::mouseClick(w->gridView()->viewport(), Qt::LeftButton, {}, cellCentre(*w, name, row));
-    const GridCell& cell = w->grid().Cell(name, row);
-    EXPECT_NE(cell.fore, cell.back);
+    EXPECT_EQ(w->gridView()->currentIndex(), w->gridItemModel().index(row - 1, name - 1));
+    EXPECT_EQ(w->grid().Cell(name, row).fore, before.fore);
+    EXPECT_EQ(w->grid().Cell(name, row).back, before.back == kWhite ? kMarkColour : before.back);
     EXPECT_EQ(w->grid().Cell(column, row).back, own);
+
+    // The copy and the workbook carry the cells' own colours: no mark, no current cell.
+    w->mnuClipCopy_Click();
+    const QString html = QApplication::clipboard()->mimeData()->html();
+    EXPECT_TRUE(html.startsWith("<meta charset=\"utf-8\">"));
+    EXPECT_FALSE(html.contains("#ffffc8"));
+    EXPECT_FALSE(html.contains("background-color:#000000"));
+    w->mnuExcel_Click();
+    ErrorRecord error;
+    const auto book = ReadWorkbook(folder.file("20261108.xlsx"), error);
+    ASSERT_TRUE(book) << error.description;
+    const Worksheet* sheet = book->findSheet("注目馬");
+    ASSERT_NE(sheet, nullptr);
+    for (int c = 1; c <= w->grid().ColumnCount(); ++c) {
+        SCOPED_TRACE(c);
+        const WorkbookCell* written = sheet->findCell(row + 1, c);
+        ASSERT_NE(written, nullptr);
+        const CellStyle& style = book->style(written->style);
+        EXPECT_EQ(style.fill.value_or(kWhite), w->grid().Cell(c, row).back == kMarkColour ? kWhite : w->grid().Cell(c, row).back);
+        EXPECT_NE(style.fill.value_or(kWhite), kMarkColour);
+    }
 }
 
 } // namespace

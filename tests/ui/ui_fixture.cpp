@@ -74,7 +74,6 @@ void WindowTest::SetUp()
     m_configHome.emplace("XDG_CONFIG_HOME", folder.file("config"));
     mdbPath = folder.file("HX.mdb");
     ProgramStateScope::UseProgramFolder(folder.str(), mdbPath);
-    program().flgNoRebuild = false;
 }
 
 void WindowTest::TearDown()

@@ -89,7 +89,7 @@ TEST_F(QueryPlanTest, NoTabScansATableThatGrowsWithTheArchive)
     for (const TabSpec& tab : TabSpecs()) {
         for (const char* day : {kCurrentDay, kArchiveDay}) {
             const std::string strDate = day;
-            const auto td = ProbeTableSet(m_db.get(), strDate);
+            const auto td = ProbeTableSet(m_db.get(), *Day::FromDigits(strDate));
             ASSERT_TRUE(td);
             SCOPED_TRACE(std::string(tab.caption) + " on " + strDate + " (set " + *td + ")");
             ErrorRecord error;

@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "grid/grid_highlighter.h"
 #include "platform/log_service.h"
+#include "ui/database_repair_boxes.h"
 #include "ui/twips.h"
 
 #include <QAction>
@@ -76,6 +77,27 @@ constexpr SaveFailureRule kSaveFailureRules[] = {
     {db::kErrIo, "データベースへの書込みに失敗しました"},
     {db::kErrObjectNotSet, "データベースを開けませんでした"},
 };
+
+// What the user is told when the dialog cannot read its record: why it does not open.
+constexpr SaveFailureRule kReadFailureRules[] = {
+    {db::kErrLocked, "データベースが他のプログラムで使用されています"},   // locked past the wait
+    {db::kErrUnrecognisedFormat, "データベースが壊れています"},            // the repair could not mend it
+    {db::kErrIo, "データベースの読み込みに失敗しました"},
+    {db::kErrFileNotFound, "データベースが見つかりません"},
+    {db::kErrPathNotUsable, "データベースを開けませんでした"},
+};
+
+std::string ReadFailureText(AnnotationKind kind, const ErrorRecord& error)
+{
+    std::string cause = "データを読み込めませんでした";
+    for (const auto& rule : kReadFailureRules) {
+        if (rule.number == error.number)
+            cause = rule.cause;
+    }
+    const char* what = kind == AnnotationKind::Horse ? "「注目馬」" : "「注目レース」";
+    return std::string(what) + "のデータを読み込めないため、入力画面を開けません。\r\n" + cause + "（" +
+           error.description + "）";
+}
 
 std::string SaveFailureText(const ErrorRecord& error)
 {
@@ -359,31 +381,40 @@ void AnnotationDialog::tlbMain_ButtonClick(QAction* button)
         target.key = m_lblKey->text().toStdString();
         const SaveResult result = SaveAnnotation(program().strMdbPath, target, currentInput(), TodayDigits());
         if (result.changedRows > 0)
-            program().flgDataChanged = true;
-        if (result.outcome == SaveOutcome::Saved)
+            m_flgDataChanged = true;
+        if (result.outcome == SaveOutcome::Saved) {
             accept();
+            return;
+        }
+        if (result.outcome == SaveOutcome::TagTooLong) {
+            application().MessageBox(kTagTooLongMessage, kApplicationTitle, MessageIcon::Critical);
+            return;
+        }
+        // A damaged file is repaired; the dialog keeps what was typed for the next save.
+        if (db::NeedsRepair(result.error)) {
+            RepairDatabaseWithBoxes(result.error);
+            return;
+        }
         // Logged by the store; the user learns why, and the dialog keeps what was typed.
-        else if (result.outcome == SaveOutcome::Failed)
-            application().MessageBox(SaveFailureText(result.error), kApplicationTitle, MessageIcon::Critical);
+        application().MessageBox(SaveFailureText(result.error), kApplicationTitle, MessageIcon::Critical);
     } catch (const std::exception& e) {
         Report(e, kSaveProcedure);
     }
 }
 
-void AnnotationDialog::Open(const AnnotationDialogTexts& texts, Create create, QWidget* owner,
+bool AnnotationDialog::Open(const AnnotationDialogTexts& texts, Create create, QWidget* owner,
                             const GridHighlighter& highlighter, int cursorRow, const std::string& strTD,
                             const AnnotationDialogRunner& run)
 {
     const char* procedure = texts.kind == AnnotationKind::Horse ? kOpenHorseProcedure : kOpenRaceProcedure;
-    // Cleared first, so that an opening that shows nothing leaves nothing to rebuild.
-    program().flgDataChanged = false;
+    // Outside the handler: a save made before a failure still asks for the rebuild.
+    std::unique_ptr<AnnotationDialog> dialog;
     try {
-        std::unique_ptr<AnnotationDialog> dialog;
         try {
             dialog = create(owner);
         } catch (const std::exception& e) {
             Report(e, texts.loadProcedure);
-            return;
+            return false;
         }
         RowRecord gridRow;
         highlighter.ReadRow(cursorRow, gridRow);
@@ -391,10 +422,20 @@ void AnnotationDialog::Open(const AnnotationDialogTexts& texts, Create create, Q
         target.kind = texts.kind;
         target.key = AnnotationKeyOf(texts.kind, gridRow);
         target.strTD = strTD;
-        const auto form = ReadAnnotationForm(program().strMdbPath, target, *texts.lastFore, *texts.lastBack);
-        if (!form)
-            return;
-        dialog->prefill(*form);
+        AnnotationRead read = ReadAnnotationForm(program().strMdbPath, target, *texts.lastFore, *texts.lastBack);
+        // A damaged file is repaired and read again, once.
+        if (read.outcome == ReadOutcome::Failed && db::NeedsRepair(read.error)) {
+            if (!RepairDatabaseWithBoxes(read.error))
+                return false;
+            read = ReadAnnotationForm(program().strMdbPath, target, *texts.lastFore, *texts.lastBack);
+        }
+        if (read.outcome == ReadOutcome::NoRecord)
+            return false;
+        if (read.outcome == ReadOutcome::Failed) {
+            application().MessageBox(ReadFailureText(texts.kind, read.error), kApplicationTitle, MessageIcon::Critical);
+            return false;
+        }
+        dialog->prefill(read.form);
         if (run)
             run(*dialog);
         else
@@ -402,6 +443,7 @@ void AnnotationDialog::Open(const AnnotationDialogTexts& texts, Create create, Q
     } catch (const std::exception& e) {
         Report(e, procedure);
     }
+    return dialog && dialog->flgDataChanged();
 }
 
 } // namespace hx

@@ -56,6 +56,8 @@ public:
     void prefill(const AnnotationForm& form);
 
     const AnnotationTarget& target() const { return m_target; }
+    // Whether a save has changed a row since the dialog opened.
+    bool flgDataChanged() const { return m_flgDataChanged; }
     Colour tagForeColour() const { return m_fore; }
     Colour tagBackColour() const { return m_back; }
 
@@ -71,10 +73,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
     // The shared opening: reads the grid row at cursorRow, then the record; shows nothing when
-    // there is none. flgDataChanged is cleared at the opening and set by a save that changed a
-    // row. create makes the dialog (its load).
+    // there is none. True when the dialog was shown and a save in it changed a row (the caller
+    // rebuilds the view then). create makes the dialog (its load).
     using Create = std::unique_ptr<AnnotationDialog> (*)(QWidget* owner);
-    static void Open(const AnnotationDialogTexts& texts, Create create, QWidget* owner,
+    static bool Open(const AnnotationDialogTexts& texts, Create create, QWidget* owner,
                      const GridHighlighter& highlighter, int cursorRow, const std::string& strTD,
                      const AnnotationDialogRunner& run);
 
@@ -99,6 +101,7 @@ private:
     Colour m_fore = kWhite;
     Colour m_back = kRed;
     AnnotationInput m_prefilled;   // what the dialog showed when it opened
+    bool m_flgDataChanged = false;
 
     QToolBar* m_tlbMain = nullptr;
     QLabel* m_lblAddDate = nullptr;

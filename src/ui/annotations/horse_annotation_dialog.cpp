@@ -23,10 +23,10 @@ const AnnotationDialogTexts& FrmHXCheckUma::Texts()
 
 FrmHXCheckUma::FrmHXCheckUma(QWidget* parent) : AnnotationDialog(Texts(), parent) {}
 
-void FrmHXCheckUma::Open(QWidget* owner, const GridHighlighter& highlighter, int cursorRow,
+bool FrmHXCheckUma::Open(QWidget* owner, const GridHighlighter& highlighter, int cursorRow,
                          const AnnotationDialogRunner& run)
 {
-    AnnotationDialog::Open(
+    return AnnotationDialog::Open(
         Texts(), [](QWidget* parent) -> std::unique_ptr<AnnotationDialog> { return std::make_unique<FrmHXCheckUma>(parent); },
         owner, highlighter, cursorRow, std::string(), run);
 }

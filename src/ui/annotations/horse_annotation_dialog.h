@@ -10,9 +10,9 @@ public:
     explicit FrmHXCheckUma(QWidget* parent = nullptr);
 
     // The opening from the horse-name menu: the horse of the grid row at cursorRow (its
-    // 血統登録番号); no dialog when the horse is not in T馬基本データ. program().flgDataChanged tells
-    // the caller afterwards whether a save changed the horse.
-    static void Open(QWidget* owner, const GridHighlighter& highlighter, int cursorRow,
+    // 血統登録番号); no dialog when the horse is not in T馬基本データ. True when a save in the dialog
+    // changed the horse.
+    static bool Open(QWidget* owner, const GridHighlighter& highlighter, int cursorRow,
                      const AnnotationDialogRunner& run = {});
 
     static const AnnotationDialogTexts& Texts();

@@ -27,10 +27,10 @@ FrmHXCheckRace::FrmHXCheckRace(QWidget* parent) : AnnotationDialog(Texts(), pare
     setWindowTitle(QString::fromUtf8(kRaceCaption));
 }
 
-void FrmHXCheckRace::Open(QWidget* owner, const GridHighlighter& highlighter, int cursorRow, const std::string& strTD,
+bool FrmHXCheckRace::Open(QWidget* owner, const GridHighlighter& highlighter, int cursorRow, const std::string& strTD,
                           const AnnotationDialogRunner& run)
 {
-    AnnotationDialog::Open(
+    return AnnotationDialog::Open(
         Texts(), [](QWidget* parent) -> std::unique_ptr<AnnotationDialog> { return std::make_unique<FrmHXCheckRace>(parent); },
         owner, highlighter, cursorRow, strTD, run);
 }

@@ -15,8 +15,8 @@ public:
 
     // The opening from the race-name menu: the race of the grid row at cursorRow (its レースキー) in
     // the set strTD; no dialog for an empty key or a race that set does not hold.
-    // program().flgDataChanged tells the caller afterwards whether a save changed the race.
-    static void Open(QWidget* owner, const GridHighlighter& highlighter, int cursorRow, const std::string& strTD,
+    // True when a save in the dialog changed the race.
+    static bool Open(QWidget* owner, const GridHighlighter& highlighter, int cursorRow, const std::string& strTD,
                      const AnnotationDialogRunner& run = {});
 
     static const AnnotationDialogTexts& Texts();

@@ -2,14 +2,17 @@
 #include "ui/main/frm_hx_today.h"
 
 #include "app/followed_source.h"
+#include "app/grid_zoom.h"
 #include "app/program_folder.h"
 #include "app/program_state.h"
 #include "output/clipboard_html.h"
 #include "platform/log_service.h"
 #include "platform/settings_store.h"
 #include "ui/grid_item_model.h"
+#include "ui/first_start_dialog.h"
 #include "ui/grid_view.h"
 #include "ui/main/window_application.h"
+#include "ui/main/window_placement.h"
 #include "ui/twips.h"
 
 #include <QAction>
@@ -18,7 +21,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,6 +41,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 
 namespace hx {
@@ -55,6 +59,7 @@ constexpr double kStandardWidth = 9600;
 constexpr double kStandardHeight = 7200;
 // Designed sizes, twips.
 constexpr double kMargin = 120;            // left of the tab strip and the grid
+constexpr int kTabStripSlack = 4;          // pixels beside the strip's tabs, so no scroll button shows
 constexpr double kDateBarHeight = 750;
 constexpr double kStatusBarHeight = 330;
 constexpr double kStatusPanel1Width = 5400;
@@ -80,16 +85,6 @@ std::optional<double> ReadNumber(const std::string& text)
     return value;
 }
 
-// The folder dialog of ファイル → データフォルダを開く…; nothing when cancelled.
-std::optional<std::string> AskForFolder(QWidget* parent, const std::string& current)
-{
-    const QString folder =
-        QFileDialog::getExistingDirectory(parent, "データフォルダを開く", QString::fromStdString(current));
-    if (folder.isEmpty())
-        return std::nullopt;
-    return folder.toStdString();
-}
-
 } // namespace
 
 FrmHXToday::FrmHXToday(IApplication* app, QWidget* parent) : QMainWindow(parent)
@@ -102,7 +97,7 @@ FrmHXToday::FrmHXToday(IApplication* app, QWidget* parent) : QMainWindow(parent)
     }
     setObjectName(kFormName);
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
-    QFont::insertSubstitutions(QString::fromUtf8(kGridFontName), {"IPAPGothic", "IPAGothic"});
+    InstallGridFontSubstitutes(QString::fromUtf8(kGridFontName));
 
     m_inner = new QWidget(this);
     m_inner->setObjectName("innerArea");
@@ -141,30 +136,10 @@ FrmHXToday::~FrmHXToday()
 
 void FrmHXToday::createMenus()
 {
-    QMenu* file = menuBar()->addMenu("ファイル(&F)");
-    file->setObjectName("mnuFile");
-    QAction* openFolder = file->addAction("データフォルダを開く(&O)…");
-    openFolder->setObjectName("mnuOpenFolder");
-    connect(openFolder, &QAction::triggered, this, &FrmHXToday::mnuOpenFolder_Click);
-    m_mnuExcel = file->addAction("Excelへ出力(&E)");
-    m_mnuExcel->setObjectName("mnuExcel");
-    m_mnuExcel->setShortcut(QKeySequence("Ctrl+E"));
-    QAction* quit = file->addAction("閉じる(&Q)");
-    quit->setObjectName("mnuQuit");
-    connect(quit, &QAction::triggered, this, &FrmHXToday::mnuQuit_Click);
-
-    QMenu* edit = menuBar()->addMenu("編集(&E)");
-    edit->setObjectName("mnuEdit");
-    QAction* copy = edit->addAction("一覧表をクリップボードにコピー");
-    copy->setObjectName("mnuClipCopy");
-    copy->setShortcut(QKeySequence("Ctrl+C"));
-    connect(copy, &QAction::triggered, this, &FrmHXToday::mnuClipCopy_Click);
-
-    QMenu* view = menuBar()->addMenu("表示(&V)");
-    view->setObjectName("mnuView");
-    QAction* reset = view->addAction("標準の大きさ･位置に戻す(&D)");
-    reset->setObjectName("mnuDefault");
-    connect(reset, &QAction::triggered, this, &FrmHXToday::mnuDefault_Click);
+    createFileMenu();
+    createEditMenu();
+    createViewMenu();
+    createHelpMenu();
 
     // Pop-up menus of the grid, not in the menu bar.
     m_mnuUma = new QMenu("馬名", this);
@@ -175,6 +150,81 @@ void FrmHXToday::createMenus()
     m_mnuRace->setObjectName("mnuRace");
     m_mnuEditCheck = m_mnuRace->addAction("「注目レース」データ入力(&E)");
     m_mnuEditCheck->setObjectName("mnuEditCheck");
+}
+
+QAction* FrmHXToday::addMenuItem(QMenu* menu, const char* caption, const char* name,
+                                 const QList<QKeySequence>& keys, void (FrmHXToday::*handler)())
+{
+    QAction* item = menu->addAction(QString::fromUtf8(caption));
+    item->setObjectName(name);
+    item->setShortcuts(keys);
+    if (handler)
+        connect(item, &QAction::triggered, this, handler);
+    return item;
+}
+
+void FrmHXToday::createFileMenu()
+{
+    QMenu* file = menuBar()->addMenu("ファイル(&F)");
+    file->setObjectName("mnuFile");
+    addMenuItem(file, "データフォルダを開く(&O)…", "mnuOpenFolder", {}, &FrmHXToday::mnuOpenFolder_Click);
+    m_mnuExcel = addMenuItem(file, "Excelへ出力(&E)", "mnuExcel", {QKeySequence("Ctrl+E")}, nullptr);
+    file->addSeparator();
+    addMenuItem(file, "印刷(&P)…", "mnuPrint", {QKeySequence::Print}, &FrmHXToday::mnuPrint_Click);
+    addMenuItem(file, "印刷プレビュー(&V)…", "mnuPrintPreview", {}, &FrmHXToday::mnuPrintPreview_Click);
+    file->addSeparator();
+    addMenuItem(file, "閉じる(&Q)", "mnuQuit", {QKeySequence(Qt::CTRL | Qt::Key_Q)}, &FrmHXToday::mnuQuit_Click);
+}
+
+void FrmHXToday::createEditMenu()
+{
+    QMenu* edit = menuBar()->addMenu("編集(&E)");
+    edit->setObjectName("mnuEdit");
+    addMenuItem(edit, "一覧表をクリップボードにコピー", "mnuClipCopy", {QKeySequence("Ctrl+C")},
+                &FrmHXToday::mnuClipCopy_Click);
+    addMenuItem(edit, "すべて選択(&A)", "mnuSelectAll", {QKeySequence::SelectAll}, &FrmHXToday::mnuSelectAll_Click);
+}
+
+void FrmHXToday::createViewMenu()
+{
+    QMenu* view = menuBar()->addMenu("表示(&V)");
+    view->setObjectName("mnuView");
+    addMenuItem(view, "標準の大きさ･位置に戻す(&D)", "mnuDefault", {}, &FrmHXToday::mnuDefault_Click);
+    addMenuItem(view, "列幅を元に戻す", "mnuResetWidths", {}, &FrmHXToday::mnuResetWidths_Click);
+    view->addSeparator();
+    addMenuItem(view, "再表示(&R)", "mnuRefresh", {QKeySequence(Qt::Key_F5)}, &FrmHXToday::mnuRefresh_Click);
+    view->addSeparator();
+    addMenuItem(view, "検索(&F)…", "mnuFind", {QKeySequence::Find}, &FrmHXToday::mnuFind_Click);
+    QAction* next = addMenuItem(view, "次を検索(&N)", "mnuFindNext", {QKeySequence(Qt::Key_F3)}, nullptr);
+    connect(next, &QAction::triggered, this, [this] { findNext(true); });
+    QAction* previous =
+        addMenuItem(view, "前を検索(&P)", "mnuFindPrevious", {QKeySequence(Qt::SHIFT | Qt::Key_F3)}, nullptr);
+    connect(previous, &QAction::triggered, this, [this] { findNext(false); });
+    view->addSeparator();
+    // Ctrl++ is typed with Shift on most keyboards: the key under "+" is taken with Ctrl alone too
+    // (Ctrl+= on a US keyboard, Ctrl+; on a Japanese one).
+    QAction* zoomIn = addMenuItem(view, "拡大(&I)", "mnuZoomIn",
+                                  {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                                   QKeySequence(Qt::CTRL | Qt::Key_Semicolon)},
+                                  nullptr);
+    connect(zoomIn, &QAction::triggered, this, [this] { zoomBy(1); });
+    QAction* zoomOut = addMenuItem(view, "縮小(&O)", "mnuZoomOut", {QKeySequence::ZoomOut}, nullptr);
+    connect(zoomOut, &QAction::triggered, this, [this] { zoomBy(-1); });
+    addMenuItem(view, "標準の倍率(&Z)", "mnuZoomStandard", {QKeySequence(Qt::CTRL | Qt::Key_0)},
+                &FrmHXToday::mnuZoomStandard_Click);
+    m_mnuKeepZoom = addMenuItem(view, "倍率を次回も使う(&K)", "mnuKeepZoom", {}, nullptr);
+    m_mnuKeepZoom->setCheckable(true);
+    connect(m_mnuKeepZoom, &QAction::toggled, this, &FrmHXToday::mnuKeepZoom_Toggled);
+}
+
+void FrmHXToday::createHelpMenu()
+{
+    QMenu* help = menuBar()->addMenu("ヘルプ(&H)");
+    help->setObjectName("mnuHelp");
+    addMenuItem(help, "キー一覧(&K)", "mnuKeys", {QKeySequence(Qt::Key_F1)}, &FrmHXToday::mnuKeys_Click);
+    addMenuItem(help, "使い方(&U)", "mnuUsage", {}, &FrmHXToday::mnuUsage_Click);
+    help->addSeparator();
+    addMenuItem(help, "バージョン情報(&A)", "mnuAbout", {}, &FrmHXToday::mnuAbout_Click);
 }
 
 QWidget* FrmHXToday::createDateBar()
@@ -191,13 +241,14 @@ QWidget* FrmHXToday::createDateBar()
     picture1->setMinimumSize(px(2775), px(555));
     auto* band1 = new QHBoxLayout(picture1);
     band1->setContentsMargins(0, 0, 0, 0);
-    auto* label3 = new QLabel("日付", picture1);
+    auto* label3 = new QLabel("日付(&D)", picture1);
     label3->setObjectName("Label3");
     m_cmbDate = new QComboBox(picture1);
     m_cmbDate->setObjectName("cmbDate");
     m_cmbDate->setEditable(false);
     m_cmbDate->setMinimumContentsLength(10);
     connect(m_cmbDate, &QComboBox::activated, this, [this] { cmbDate_Click(); });
+    label3->setBuddy(m_cmbDate);
     band1->addWidget(label3);
     band1->addWidget(m_cmbDate, 1);
 
@@ -238,13 +289,14 @@ void FrmHXToday::createFilterFrame()
         auto* list = new QComboBox(m_fraOption);
         list->setObjectName(name);
         list->setMinimumContentsLength(8);
+        label->setBuddy(list);
         grid->addWidget(label, 0, column);
         grid->addWidget(list, 0, column + 1);
         return list;
     };
-    m_cmbJo = addList(0, "場", "cmbJo", 0);
-    m_cmbGroup = addList(1, "グループ", "cmbGroup", 2);
-    m_cmbName = addList(2, "名称", "cmbName", 4);
+    m_cmbJo = addList(0, "場(&J)", "cmbJo", 0);
+    m_cmbGroup = addList(1, "グループ(&G)", "cmbGroup", 2);
+    m_cmbName = addList(2, "名称(&N)", "cmbName", 4);
     grid->setColumnStretch(6, 1);
     connect(m_cmbJo, &QComboBox::activated, this, [this] { cmbJo_Click(); });
     connect(m_cmbGroup, &QComboBox::activated, this, [this] { cmbGroup_Click(); });
@@ -252,7 +304,7 @@ void FrmHXToday::createFilterFrame()
 
     // The race number gets a row of its own under its label: thirteen options fill the frame's
     // width at the window's smallest size.
-    auto* raceLabel = new QLabel("レース番号", m_fraOption);
+    auto* raceLabel = new QLabel("レース番号(&R)", m_fraOption);
     raceLabel->setObjectName("lblOption(3)");
     grid->addWidget(raceLabel, 1, 0, 1, 7);
     auto* races = new QHBoxLayout;
@@ -267,9 +319,13 @@ void FrmHXToday::createFilterFrame()
     }
     races->addStretch(1);
     m_optRace[0]->setChecked(true);
-    connect(m_raceGroup, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked)
-            optRace_Click();
+    // The label's key goes to the race option that is set.
+    raceLabel->setBuddy(m_optRace[0]);
+    connect(m_raceGroup, &QButtonGroup::idToggled, this, [this, raceLabel](int id, bool checked) {
+        if (!checked)
+            return;
+        raceLabel->setBuddy(m_raceGroup->button(id));
+        optRace_Click();
     });
     grid->addLayout(races, 2, 0, 1, 7);
     m_fraOption->setFixedHeight(m_fraOption->sizeHint().height());
@@ -287,7 +343,6 @@ void FrmHXToday::createGrid()
     m_sprData->setGridFont(m_gridModel->gridFont());
     m_sprData->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_sprData->setSelectionMode(QAbstractItemView::NoSelection);
-    m_sprData->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     m_sprData->horizontalHeader()->setHighlightSections(false);
     m_sprData->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_highlighter.AttachGrid(m_grid);
@@ -371,7 +426,7 @@ double FrmHXToday::tw(int pixels) const
 double FrmHXToday::gridTopTwips() const
 {
     const double tabTop = tw(m_tabData->y());
-    if (UsesFavouritesLayout(m_strTab))
+    if (UsesFavouritesLayout(m_session.strTab()))
         return tabTop + 300 + tw(m_fraOption->height()) + 120;
     return tabTop + 300;
 }
@@ -449,8 +504,43 @@ void FrmHXToday::changeEvent(QEvent* event)
 
 // ---- Placement -----------------------------------------------------------------------------------
 
-// Left, top, width and height from the store, twips; false (and the window as it was) when a value
-// is not a number.
+// The screen a placement lies on (the one holding its centre), else the primary one.
+QRect FrmHXToday::availableArea(const QRect& placement) const
+{
+    const QScreen* s = QGuiApplication::screenAt(placement.center());
+    if (!s)
+        s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1920, 1080);
+}
+
+// The window's width that shows every tab of the strip without its scroll buttons.
+int FrmHXToday::tabStripWidth() const
+{
+    QTabBar strip;
+    strip.setFont(m_tabData->font());
+    strip.setExpanding(false);
+    for (const auto& caption : TabCaptions())
+        strip.addTab(QString::fromStdString(caption));
+    // The strip stands kMargin in from both sides of the client area.
+    return strip.sizeHint().width() + 2 * px(kMargin) + kTabStripSlack;
+}
+
+QSize FrmHXToday::standardSize() const
+{
+    return {px(kStandardWidth), px(kStandardHeight)};
+}
+
+// The size and place of a window without a stored placement, and of 標準の大きさ.
+void FrmHXToday::placeAtFirstStartSize()
+{
+    const QRect area = availableArea(QRect(QPoint(0, 0), standardSize()));
+    setMinimumSize(SmallestSize(standardSize(), area));
+    move(area.topLeft());
+    resize(FirstStartSize(tabStripWidth(), standardSize(), area));
+}
+
+// Left, top, width and height from the store, twips, fitted to the screen they lie on; false (and
+// the window as it was) when a value is not a number.
 bool FrmHXToday::loadPlacement()
 {
     auto value = [](const char* key, const char* fallback) {
@@ -462,16 +552,19 @@ bool FrmHXToday::loadPlacement()
     const auto height = value("MainHeight", "7200");
     if (!left || !top || !width || !height)
         return false;
-    const QScreen* s = screen();
-    const QRect area = s ? s->geometry() : QRect(0, 0, 1920, 1080);
-    double x = *left;
-    double y = *top;
-    if (x < 0 || x > tw(area.width()))
-        x = 0;
-    if (y < 0 || y > tw(area.height()))
-        y = 0;
-    move(px(x), px(y));
-    resize(px(*width), px(*height));
+    const bool stored = !GetSetting(kApplicationTitle, kPlacementSection, "MainWidth", "").empty()
+                        || !GetSetting(kApplicationTitle, kPlacementSection, "MainHeight", "").empty();
+    if (!stored) {
+        placeAtFirstStartSize();
+        return true;
+    }
+    const QRect placement(px(*left), px(*top), px(*width), px(*height));
+    const QRect area = availableArea(placement);
+    const QSize smallest = SmallestSize(standardSize(), area);
+    setMinimumSize(smallest);
+    const QRect fitted = FittedPlacement(placement, area, smallest);
+    move(fitted.topLeft());
+    resize(fitted.size());
     return true;
 }
 
@@ -503,8 +596,7 @@ void FrmHXToday::mnuDefault_Click()
 {
     if (isMaximized() || isMinimized() || isFullScreen())
         showNormal();
-    move(0, 0);
-    resize(px(kStandardWidth), px(kStandardHeight));
+    placeAtFirstStartSize();
 }
 
 void FrmHXToday::mnuQuit_Click()
@@ -517,7 +609,7 @@ void FrmHXToday::mnuOpenFolder_Click()
     std::string current = program().strAppPath;
     if (current.size() > 1 && current.back() == '/')
         current.pop_back();
-    const std::optional<std::string> chosen = m_chooseFolder ? m_chooseFolder(current) : AskForFolder(this, current);
+    const std::optional<std::string> chosen = m_chooseFolder ? m_chooseFolder(current) : AskForDataFolder(this, current);
     if (!chosen)
         return;
     if (!HoldsDatabase(*chosen)) {
@@ -539,10 +631,11 @@ void FrmHXToday::tlbMain_ButtonClick(QAction* button)
 void FrmHXToday::mnuClipCopy_Click()
 {
     // A hidden grid (no view, no rows, a build running or a failed rendering) copies nothing.
-    if (!m_grid.Visible() || m_grid.RowCount() == 0 || m_grid.ColumnCount() == 0 || m_building)
+    if (!m_grid.Visible() || m_grid.RowCount() == 0 || m_grid.ColumnCount() == 0 || m_session.isBuilding())
         return;
     // A block the user selected, or else the whole table, header row included, as the grid's own
-    // clipboard text and as an HTML table.
+    // clipboard text and as an HTML table with the cells' own colours, not the row the user marked.
+    const MarksHidden marksHidden(m_highlighter);
     if (copySelectedBlock())
         return;
     m_grid.CursorColumn(1);
@@ -555,16 +648,14 @@ void FrmHXToday::mnuClipCopy_Click()
     copyToClipboard(m_grid.clipboardText(), ClipboardHtml(m_grid));
 }
 
-bool FrmHXToday::setStartTab(const std::string& captionOrNumber)
+void FrmHXToday::restoreZoom()
 {
-    const auto& captions = TabCaptions();
-    for (std::size_t i = 0; i < captions.size(); ++i) {
-        if (captions[i] == captionOrNumber || std::to_string(i + 1) == captionOrNumber) {
-            m_startTab = static_cast<int>(i);
-            return true;
-        }
+    const ZoomSetting kept = StoredZoom();
+    {
+        const QSignalBlocker block(m_mnuKeepZoom);
+        m_mnuKeepZoom->setChecked(kept.keep);
     }
-    return false;
+    setZoom(kept.percent);
 }
 
 bool FrmHXToday::saveScreenshot(const QString& path)
@@ -586,12 +677,6 @@ void FrmHXToday::refreshGridView()
 
 void FrmHXToday::Load()
 {
-    struct NoRebuild {
-        bool previous = program().flgNoRebuild;
-        NoRebuild() { program().flgNoRebuild = true; }
-        ~NoRebuild() { program().flgNoRebuild = previous; }
-    } noRebuild;
-
     logService().FormName(kFormName);
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     if (!loadPlacement()) {
@@ -599,9 +684,7 @@ void FrmHXToday::Load()
         return;
     }
     application().Yield();
-
-    bool ok = false;
-    auto db = db::DBOpn(program().strMdbPath, ok);
+    restoreZoom();
 
     {
         const QSignalBlocker block(m_tabData);
@@ -609,12 +692,12 @@ void FrmHXToday::Load()
             m_tabData->removeTab(0);
         for (const auto& caption : TabCaptions())
             m_tabData->addTab(QString::fromStdString(caption));
-        const int start = m_startTab.value_or(0);
-        m_tabData->setCurrentIndex(start);
-        m_strTab = TabCaptions().at(static_cast<std::size_t>(start));
+        const auto& captions = TabCaptions();
+        m_tabData->setCurrentIndex(
+            static_cast<int>(std::find(captions.begin(), captions.end(), m_session.strTab()) - captions.begin()));
     }
     Form_Resize();
-    loadDays(db.get());
+    m_session.Load();
 }
 
 } // namespace hx

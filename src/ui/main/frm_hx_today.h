@@ -1,13 +1,18 @@
 #pragma once
 #include "ui/annotations/annotation_dialog.h"
 #include "annotations/grid_events.h"
-#include "db/change_counter.h"
+#include "app/session_data.h"
+#include "app/view_session.h"
 #include "platform/application.h"
+#include "ui/database_repair_boxes.h"
 #include "grid/grid_find.h"
 #include "grid/grid_highlighter.h"
 #include "grid/grid_model.h"
+#include "ui/grid_printer.h"
+#include "ui/print_dialogs.h"
 #include "views/view_builder.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <array>
@@ -22,10 +27,13 @@
 class QAction;
 class QButtonGroup;
 class QComboBox;
+class QDialog;
 class QGroupBox;
+class QKeySequence;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
@@ -37,19 +45,20 @@ class QToolBar;
 
 namespace hx {
 
-namespace db { class Connection; }
 class FindBar;
-class FollowedSource;
 class GridItemModel;
 class GridView;
 
 // The program's main window: the date bar, the fifteen tabs, the favourites filters, the grid and
-// the busy state around a view build. Every control carries its name as its objectName.
+// the busy state around a view build. Every control carries its name as its objectName. What the
+// window does on a choice of day, tab or filter, a tick of the day timer or a saved note is its
+// ViewSession's (app/view_session.h): the handlers below hand the event to it, and the window shows
+// what it answers.
 //
 // Use: construct, Load(), show(). Load() runs the whole load: placement, tabs, the recorded day,
 // the date list and the first build (synchronously, so the view stands when Load returns), then
-// starts the day timer. Load holds program().flgNoRebuild true while it runs.
-class FrmHXToday final : public QMainWindow {
+// starts the day timer.
+class FrmHXToday final : public QMainWindow, private SessionScreen {
     Q_OBJECT
 public:
     // app: the application the window and the core report to, installed for the window's life;
@@ -58,33 +67,27 @@ public:
     ~FrmHXToday() override;
 
     // Before Load: the tab (caption, or its number 1 to 15) the first build shows; false when unknown.
-    bool setStartTab(const std::string& captionOrNumber);
+    bool setStartTab(const std::string& captionOrNumber) { return m_session.setStartTab(captionOrNumber); }
     // Before Load: the day (yyyymmdd) to open instead of the recorded one.
-    void setStartDate(const std::string& yyyymmdd) { m_startDate = yyyymmdd; }
+    void setStartDate(const std::string& yyyymmdd) { m_session.setStartDate(yyyymmdd); }
     // A day chosen in this window is not recorded for the sibling programs (the picture mode).
-    void setKeepRecordedDay(bool keep) { m_keepRecordedDay = keep; }
+    void setKeepRecordedDay(bool keep) { m_session.setKeepRecordedDay(keep); }
 
     void Load();
-    // Builds the selected tab's view for strDate. A request made while a build runs is run once
-    // after it; requests made while a change of day refills the lists are covered by its own build.
-    void ViewData();
-    // Rebuilds the shown view as the data now stands, keeping the user's place: the tab, the
-    // filters, the sort, the marked row and the scroll position; days added to the database join
-    // the date list, the chosen day kept. Asked while a build runs or a dialog is open, it runs at
-    // the next tick of the day timer after that. The live refresh and the followed source's import
-    // both end here.
-    void rebuildKeepingPlace();
+    // The session's build and refresh (app/view_session.h).
+    void ViewData() { m_session.ViewData(); }
+    void rebuildKeepingPlace() { m_session.rebuildKeepingPlace(); }
     // The whole window as a PNG file.
     bool saveScreenshot(const QString& path);
 
-    const std::string& strDate() const { return m_strDate; }
-    const std::string& strTD() const { return m_strTD; }
-    const std::string& strTab() const { return m_strTab; }
-    bool isBuilding() const { return m_building; }
-    int buildsRun() const { return m_buildsRun; }
-    int refreshesRun() const { return m_refreshesRun; }
-    // Whether a change of HX.mdb rebuilds the view (HX.INI, section "HXToday", key "AutoRefresh").
-    bool autoRefresh() const { return m_autoRefresh; }
+    const ViewSession& session() const { return m_session; }
+    std::string strDate() const { return m_session.strDate(); }
+    const std::string& strTD() const { return m_session.strTD(); }
+    const std::string& strTab() const { return m_session.strTab(); }
+    bool isBuilding() const { return m_session.isBuilding(); }
+    int buildsRun() const { return m_session.buildsRun(); }
+    int refreshesRun() const { return m_session.refreshesRun(); }
+    bool autoRefresh() const { return m_session.autoRefresh(); }
     // How often the rendering pass moves the progress bar and runs the event loop (milliseconds;
     // 0: at every cell, for tests that act in the middle of a fill).
     void setRenderYieldInterval(int milliseconds) { m_renderYieldIntervalMs = milliseconds; }
@@ -112,8 +115,6 @@ public:
     void tabData_Click();
     void cmdCancel_Click();
     void timToday_Timer();
-    // The followed source (HX.INI "ImportFrom"), looked at by the day timer.
-    void followImportSource();
     void mnuDefault_Click();
     void mnuQuit_Click();
     void mnuClipCopy_Click();
@@ -128,7 +129,7 @@ public:
     void sprData_RightClick(int column, int row, const QPoint& globalPos);
     void mnuCheckUma_Click();
     void mnuEditCheck_Click();
-    const SortState& sortState() const { return m_sort; }
+    const SortState& sortState() const { return m_session.sort(); }
     // The keyboard, the find bar, block copy and the kept column widths (frm_hx_today_keys.cpp).
     FindBar* findBar() const { return m_findBar; }
     const GridFinder& finder() const { return m_finder; }
@@ -138,6 +139,32 @@ public:
     void mnuResetWidths_Click();
     // How the annotation dialogs are shown (tests drive them; the default runs them modally).
     void setAnnotationDialogRunner(AnnotationDialogRunner run) { m_runDialog = std::move(run); }
+
+    // ファイル → 印刷… (Qt's print dialog: a printer or a PDF file, and the fit) and
+    // 印刷プレビュー…; both print printJob().
+    void mnuPrint_Click();
+    void mnuPrintPreview_Click();
+    // With a day chosen: the view as shown: the grid with its sort (without the row mark), the widths its columns show with
+    // (unzoomed), the day, the tab, the no-data text, the fit last chosen (kept in the per-user
+    // store, application "HXToday", section "Print", key "Fit").
+    PrintJob printJob();
+    // How the window runs its dialogs (print, preview, help); tests look at them and close them.
+    void setDialogRunner(DialogRunner run) { m_runDialogs = std::move(run); }
+    // ヘルプ: キー一覧 (F1), 使い方, バージョン情報.
+    void mnuKeys_Click();
+    void mnuUsage_Click();
+    void mnuAbout_Click();
+    // 編集 → すべて選択; 表示 → 再表示, 検索.
+    void mnuSelectAll_Click();
+    void mnuRefresh_Click();
+    void mnuFind_Click();
+    // Zoom of the grid's font and widths (percent), for this run; kept in the per-user store while
+    // 表示 → 倍率を次回も使う is on.
+    void zoomBy(int step);
+    void setZoom(int percent);
+    int zoom() const { return m_zoom; }
+    void mnuZoomStandard_Click();
+    void mnuKeepZoom_Toggled(bool keep);
 
     // Asks for a data folder, starting at the current one; nothing when the user cancels.
     using FolderChooser = std::function<std::optional<std::string>(const std::string& current)>;
@@ -158,6 +185,16 @@ protected:
 private:
     // Construction, one area each.
     void createMenus();
+    void createFileMenu();
+    void createEditMenu();
+    void createViewMenu();
+    void createHelpMenu();
+    QAction* addMenuItem(QMenu* menu, const char* caption, const char* name, const QList<QKeySequence>& keys,
+                         void (FrmHXToday::*handler)());
+    int runDialog(QDialog& dialog);
+    void reportPrinted(PrintOutcome outcome, const QPrinter& printer);
+    // The installed manual, or nothing after saying it cannot be read.
+    std::optional<std::string> readManual();
     QWidget* createDateBar();
     void createTabStrip();
     void createFilterFrame();
@@ -166,8 +203,6 @@ private:
     void createBusyWidgets();
     void connectGridEvents();
     void connectOutputCommands();
-    // Repaints the cells after a change of marks (no rebuild: the scroll position stays).
-    void showMarks();
     // Keyboard, find bar, selection, column widths.
     void connectKeys();
     void createFindBar();
@@ -175,6 +210,7 @@ private:
     double findBarTwips() const;
     bool gridKeyPress(int key, Qt::KeyboardModifiers modifiers);
     void moveTab(int step);
+    void moveFocusArea(int step);
     void runFind(bool move);
     void goToMatch(std::size_t match);
     void applyColumnWidths();
@@ -194,84 +230,63 @@ private:
     double gridTopTwips() const;
 
     // Placement.
+    QRect availableArea(const QRect& placement) const;
+    int tabStripWidth() const;
+    QSize standardSize() const;
+    void placeAtFirstStartSize();
     bool loadPlacement();
+    // The zoom kept from an earlier run, if the user keeps it.
+    void restoreZoom();
     void savePlacement();
 
-    // Date list.
-    void loadDays(db::Connection* db);
-    // Fills the date list with days (yyyymmdd, newest first) in one step, keeping the chosen entry.
-    void setDateList(const std::vector<std::string>& days);
-    // The day timer's step: the window switches to a day a sibling recorded.
-    void followRecordedDay();
-    // Reads the days again; false when they could not be read.
-    bool refreshDateList();
-    // Whether a day of the list is chosen (none after a start without a usable recorded day).
-    bool dayChosen() const;
-    // The grid area without a view: the prompt to pick a day, or the empty database's message.
-    void showNoDayMessage();
-    // Selects the list's entry with that text in code and runs the list's handler as a user's
-    // choice would; false when the list holds no such entry.
-    bool selectListText(QComboBox* list, const QString& text, void (FrmHXToday::*handler)());
-    void fillFilterList(QComboBox* list, const std::vector<std::string>& items, void (FrmHXToday::*handler)());
-
-    // The build.
-    FavouriteFilters currentFilters() const;
-    void runBuild();
-    void lockForBuild();
-    void unlockAfterBuild();
-    void showBuiltGrid();
-    // The outcome of a build that found no rows or failed, or of a cut-short fill.
-    void showBuildFailure(const ViewBuildResult& result);
-    void showGridAreaMessage(const QString& text);
+    QComboBox* filterList(FilterList list) const;
     // Panel 1 of the status bar; a text given a lifetime goes after it unless replaced.
     void showStatusText(const QString& text, int milliseconds = 0);
 
-    // Live refresh.
-    struct ViewPlace {
-        SortState sort;
-        bool sorted = false;                 // the rows stood sorted by sort
-        std::optional<std::string> markedRowKey;
-        std::optional<int> markedCellColumn;
-        int verticalScroll = 0;
-        int horizontalScroll = 0;
-    };
-    ViewPlace currentPlace() const;
-    void restorePlace(const ViewPlace& place);
-    std::string rowKey(int row) const;
-    void readRefreshSetting();
-    // From the day timer: a pending refresh, or a change of HX.mdb, rebuilds when nothing is busy.
-    void refreshIfDatabaseChanged();
-    bool busyElsewhere() const;
+    // What the session shows (SessionScreen).
+    void yield() override;
+    void showDateList(const std::vector<std::string>& days) override;
+    void showChosenDay(std::optional<std::size_t> index) override;
+    void startDayTimer() override;
+    void showFilterList(FilterList list, const std::vector<std::string>& items) override;
+    void lockForBuild(const std::string& statusText, bool favouritesLayout) override;
+    void clearGrid() override;
+    void renderStarted(long cells) override;
+    void renderProgress(long cellsDone) override;
+    void renderYield(long cellsDone) override;
+    void endGridRebuild() override;
+    void showBuiltGrid() override;
+    void setNothingText(const std::string& text) override;
+    void showNothingPanel() override;
+    void unlockAfterBuild() override;
+    void hideGrid() override;
+    void focusGrid() override;
+    void bringToFront() override;
+    void showCaption(const std::string& caption) override;
+    void showGridAreaMessage(const std::string& text) override;
+    void showStatus(const std::string& text) override;
+    void showLastBuilt(const std::string& text) override;
+    void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
+    ScrollPlace scrollPlace() const override;
+    void restoreScroll(const ScrollPlace& place) override;
+    void showSorted() override;
+    // Repaints the cells after a change of marks (no rebuild: the scroll position stays).
+    void showMarks() override;
+    bool busyElsewhere() const override;
 
     std::unique_ptr<IApplication> m_ownApplication;
-    std::unique_ptr<FollowedSource> m_followedSource;
 
     GridModel m_grid;
     GridHighlighter m_highlighter;
     GridItemModel* m_gridModel = nullptr;
+    DatabaseSessionData m_sessionData{RepairDatabaseWithBoxes};
+    ViewSession m_session{*this, m_sessionData, m_grid, m_highlighter};
 
-    std::string m_strDate;
-    std::string m_strTD;
-    std::string m_strTab;
-    std::optional<std::string> m_startDate;
-    bool m_keepRecordedDay = false;
-    std::optional<int> m_startTab;
-    std::string m_lastUnreadableDay;   // a recorded day already reported as not a date
-
-    bool m_building = false;
-    bool m_rebuildPending = false;
-    bool m_changingDay = false;
-    int m_buildsRun = 0;
-    int m_refreshesRun = 0;
-    bool m_autoRefresh = true;
-    bool m_refreshPending = false;
-    bool m_refreshing = false;                      // the build running is a refresh
-    bool m_repairedInRequest = false;
-    std::optional<db::DatabaseStamp> m_seenStamp;   // HX.mdb as the last build started to read it
-    std::uint64_t m_builtGeneration = 0;            // the grid's generation when the last build ended
-    long m_rowsFound = 0;                           // rows the last build's query found
+    // The rendering pass offers a yield at every cell; the window takes one when the interval has
+    // passed, reading the clock at every kCellsPerClockRead-th cell only.
     int m_renderYieldIntervalMs = kRenderYieldIntervalMs;
-    SortState m_sort;
+    int m_yieldCountdown = 0;
+    QElapsedTimer m_yieldClock;
     AnnotationDialogRunner m_runDialog;
     GridFinder m_finder;
     std::optional<std::size_t> m_findCurrent;
@@ -280,6 +295,8 @@ private:
     QTimer* m_widthSaveTimer = nullptr;
     FindBar* m_findBar = nullptr;
     FolderChooser m_chooseFolder;
+    DialogRunner m_runDialogs;
+    int m_zoom = 100;
 
     // Controls.
     QWidget* m_inner = nullptr;        // the client area below the menu bar
@@ -309,6 +326,7 @@ private:
     QAction* m_mnuCheckUma = nullptr;
     QAction* m_mnuEditCheck = nullptr;
     QAction* m_mnuExcel = nullptr;
+    QAction* m_mnuKeepZoom = nullptr;
 };
 
 } // namespace hx

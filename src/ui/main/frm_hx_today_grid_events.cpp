@@ -4,7 +4,6 @@
 
 #include "ui/annotations/horse_annotation_dialog.h"
 #include "ui/annotations/race_annotation_dialog.h"
-#include "app/program_state.h"
 #include "ui/grid_item_model.h"
 #include "ui/grid_view.h"
 
@@ -50,9 +49,9 @@ void FrmHXToday::connectGridEvents()
 
 void FrmHXToday::sprData_Click(int column, int row)
 {
-    if (GridClick(m_grid, m_highlighter, m_sort, column, row)) {
+    if (m_session.sprData_Click(column, row)) {
         refreshGridView();
-        m_sprData->showSortArrow(m_sort.intSortColumn - 1, m_sort.intSortOrder == 2);
+        m_sprData->showSortArrow(m_session.sort().intSortColumn - 1, m_session.sort().intSortOrder == 2);
     } else
         showMarks();
 }
@@ -71,16 +70,13 @@ void FrmHXToday::sprData_RightClick(int column, int row, const QPoint& globalPos
 
 void FrmHXToday::mnuCheckUma_Click()
 {
-    FrmHXCheckUma::Open(this, m_highlighter, m_grid.CursorRow(), m_runDialog);
-    if (program().flgDataChanged)
-        ViewData();
+    m_session.annotationDialogClosed(FrmHXCheckUma::Open(this, m_highlighter, m_grid.CursorRow(), m_runDialog));
 }
 
 void FrmHXToday::mnuEditCheck_Click()
 {
-    FrmHXCheckRace::Open(this, m_highlighter, m_grid.CursorRow(), m_strTD, m_runDialog);
-    if (program().flgDataChanged)
-        ViewData();
+    m_session.annotationDialogClosed(
+        FrmHXCheckRace::Open(this, m_highlighter, m_grid.CursorRow(), m_session.strTD(), m_runDialog));
 }
 
 void FrmHXToday::showMarks()

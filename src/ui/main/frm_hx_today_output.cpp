@@ -76,14 +76,14 @@ void FrmHXToday::mnuExcel_Click()
     // The workbook gets the cells' own colours, not the row the user happens to have marked.
     const ExportResult result = [&] {
         const MarksHidden marksHidden(m_highlighter);
-        return ExportGridToWorkbook(m_grid, m_strTab, m_cmbDate->currentText().toStdString(), program().strAppPath,
+        return ExportGridToWorkbook(m_grid, m_session.strTab(), m_session.listDay(), program().strAppPath,
                                     callbacks);
     }();
     if (result.message)
         application().MessageBox(result.message->text, result.message->title, result.message->icon);
     if (result.status == ExportStatus::Written)
         showStatusText(QString::fromUtf8("「%1」を %2 に出力しました")
-                           .arg(QString::fromStdString(m_strTab), QString::fromStdString(result.path)),
+                           .arg(QString::fromStdString(m_session.strTab()), QString::fromStdString(result.path)),
                        kExportDoneShownMs);
 }
 

@@ -1,0 +1,113 @@
+#include "app/session_data.h"
+
+#include "app/config.h"
+#include "app/followed_source.h"
+#include "app/program_state.h"
+#include "db/access.h"
+#include "platform/profile_file.h"
+#include "platform/settings_store.h"
+#include "render/view_spread_data.h"
+
+namespace hx {
+
+namespace {
+
+// The recorded day: the day the user last chose, shared with the sibling programs.
+constexpr const char* kDayApp = "HXToday";
+constexpr const char* kDaySection = "Today";
+constexpr const char* kDayKey = "Date";
+
+} // namespace
+
+std::unique_ptr<db::Connection> DatabaseSessionData::open(bool& ok, ErrorRecord& error)
+{
+    return db::DBOpn(program().strMdbPath, ok, error);
+}
+
+ListResult DatabaseSessionData::meetingDays(db::Connection* db)
+{
+    return MeetingDays(db);
+}
+
+std::optional<bool> DatabaseSessionData::raceCardHoldsDay(db::Connection* db, const std::string& prefix,
+                                                          const Day& day, ErrorRecord& error)
+{
+    return RaceCardHoldsDay(db, prefix, day, error);
+}
+
+ListResult DatabaseSessionData::favouriteCourses(db::Connection* db, const Day& day)
+{
+    return FavouriteCourses(db, day);
+}
+
+ListResult DatabaseSessionData::favouriteGroups(db::Connection* db, const Day& day)
+{
+    return FavouriteGroups(db, day);
+}
+
+ListResult DatabaseSessionData::favouriteNames(db::Connection* db, const Day& day,
+                                               const std::string& group)
+{
+    return FavouriteNames(db, day, group);
+}
+
+ViewBuildResult DatabaseSessionData::buildView(const Day& day, const std::string& tab,
+                                               const FavouriteFilters& filters, GridModel& grid, ViewContext context)
+{
+    context.mdbPath = program().strMdbPath;
+    // Read for every build: the user may change HX.INI while the window is open.
+    context.render.fontSize = ReadGridFontSize(program().strAppPath);
+    return BuildView(day, tab, filters, grid, context);
+}
+
+bool DatabaseSessionData::repair(const ErrorRecord& error)
+{
+    return m_repair(error);
+}
+
+void DatabaseSessionData::markRead()
+{
+    m_seenStamp = db::ReadDatabaseStamp(program().strMdbPath);
+}
+
+bool DatabaseSessionData::changedSinceRead()
+{
+    const auto stamp = db::ReadDatabaseStamp(program().strMdbPath);
+    if (!stamp || stamp == m_seenStamp)
+        return false;
+    m_seenStamp = stamp;
+    return true;
+}
+
+std::string DatabaseSessionData::recordedDay()
+{
+    return GetSetting(kDayApp, kDaySection, kDayKey, "");
+}
+
+void DatabaseSessionData::recordDay(const std::string& slashed)
+{
+    SaveSetting(kDayApp, kDaySection, kDayKey, slashed);
+}
+
+bool DatabaseSessionData::autoRefreshSetting()
+{
+    return readProfileFlag(program().strAppPath + kHxIniName, "HXToday", "AutoRefresh", "ON");
+}
+
+std::string DatabaseSessionData::importSource()
+{
+    return ImportFromSetting(program().strAppPath);
+}
+
+ImportOutcome DatabaseSessionData::importDatabase(ImportRequest request)
+{
+    request.target = program().strMdbPath;
+    return ImportDatabase(request);
+}
+
+std::string DatabaseSessionData::mdbPath() const
+{
+    return program().strMdbPath;
+}
+
+} // namespace hx
