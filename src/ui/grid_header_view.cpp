@@ -103,10 +103,44 @@ QFont GridHeaderView::smallestFont() const
     return smaller;
 }
 
+QString GridHeaderView::layoutKey(int logicalIndex, int lines) const
+{
+    if (m_fontKey.isEmpty() || !(font() == m_keyedFont)) {
+        m_keyedFont = font();
+        m_fontKey = m_keyedFont.key();
+    }
+    return textOf(logicalIndex) + QChar(0x1F) + QString::number(textWidth(logicalIndex)) + QChar(0x1F) +
+           QString::number(lines) + QChar(0x1F) + m_fontKey;
+}
+
+namespace {
+
+// The kept layouts are a few per caption of the tabs seen; a long session of resized columns
+// starts afresh now and then.
+constexpr qsizetype kKeptLayouts = 4096;
+
+template <typename Value>
+void KeepBounded(QHash<QString, Value>& kept)
+{
+    if (kept.size() >= kKeptLayouts)
+        kept.clear();
+}
+
+} // namespace
+
 GridHeaderView::Layout GridHeaderView::layoutOf(int logicalIndex, int lines) const
 {
     if (lines <= 0)
         lines = m_lines;
+    const QString key = layoutKey(logicalIndex, lines);
+    if (const auto kept = m_layouts.constFind(key); kept != m_layouts.cend())
+        return *kept;
+    KeepBounded(m_layouts);
+    return *m_layouts.insert(key, laidOut(logicalIndex, lines));
+}
+
+GridHeaderView::Layout GridHeaderView::laidOut(int logicalIndex, int lines) const
+{
     const QStringList pieces = PiecesOf(textOf(logicalIndex));
     const qreal width = textWidth(logicalIndex);
     const QFont smaller = smallestFont();
@@ -127,6 +161,15 @@ GridHeaderView::Layout GridHeaderView::layoutOf(int logicalIndex, int lines) con
 // The fewest lines the caption takes in the best way it fits in kMaxLines: a caption that fits at
 // its designed breaks asks for the lines that takes, even where breaking a piece would take fewer.
 int GridHeaderView::linesNeeded(int logicalIndex) const
+{
+    const QString key = layoutKey(logicalIndex, 0);
+    if (const auto kept = m_linesNeeded.constFind(key); kept != m_linesNeeded.cend())
+        return *kept;
+    KeepBounded(m_linesNeeded);
+    return *m_linesNeeded.insert(key, fewestLines(logicalIndex));
+}
+
+int GridHeaderView::fewestLines(int logicalIndex) const
 {
     const QStringList pieces = PiecesOf(textOf(logicalIndex));
     const qreal width = textWidth(logicalIndex);
@@ -159,6 +202,13 @@ void GridHeaderView::setLines(int lines)
     if (this->height() != height || minimumHeight() != height)
         setFixedHeight(height);
     viewport()->update();
+}
+
+QSize GridHeaderView::sizeHint() const
+{
+    if (minimumHeight() == maximumHeight())
+        return size();
+    return QHeaderView::sizeHint();
 }
 
 void GridHeaderView::changeEvent(QEvent* event)
