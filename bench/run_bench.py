@@ -8,6 +8,7 @@ headless or on a one-day database). Every figure is the median of several runs, 
 import hashlib
 import json
 import os
+import shlex
 import shutil
 import sqlite3
 import statistics
@@ -151,6 +152,39 @@ for number, tab in enumerate(TABS, 1):
         f"{p * 1e3:.1f} ms [{pmin * 1e3:.1f}–{pmax * 1e3:.1f}] vs {q * 1e3:.1f} ms [{qmin * 1e3:.1f}–{qmax * 1e3:.1f}]; "
         f"rounds [{rmin:.2f}–{rmax:.2f}] ×", "≤ 1.3 ×", ratio <= 1.3)
 print(f"  worst tab: {max(ratios):.2f} ×", flush=True)
+
+# 1b. The own race and history views (--race, --history) against the sqlite3 shell running the same
+# queries with the same values, on subjects of the 20-year archive that read the most: the newest
+# archive race with lap times (its class average over 20 years), the day's first race, the horse with
+# the most runs, the jockey with the most rides and the sire with the most runs.
+def archive_subjects():
+    db = sqlite3.connect(os.path.join(archive, "HX.mdb"))
+    one = lambda sql, *args: db.execute(sql, args).fetchone()[0]
+    subjects = [
+        ("race of the archive", ["race", one("SELECT b.レースキー FROM D番組データ b JOIN D成績レースデータ r ON r.レースキー = b.レースキー "
+                                              "WHERE trim(r.ハロンタイム) <> '' ORDER BY b.年月日 DESC, b.レースキー LIMIT 1")]),
+        ("race of the day", ["race", one("SELECT レースキー FROM T番組データ WHERE 年月日 = ? ORDER BY レースキー LIMIT 1", DAY)]),
+        ("horse", ["history", "血統登録番号", one("SELECT 血統登録番号 FROM D成績データ GROUP BY 1 ORDER BY count(*) DESC LIMIT 1")]),
+        ("jockey", ["history", "騎手コード", one("SELECT 騎手コード FROM D成績データ GROUP BY 1 ORDER BY count(*) DESC LIMIT 1"), DAY]),
+        ("sire", ["history", "父馬名", one("SELECT h.父馬名 FROM D成績データ r JOIN T馬基本データ h ON h.血統登録番号 = r.血統登録番号 "
+                                            "GROUP BY 1 ORDER BY count(*) DESC LIMIT 1"), DAY]),
+    ]
+    db.close()
+    return subjects
+
+
+for label, subject in archive_subjects():
+    script = os.path.join(work, f"own_{len(rows)}.sql")
+    with open(script, "w") as f:
+        f.write(run([tool("bench", "own_view_sql"), "HX.mdb"] + subject, archive))
+    mode = ["--race", subject[1]] if subject[0] == "race" else ["--history", subject[1], subject[2]] + (
+        ["--date", subject[3]] if len(subject) > 3 else [])
+    [(p, pmin, pmax), (q, qmin, qmax)], (ratio, rmin, rmax) = paired(
+        [" ".join(shlex.quote(a) for a in [tool("src", "hxtoday")] + mode + ["--format", "tsv"]),
+         f"sqlite3 -tabs HX.mdb '.read {script}'"], archive, PRINT_RUNS)
+    row(f"{mode[0]} {label} ÷ sqlite3", f"{ratio:.2f} ×",
+        f"{p * 1e3:.1f} ms [{pmin * 1e3:.1f}–{pmax * 1e3:.1f}] vs {q * 1e3:.1f} ms [{qmin * 1e3:.1f}–{qmax * 1e3:.1f}]; "
+        f"rounds [{rmin:.2f}–{rmax:.2f}] ×", "≤ 1.2 ×", ratio <= 1.2)
 
 # 2. Every tab's in-process build on the 20-year archive against a one-day database. The builds of
 # the two alternate in one process, a pair a round, and the figure is the median of the rounds'
