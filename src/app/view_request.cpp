@@ -34,6 +34,8 @@ bool IsKnownOption(const std::string& option, const ViewRequestForm& form)
     static const char* const kOptions[] = {"--date", "--course", "--race", "--group", "--name"};
     if (form.acceptsFormat && option == "--format")
         return true;
+    if (form.writesPages && (option == "--out" || option == "--fit"))
+        return true;
     for (const char* name : kOptions) {
         if (option == name)
             return true;
@@ -105,6 +107,24 @@ std::optional<ViewRequest> ParseViewRequest(const std::vector<std::string>& args
         else {
             err << "出力形式（" << format->second << "）が正しくありません（json か tsv）\n";
             return std::nullopt;
+        }
+    }
+    if (form.writesPages) {
+        auto out = options.find("--out");
+        if (out == options.end() || out->second.empty()) {
+            err << "書き出すファイルを --out FILE.pdf で指定してください\n";
+            return std::nullopt;
+        }
+        request.out = out->second;
+        if (auto fit = options.find("--fit"); fit != options.end()) {
+            if (fit->second == "width")
+                request.fit = PrintFit::PageWidth;
+            else if (fit->second == "columns")
+                request.fit = PrintFit::SplitColumns;
+            else {
+                err << "印刷の形（" << fit->second << "）が正しくありません（width か columns）\n";
+                return std::nullopt;
+            }
         }
     }
     if (auto race = options.find("--race"); race != options.end()) {

@@ -231,9 +231,12 @@ bool writeProfileText(const std::string& path, const std::string& section, const
     return doc.save(path);
 }
 
-std::string configHomeFolder()
+namespace {
+
+// An XDG base folder: the variable when it holds an absolute path, else the fallback under home.
+std::string xdgFolder(const char* variable, const char* underHome)
 {
-    const std::string xdg = envOrEmpty("XDG_CONFIG_HOME");
+    const std::string xdg = envOrEmpty(variable);
     if (!xdg.empty() && xdg.front() == '/')
         return xdg;
     std::string home = envOrEmpty("HOME");
@@ -241,7 +244,19 @@ std::string configHomeFolder()
         if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
             home = pw->pw_dir;
     }
-    return home + "/.config";
+    return home + underHome;
+}
+
+} // namespace
+
+std::string configHomeFolder()
+{
+    return xdgFolder("XDG_CONFIG_HOME", "/.config");
+}
+
+std::string dataHomeFolder()
+{
+    return xdgFolder("XDG_DATA_HOME", "/.local/share");
 }
 
 std::string familyFolder()

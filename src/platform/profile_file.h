@@ -72,6 +72,8 @@ bool writeProfileText(const std::string& path, const std::string& section, const
 
 // $XDG_CONFIG_HOME, or ~/.config when it is unset.
 std::string configHomeFolder();
+// $XDG_DATA_HOME, or ~/.local/share when it is unset.
+std::string dataHomeFolder();
 // The family folder holding VELA.INI and registry.reg: $HX_FAMILY_DIR when set, else
 // configHomeFolder() + "/HX".
 std::string familyFolder();

@@ -36,12 +36,12 @@ constexpr BetColumns kTrifectaBets[] = {
     {sc::kTrifectaCombo, sc::kTrifectaPayout},
 };
 
-void AppendBets(std::string& sql, std::span<const BetColumns> bets)
+void AppendBets(std::string& sql, const std::string& alias, std::span<const BetColumns> bets)
 {
     for (const BetColumns& bet : bets) {
         for (std::size_t i = 0; i < bet.selections.size(); ++i) {
             for (const char* column : {bet.selections[i], bet.amounts[i]})
-                sql += ", " + Qualified(kPayoutAlias, column) + " AS " + column;
+                sql += ", " + Qualified(alias, column) + " AS " + column;
         }
     }
 }
@@ -73,16 +73,23 @@ std::optional<PayoutGroups> ProbePayoutGroups(db::Connection& db, const std::str
     return PayoutGroups{*exactaTrio, *trifecta};
 }
 
+std::string PayoutColumns(const std::string& payoutAlias, const PayoutGroups& groups)
+{
+    std::string sql;
+    AppendBets(sql, payoutAlias, kFixedBets);
+    if (groups.exactaTrio)
+        AppendBets(sql, payoutAlias, kExactaTrioBets);
+    if (groups.trifecta)
+        AppendBets(sql, payoutAlias, kTrifectaBets);
+    return sql;
+}
+
 Query PayoutsQuery(const std::string& strTD, const std::string& strDate, const PayoutGroups& groups)
 {
     const std::string key = Qualified(kCardAlias, sc::kRaceKey);
     std::string sql = "SELECT " + key + " AS " + sc::kRaceKey + ", " + CourseColumn(key) + ", " +
                       RaceNumberColumn(key) + ", " + ComposedRaceNameColumn(kCardAlias);
-    AppendBets(sql, kFixedBets);
-    if (groups.exactaTrio)
-        AppendBets(sql, kExactaTrioBets);
-    if (groups.trifecta)
-        AppendBets(sql, kTrifectaBets);
+    sql += PayoutColumns(kPayoutAlias, groups);
     sql += " FROM " + sc::DayTable(strTD, sc::kRaceCard) + " AS " + kCardAlias;
     sql += " LEFT JOIN " + sc::DayTable(strTD, sc::kPayouts) + " AS " + kPayoutAlias + " ON " + key + " = " +
            Qualified(kPayoutAlias, sc::kRaceKey);

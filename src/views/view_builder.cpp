@@ -4,8 +4,8 @@
 #include "db/error_mapping.h"
 #include "db/schema_names.h"
 #include "platform/log_service.h"
-#include "render/grid_binding.h"
 #include "views/day_lists.h"
+#include "views/grid_fill.h"
 #include "views/tab_specs.h"
 
 #include <optional>
@@ -112,22 +112,14 @@ ViewBuildResult BuildView(const Day& day, const std::string& tab, const Favourit
         context.yield();
     // A query that cannot run has been logged by TBOpn. A fault of the statement (a table or column
     // this database lacks) shows as an empty view; an engine failure is a failure of the build.
-    bool ran = false;
-    auto rs = db::TBOpn(db.get(), query->sql, query->params, ran);
-    if (!ran) {
-        ErrorRecord engineError = db->LastError();
-        if (db::IsEngineFailure(engineError.number)) {
-            result.queryFailed = true;
-            result.error = std::move(engineError);
-            return result;
-        }
+    GridFillResult filled = FillGrid(*db, *query, grid, context.render);
+    if (filled.outcome == GridFillOutcome::EngineFailure) {
+        result.queryFailed = true;
+        result.error = std::move(filled.error);
+        return result;
     }
-    if (ran && rs && rs->RecordCount() > 0) {
-        BindResultToGrid(grid, *rs);
-        if (auto renderError = ViewSpreadData("", grid, *rs, false, *db, context.render))
-            return Failed(result, *renderError);
-        grid.FirstVisibleColumn(1);
-    }
+    if (filled.outcome == GridFillOutcome::RenderFailure)
+        return Failed(result, std::move(filled.error));
     result.ok = true;
     return result;
 }
