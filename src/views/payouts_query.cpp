@@ -51,14 +51,8 @@ void AppendBets(std::string& sql, const std::string& alias, std::span<const BetC
 std::optional<bool> TableHasField(db::Connection& db, const std::string& table, const std::string& field,
                                   ErrorRecord& error)
 {
-    // The definitions of a table that does not exist are empty, like those of a table without the field.
-    auto statement = db::Statement::Prepare(db, "SELECT 1 FROM pragma_table_info(?) WHERE name = ?", &error);
-    if (!statement)
-        return std::nullopt;
-    auto rows = statement->Run({db::Value(table), db::Value(field)}, &error);
-    if (!rows)
-        return std::nullopt;
-    return rows->RecordCount() > 0;
+    // A table that does not exist answers like a table without the field.
+    return db.HasColumn(table, field, &error);
 }
 
 std::optional<PayoutGroups> ProbePayoutGroups(db::Connection& db, const std::string& strTD, ErrorRecord& error)

@@ -2,6 +2,7 @@
 
 #include "db/access.h"
 #include "db/error_mapping.h"
+#include "db/read_transaction.h"
 #include "db/schema_names.h"
 #include "platform/log_service.h"
 #include "views/day_lists.h"
@@ -81,6 +82,11 @@ ViewBuildResult BuildView(const Day& day, const std::string& tab, const Favourit
     bool opened = false;
     ErrorRecord openError;
     auto db = db::DBOpn(context.mdbPath, opened, openError);
+    // A build that never returns to an event loop (the command-line modes) reads the day's set,
+    // its rows and the pass's lookups under one lock of the file.
+    std::optional<db::ReadTransaction> oneRead;
+    if (!context.yield && !context.render.yield)
+        oneRead.emplace(db.get());
 
     grid.Visible(false);
     grid.PaintEnabled(false);
