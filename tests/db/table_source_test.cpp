@@ -241,6 +241,39 @@ TEST(AccessReader, Jet3OfCodePage932ReadsAsTheProgramsCp932Conversion)
     EXPECT_TRUE(findTable(*source, "Ums" + cp932ToUtf8("\xe4\x74") + "ze"));
 }
 
+// A table edited after it was written (tools/access_fixtures/MakeEditedMdb.java): of 400 rows,
+// those with N mod 7 = 3 deleted, those with N mod 5 = 1 given a name too long for their place, so
+// that they moved to another page. The deleted rows are gone and the moved ones read, in place.
+TEST(AccessReader, DeletedRowsAreGoneAndMovedRowsReadWhereTheyWere)
+{
+    std::string error;
+    auto source = OpenAccessSource(kAccessDir + "edited-rows.mdb", error);
+    ASSERT_TRUE(source) << error;
+    ReadReport report;
+    const auto rows = readRows(*source, "T騎手マスタ", report);
+    std::vector<std::string> expected, got;
+    for (int n = 0; n < 400; ++n) {
+        if (n % 7 == 3)
+            continue;
+        std::string name = "騎手" + std::to_string(n);
+        if (n % 5 == 1) {
+            std::vector<std::string> characters;
+            while (characters.size() < 250)
+                for (const std::string& c : utf8Characters("長い名前" + std::to_string(n)))
+                    characters.push_back(c);
+            name.clear();
+            for (std::size_t i = 0; i < 250; ++i)
+                name += characters[i];
+        }
+        char code[8];
+        std::snprintf(code, sizeof code, "%05d", n);
+        expected.push_back(std::string(code) + "|" + name + "|" + std::to_string(n % 3) + "|美浦");
+    }
+    for (const auto& row : rows)
+        got.push_back(row[0].ToText() + "|" + row[1].ToText() + "|" + row[2].ToText() + "|" + row[3].ToText());
+    EXPECT_EQ(got, expected);
+}
+
 TEST(AccessReader, DamagedAndForeignFilesAreRefusedWithoutACrash)
 {
     test::TempDir dir;
