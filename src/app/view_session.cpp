@@ -377,6 +377,8 @@ void ViewSession::runBuild()
     m_data.markRead();
     m_rowsFound = 0;
 
+    m_messageStands = false;
+    m_countedRows.reset();
     m_screen.lockForBuild(kBusyText, UsesFavouritesLayout(m_strTab));
     // One pass of the event loop shows the window ready for the build.
     m_screen.yield();
@@ -416,9 +418,12 @@ void ViewSession::runBuild()
     m_builtGeneration = m_grid.generation();
     m_screen.showLastBuilt("最終更新 " + LocalTimeText("%H:%M:%S"));
     // A fill cut short by キャンセル says so until the next build.
-    if (m_grid.RowCount() < m_rowsFound)
-        m_screen.showStatus("中断しました（" + std::to_string(m_grid.RowCount()) + " / " + std::to_string(m_rowsFound) +
-                            " 行）");
+    if (m_grid.RowCount() < m_rowsFound) {
+        say("中断しました（" + std::to_string(m_grid.RowCount()) + " / " + std::to_string(m_rowsFound) + " 行）");
+    } else {
+        m_countedRows = m_grid.RowCount();
+        showRowCount();
+    }
     // A refresh follows the data; it does not pull the window in front of what the user is doing.
     if (!m_refreshing)
         m_screen.bringToFront();
@@ -429,7 +434,38 @@ void ViewSession::showBuildFailure(const ViewBuildResult& result)
     const std::string& reason = result.error.description;
     m_screen.showGridAreaMessage(std::string(kFailureText) + "\n" + reason + "（" + std::to_string(result.error.number) +
                                  "）");
-    m_screen.showStatus("表示できませんでした：" + reason);
+    say("表示できませんでした：" + reason);
+}
+
+std::string RowCountText(int rows, std::optional<int> matchingRows)
+{
+    if (matchingRows)
+        return std::to_string(*matchingRows) + " / " + std::to_string(rows) + " 件";
+    return std::to_string(rows) + " 件";
+}
+
+void ViewSession::say(const std::string& text)
+{
+    m_messageStands = true;
+    m_screen.showStatus(text);
+}
+
+void ViewSession::showRowCount()
+{
+    if (!m_messageStands && m_countedRows)
+        m_screen.showStatus(RowCountText(*m_countedRows, m_findRows));
+}
+
+void ViewSession::messageEnded()
+{
+    m_messageStands = false;
+    showRowCount();
+}
+
+void ViewSession::findMatches(std::optional<int> matchingRows)
+{
+    m_findRows = matchingRows;
+    showRowCount();
 }
 
 // ---- Live refresh and the followed source --------------------------------------------------------
@@ -496,7 +532,7 @@ void ViewSession::followImportSource()
     // applied again to the new rows.
     if (outcome.status == ImportStatus::Imported)
         rebuildKeepingPlace();
-    m_screen.showStatus(outcome.reason);
+    say(outcome.reason);
 }
 
 std::vector<int> ViewSession::identityColumns() const

@@ -134,6 +134,10 @@ public:
     virtual bool busyElsewhere() const = 0;
 };
 
+// The row count the status bar's message field shows after a build: "n 件", or with a find active
+// "n / m 件", n the rows holding a match of the m rows shown.
+std::string RowCountText(int rows, std::optional<int> matchingRows);
+
 class ViewSession {
 public:
     // grid and highlighter: the window's, shown by it; the session builds into them and keeps the
@@ -174,6 +178,14 @@ public:
     bool sprData_Click(int column, int row);
     // Build the view again as asked for by the user (F5): nothing while the list holds no day.
     void viewAgain();
+
+    // ---- The status bar's message field: after a build it says the row count (RowCountText)
+    // unless a message stands there: the session's own (a cut-short fill, a failed build, an
+    // import) until the next build, or the window's (an export, a print), until it ends.
+    void messageShown() { m_messageStands = true; }
+    void messageEnded();
+    // The find bar's matches changed: the rows holding one, or none when no find is active.
+    void findMatches(std::optional<int> matchingRows);
 
     // Builds the selected tab's view for strDate. A request made while a build runs is run once
     // after it; requests made while a change of day refills the lists are covered by its own build.
@@ -233,6 +245,10 @@ private:
     // A filter list filled with "全て" and the items, "全て" chosen; empty when there are none.
     void fillFilterList(FilterList list, const std::vector<std::string>& items);
     void refillNames(db::Connection* db);
+    // A message of the session's own in the status bar, standing until the next build.
+    void say(const std::string& text);
+    // The row count, unless a message stands.
+    void showRowCount();
 
     // Live refresh and the followed source.
     void followImportSource();
@@ -274,6 +290,9 @@ private:
     int m_buildsRun = 0;
     int m_refreshesRun = 0;
     long m_rowsFound = 0;                // rows the last build's query found
+    std::optional<int> m_countedRows;    // the rows of the view built, while its count applies
+    std::optional<int> m_findRows;       // rows holding a match of the active find
+    bool m_messageStands = false;        // a message, not the row count, is in the status bar
     std::uint64_t m_builtGeneration = 0; // the grid's generation when the last build ended
 };
 

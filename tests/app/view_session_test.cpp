@@ -506,6 +506,53 @@ TEST_F(ViewSessionTest, CancelCutsThisFillOnlyAndSaysSo)
     EXPECT_EQ(screen.status, "中断しました（1 / 3 行）");
 }
 
+TEST_F(ViewSessionTest, EveryBuildCountsItsRowsUnlessAMessageStands)
+{
+    EXPECT_EQ(RowCountText(12, std::nullopt), "12 件");
+    EXPECT_EQ(RowCountText(12, 3), "3 / 12 件");
+    EXPECT_EQ(RowCountText(0, 0), "0 / 0 件");
+
+    load();
+    EXPECT_EQ(screen.status, "3 件");
+    session.findMatches(1);
+    EXPECT_EQ(screen.status, "1 / 3 件");
+    session.findMatches(std::nullopt);
+    EXPECT_EQ(screen.status, "3 件");
+
+    // The window's own message (an export, a print) stands until it ends.
+    session.messageShown();
+    screen.status = "「レース一覧」を 20261220.xlsx に出力しました";
+    session.findMatches(2);
+    EXPECT_EQ(screen.status, "「レース一覧」を 20261220.xlsx に出力しました");
+    session.messageEnded();
+    EXPECT_EQ(screen.status, "2 / 3 件");
+    session.findMatches(std::nullopt);
+
+    // The session's own messages stand until the next build.
+    data.duringBuild = [&](ViewContext& context) {
+        context.render.progressMax(3 * 3);
+        session.cmdCancel_Click();
+    };
+    data.rows.resize(1);
+    session.ViewData();
+    session.findMatches(1);
+    EXPECT_EQ(screen.status, "中断しました（1 / 3 行）");
+    data.duringBuild = nullptr;
+    session.ViewData();
+    EXPECT_EQ(screen.status, "1 / 1 件");   // the find stays active across the build
+
+    ViewBuildResult failure;
+    failure.error = {db::kErrLocked, "ロックされています"};
+    data.failures = {failure};
+    session.ViewData();
+    session.findMatches(std::nullopt);
+    EXPECT_EQ(screen.status, "表示できませんでした：ロックされています");
+
+    data.rows.clear();
+    session.ViewData();
+    EXPECT_EQ(screen.status, "0 件");
+}
+
 TEST_F(ViewSessionTest, AFailedBuildSaysWhyAndADamagedFileIsRepairedOnce)
 {
     struct Case {

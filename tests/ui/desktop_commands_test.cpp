@@ -4,6 +4,7 @@
 
 #include "app/help_text.h"
 #include "platform/settings_store.h"
+#include "ui/find_bar.h"
 #include "ui/grid_item_model.h"
 #include "ui/help_dialogs.h"
 #include "ui/main/frm_hx_today.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
@@ -26,6 +28,7 @@
 #include <QTextBrowser>
 
 #include <filesystem>
+#include <set>
 
 namespace hx::test {
 namespace {
@@ -185,6 +188,35 @@ TEST_F(DesktopCommandsTest, SelectAllSelectsEveryCellOfTheGrid)
     for (int c = 1; c <= w->grid().ColumnCount(); ++c)
         shown += w->grid().IsColumnShown(c) ? 1 : 0;
     EXPECT_GE(selected.size(), shown * w->grid().RowCount());
+}
+
+TEST_F(DesktopCommandsTest, TheStatusBarCountsTheRowsAndTheRowsAFindMatches)
+{
+    auto w = open();
+    auto* message = w->findChild<QLabel*>("stbStatus.Panels(1)");
+    const int rows = w->grid().RowCount();
+    ASSERT_GT(rows, 0);
+    EXPECT_EQ(message->text(), QString("%1 件").arg(rows));
+
+    key(*w, Qt::Key_F, Qt::ControlModifier);
+    auto* field = w->findBar()->findChild<QLineEdit*>("txtFind");
+    field->setText("東京");
+    std::set<int> matched;
+    for (const GridPosition& match : w->finder().matches())
+        matched.insert(match.row);
+    ASSERT_GT(matched.size(), 0u);
+    EXPECT_EQ(message->text(), QString("%1 / %2 件").arg(matched.size()).arg(rows));
+    key(*w, Qt::Key_F5);   // a rebuild keeps the find and counts again
+    EXPECT_EQ(message->text(), QString("%1 / %2 件").arg(matched.size()).arg(rows));
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(message->text(), QString("%1 件").arg(rows));
+
+    // A message of its own stands over the count: the export's, until the next build.
+    w->findChild<QAction*>("mnuExcel")->trigger();
+    EXPECT_TRUE(message->text().contains("出力しました")) << message->text().toStdString();
+    w->gridView()->setFocus();
+    key(*w, Qt::Key_F5);
+    EXPECT_EQ(message->text(), QString("%1 件").arg(rows));
 }
 
 TEST_F(DesktopCommandsTest, ZoomScalesTheGridsFontAndWidthsButNotHxIni)

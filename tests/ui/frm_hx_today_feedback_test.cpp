@@ -231,7 +231,7 @@ TEST_F(WindowTest, ACutShortFillSaysSoUntilTheNextBuild)
     ASSERT_LT(shown, 40);
     EXPECT_EQ(StatusText(w), QString("中断しました（%1 / 40 行）").arg(shown));
     w.ViewData();
-    EXPECT_EQ(StatusText(w), QString());
+    EXPECT_EQ(StatusText(w), QString("40 件"));   // the next build's row count takes its place
 }
 
 TEST_F(WindowTest, AnExportSaysWhichSheetWentIntoWhichFile)

@@ -212,6 +212,7 @@ private:
     void moveTab(int step);
     void moveFocusArea(int step);
     void runFind(bool move);
+    void reportFindRows();
     void goToMatch(std::size_t match);
     void applyColumnWidths();
     void columnResizedByUser(int column, int pixels);

@@ -29,6 +29,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 
 namespace hx {
 
@@ -108,6 +109,7 @@ void FrmHXToday::connectKeys()
         m_sprData->showSortArrow(-1, false);
         m_finder.Clear();
         m_findCurrent.reset();
+        m_session.findMatches(std::nullopt);
     });
 }
 
@@ -198,6 +200,7 @@ void FrmHXToday::createFindBar()
     connect(m_findBar, &FindBar::closed, this, [this] {
         m_finder.Find({});
         m_findCurrent.reset();
+        m_session.findMatches(std::nullopt);
         placeGrid();
         showMarks();
         m_sprData->setFocus();
@@ -231,6 +234,7 @@ void FrmHXToday::runFind(bool move)
     const auto& matches = m_finder.Find(m_findBar->text().toStdString());
     m_findCurrent.reset();
     m_findBar->setCount(0, static_cast<int>(matches.size()));
+    reportFindRows();
     if (move) {
         const QModelIndex current = m_sprData->currentIndex();
         const GridPosition from = current.isValid() ? GridPosition{current.column() + 1, current.row() + 1} : GridPosition{};
@@ -238,6 +242,19 @@ void FrmHXToday::runFind(bool move)
             goToMatch(*next);
     }
     showMarks();
+}
+
+// The rows holding a match, for the row count; none while the find text is empty.
+void FrmHXToday::reportFindRows()
+{
+    if (m_findBar->text().isEmpty()) {
+        m_session.findMatches(std::nullopt);
+        return;
+    }
+    std::set<int> rows;
+    for (const GridPosition& match : m_finder.matches())
+        rows.insert(match.row);
+    m_session.findMatches(static_cast<int>(rows.size()));
 }
 
 void FrmHXToday::findNext(bool forward)

@@ -140,12 +140,16 @@ void FrmHXToday::showStatusText(const QString& text, int milliseconds)
         m_statusTimer = new QTimer(this);
         m_statusTimer->setSingleShot(true);
         connect(m_statusTimer, &QTimer::timeout, this, [this] {
-            if (m_panels[0]->text() == m_statusTimer->property("text").toString())
-                m_panels[0]->clear();
+            if (m_panels[0]->text() != m_statusTimer->property("text").toString())
+                return;
+            m_panels[0]->clear();
+            m_session.messageEnded();
         });
     }
     m_statusTimer->stop();
+    // A text given a lifetime is the window's own message: it stands over the row count until then.
     if (milliseconds > 0) {
+        m_session.messageShown();
         m_statusTimer->setProperty("text", text);
         m_statusTimer->start(milliseconds);
     }
