@@ -19,8 +19,8 @@ struct ViewRequest {
     std::vector<std::string> tabs;   // captions, in the order of the tab strip
     Day date;
     PrintFormat format = PrintFormat::Json;
-    FavouriteFilters filters;
-    std::string out;                 // the file a PDF is written to
+    FavouriteFilters filters{};
+    std::string out{};               // the file a PDF is written to
     PrintFit fit = PrintFit::PageWidth;
 };
 

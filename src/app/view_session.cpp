@@ -67,7 +67,7 @@ void ViewSession::Load()
     m_screen.showChosenDay(std::nullopt);
     m_screen.startDayTimer();
 
-    const std::string recorded = m_startDate ? ToSlashed(*m_startDate) : m_data.recordedDay();
+    const std::string recorded = m_startDate ? ToSlashed(*m_startDate) : WithoutWeekday(m_data.recordedDay());
     const auto day = recorded.empty() ? std::nullopt : Day::Parse(recorded);
     if (!recorded.empty() && !day)
         LogFailure(kNotADate, "Form_Load");
@@ -162,7 +162,8 @@ void ViewSession::showNoDayMessage()
 
 void ViewSession::followRecordedDay()
 {
-    const std::string recorded = m_data.recordedDay();
+    // Written with its weekday (as the list shows it) the recorded day still finds its entry.
+    const std::string recorded = WithoutWeekday(m_data.recordedDay());
     if (recorded.empty())
         return;
     const auto day = Day::Parse(recorded);
@@ -184,6 +185,17 @@ void ViewSession::followRecordedDay()
         LogFailure(kNotInList, "timToday_Timer");
 }
 
+void ViewSession::moveToMeetingDay(int step)
+{
+    if (m_building || m_changingDay || !m_chosen || step == 0)
+        return;
+    // The list runs newest first: the next meeting day stands above the chosen one.
+    const std::size_t chosen = *m_chosen;
+    if (step > 0 ? chosen == 0 : chosen + 1 >= m_days.size())
+        return;
+    selectDay(ToSlashed(m_days[step > 0 ? chosen - 1 : chosen + 1]));
+}
+
 // ---- The handlers --------------------------------------------------------------------------------
 
 void ViewSession::fillFilterList(FilterList list, const std::vector<std::string>& items)
@@ -195,8 +207,10 @@ void ViewSession::fillFilterList(FilterList list, const std::vector<std::string>
     m_screen.showFilterList(list, items);
 }
 
-void ViewSession::cmbDate_Click(const std::string& listText)
+void ViewSession::cmbDate_Click(const std::string& shownText)
 {
+    // The list's text as stored: yyyy/mm/dd, whether or not it came with the weekday shown.
+    const std::string listText = WithoutWeekday(shownText);
     const auto at = std::find_if(m_days.begin(), m_days.end(),
                                  [&](const std::string& day) { return ToSlashed(day) == listText; });
     m_chosen = at == m_days.end() ? std::nullopt : std::optional(static_cast<std::size_t>(at - m_days.begin()));

@@ -160,8 +160,12 @@ public:
     // selection that builds the first view, the day timer. The list handlers do not rebuild, and
     // the grid does not take the focus, while it runs.
     void Load();
-    // A day chosen in the date list (its text, yyyy/mm/dd), by the user or by the session itself.
+    // A day chosen in the date list (its text, yyyy/mm/dd, with or without the weekday the list
+    // shows), by the user or by the session itself.
     void cmbDate_Click(const std::string& listText);
+    // The previous (step -1) or next (step 1) meeting day of the date list (Alt+← / Alt+→);
+    // nothing at either end, without a chosen day or while a build runs.
+    void moveToMeetingDay(int step);
     void cmbJo_Click(const std::string& course);
     void cmbGroup_Click(const std::string& group);
     void cmbName_Click(const std::string& name);

@@ -635,6 +635,59 @@ TEST_F(ViewSessionTest, TheTimerFollowsARecordedDayAndReportsOneOutsideTheListOn
     EXPECT_EQ(session.strDate(), "20261227");
 }
 
+// The date list shows the weekday; the day recorded for the sibling programs stays yyyy/mm/dd, and
+// one recorded with the weekday finds its entry as well.
+TEST_F(ViewSessionTest, ARecordedDayWithOrWithoutItsWeekdayFindsItsEntryAndIsRecordedWithout)
+{
+    load("2026/12/20 (日)");
+    ASSERT_EQ(loadBuilds.size(), 1u);
+    EXPECT_EQ(loadBuilds[0].day, kNewDay);
+    EXPECT_EQ(data.recordedWrites.back(), "2026/12/20");
+
+    data.recorded = "2026/12/13 (日)";
+    session.timToday_Timer();
+    ASSERT_EQ(data.builds.size(), 1u);
+    EXPECT_EQ(data.builds[0].day, kOldDay);
+    EXPECT_EQ(screen.chosenDay, std::optional<std::size_t>(1));
+    EXPECT_EQ(data.recordedWrites.back(), "2026/12/13");
+
+    session.cmbDate_Click("2026/12/20 (日)");
+    EXPECT_EQ(session.strDate(), kNewDay);
+    EXPECT_EQ(data.recordedWrites.back(), "2026/12/20");
+    EXPECT_EQ(logOf("cmbDate_Click"), 0u);
+
+    // A weekday that is not the day's is no day.
+    data.recorded = "2026/12/13 (月)";
+    session.timToday_Timer();
+    EXPECT_EQ(session.strDate(), kNewDay);
+    EXPECT_EQ(logOf("timToday_Timer"), 1u);
+}
+
+TEST_F(ViewSessionTest, AltArrowsGoToThePreviousAndNextMeetingDayOfTheList)
+{
+    data.days = {"20261227", kNewDay, kOldDay};
+    data.setOfDay["20261227"] = "T";
+    load();
+    ASSERT_EQ(screen.chosenDay, std::optional<std::size_t>(1));
+    const struct {
+        int step;
+        std::size_t chosen;
+        std::size_t builds;
+    } steps[] = {{-1, 2, 1}, {-1, 2, 1}, {1, 1, 2}, {1, 0, 3}, {1, 0, 3}};
+    for (const auto& s : steps) {
+        session.moveToMeetingDay(s.step);
+        EXPECT_EQ(screen.chosenDay, std::optional<std::size_t>(s.chosen));
+        EXPECT_EQ(data.builds.size(), s.builds);
+        EXPECT_EQ(session.strDate(), data.days[s.chosen]);
+        EXPECT_EQ(data.recorded, ToSlashed(data.days[s.chosen]));
+    }
+    // Not while a build runs (the date bar is locked then).
+    data.duringBuild = [&](ViewContext&) { session.moveToMeetingDay(-1); };
+    session.ViewData();
+    EXPECT_EQ(data.builds.size(), 4u);
+    EXPECT_EQ(session.strDate(), "20261227");
+}
+
 // ---- The every-tab refresh on the demo database ------------------------------------------------
 
 // The demo database copied to a folder of its own, as the program finds it.

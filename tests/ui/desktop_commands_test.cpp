@@ -22,6 +22,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -177,6 +178,54 @@ TEST_F(DesktopCommandsTest, TheKeyboardReachesTheDateBarTheFiltersAndTheGrid)
     EXPECT_EQ(focused(), w->gridView());
     EXPECT_GT(w->gridView()->currentIndex().column(), 0);
     EXPECT_EQ(w->gridView()->currentIndex().row(), 0);
+}
+
+// The date list shows each day with its weekday, Saturdays and Sundays coloured; what is recorded
+// for the sibling programs stays yyyy/mm/dd, and a day recorded with its weekday is found.
+TEST_F(DesktopCommandsTest, TheDateListShowsWeekdaysAndTheKeysGoFromMeetingDayToMeetingDay)
+{
+    recordDay("2026/11/08 (日)");
+    auto w = open();
+    ASSERT_EQ(w->strDate(), "20261108");
+    auto* dates = w->findChild<QComboBox*>("cmbDate");
+    ASSERT_GE(dates->count(), 3);
+    const QRegularExpression shown("^\\d{4}/\\d{2}/\\d{2} \\((.)\\)$");
+    int saturdays = 0, sundays = 0;
+    for (int i = 0; i < dates->count(); ++i) {
+        const auto match = shown.match(dates->itemText(i));
+        ASSERT_TRUE(match.hasMatch()) << dates->itemText(i).toStdString();
+        const QVariant colour = dates->itemData(i, Qt::ForegroundRole);
+        if (match.captured(1) == "土") {
+            ++saturdays;
+            EXPECT_EQ(colour.value<QColor>(), QColor(0, 0, 255));
+        } else if (match.captured(1) == "日") {
+            ++sundays;
+            EXPECT_EQ(colour.value<QColor>(), QColor(255, 0, 0));
+        } else {
+            EXPECT_FALSE(colour.isValid());
+        }
+    }
+    EXPECT_GT(saturdays + sundays, 0);
+    const int chosen = dates->currentIndex();
+    EXPECT_EQ(dates->currentText(), QString("2026/11/08 (日)"));
+    EXPECT_EQ(GetSetting("HXToday", "Today", "Date"), "2026/11/08");
+
+    auto dayOf = [&](int index) { return dates->itemText(index).left(10).remove('/').toStdString(); };
+    key(*w, Qt::Key_Left, Qt::AltModifier);   // the previous meeting day stands below in the list
+    EXPECT_EQ(dates->currentIndex(), chosen + 1);
+    EXPECT_EQ(w->strDate(), dayOf(chosen + 1));
+    EXPECT_EQ(GetSetting("HXToday", "Today", "Date"), dates->itemText(chosen + 1).left(10).toStdString());
+    key(*w, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(w->strDate(), "20261108");
+
+    // The list's own Up and Down.
+    key(*w, Qt::Key_D, Qt::AltModifier);
+    ASSERT_EQ(focused(), dates);
+    key(*w, Qt::Key_Down);
+    EXPECT_EQ(w->strDate(), dayOf(chosen + 1));
+    key(*w, Qt::Key_Up);
+    EXPECT_EQ(w->strDate(), "20261108");
+    EXPECT_EQ(GetSetting("HXToday", "Today", "Date"), "2026/11/08");
 }
 
 TEST_F(DesktopCommandsTest, SelectAllSelectsEveryCellOfTheGrid)

@@ -90,7 +90,7 @@ TEST_F(WindowTest, WithoutARecordedDayTheUserPicksOneAndASiblingsDayIsFollowed)
 
     recordDay("2026/12/20");
     w.timToday_Timer();
-    EXPECT_EQ(dates->currentText(), QString("2026/12/20"));
+    EXPECT_EQ(dates->currentText(), QString("2026/12/20 (日)"));
     EXPECT_EQ(w.strTD(), "T");
 }
 
@@ -123,8 +123,8 @@ TEST_F(WindowTest, DaysAddedWhileRunningJoinTheListAtTheNextRefreshKeepingTheCho
     QStringList items;
     for (int i = 0; i < dates->count(); ++i)
         items << dates->itemText(i);
-    EXPECT_EQ(items, QStringList({"2026/12/27", "2026/12/20", "2026/12/13"}));
-    EXPECT_EQ(dates->currentText(), QString("2026/12/13"));
+    EXPECT_EQ(items, QStringList({"2026/12/27 (日)", "2026/12/20 (日)", "2026/12/13 (日)"}));
+    EXPECT_EQ(dates->currentText(), QString("2026/12/13 (日)"));
     EXPECT_EQ(w.strDate(), kOldDay);
 }
 

@@ -78,6 +78,9 @@ void FrmHXToday::connectKeys()
                 m_tabData->setCurrentIndex(i);
         });
     }
+    // The previous and next meeting day of the date list, as a browser goes back and forth.
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { m_session.moveToMeetingDay(-1); });
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { m_session.moveToMeetingDay(1); });
     shortcut(QKeySequence(Qt::Key_F6), [this] { moveFocusArea(1); });
     shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), [this] { moveFocusArea(-1); });
 

@@ -5,6 +5,8 @@
 #include "ui/grid_item_model.h"
 #include "ui/grid_view.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -56,6 +58,9 @@ void FrmHXToday::lockForBuild(const std::string& statusText, bool favouritesLayo
 
     m_fraOption->setVisible(favouritesLayout);
     placeGrid();
+    // A day stepped to with the date list's own Up and Down keeps the keyboard there, so the next
+    // press steps on; locking the date bar would take the focus from it.
+    m_keepDateFocus = QApplication::focusWidget() == m_cmbDate;
     m_clbMain->setEnabled(false);
     m_tabData->setEnabled(false);
     m_cmdCancel->setEnabled(false);
@@ -163,6 +168,8 @@ void FrmHXToday::showMessage(const std::string& text, const std::string& title, 
 void FrmHXToday::unlockAfterBuild()
 {
     m_clbMain->setEnabled(true);
+    if (m_keepDateFocus)
+        m_cmbDate->setFocus();
     m_tabData->setEnabled(true);
     m_prgbWait->hide();
     unsetCursor();
@@ -182,7 +189,8 @@ void FrmHXToday::hideGrid()
 
 void FrmHXToday::focusGrid()
 {
-    m_sprData->setFocus();
+    if (!m_keepDateFocus)
+        m_sprData->setFocus();
 }
 
 void FrmHXToday::bringToFront()
