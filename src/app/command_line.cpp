@@ -3,6 +3,7 @@
 #include "app/export_mode.h"
 #include "app/headless_start.h"
 #include "app/import_mode.h"
+#include "app/own_view_modes.h"
 #include "app/print_mode.h"
 #include "app/version.h"
 
@@ -41,8 +42,17 @@ constexpr CommandLineMode kModes[] = {
     {"--export", "TAB|all --date YYYYMMDD " HX_VIEW_FILTERS,
      "タブ TAB（all ならすべてのタブ）のシートを、プログラムフォルダにあるその日のブックへ書き出します", true,
      RunExportMode},
-    {"--import", "SOURCE.mdb [--to HX.mdb]",
-     "Access形式かSQLite形式の取り込み元を本プログラムのスキーマで取り込みます（メモ類は残します）", true,
+    {"--race", "KEY [--format json|tsv]",
+     "レースキー KEY のレースを、本プログラムのレースの表示（出馬表・払戻・ハロンタイム・コーナー位置）で標準出力へ書き出します",
+     true, RunRaceMode},
+    {"--history", "KEY VALUE [--name NAME] [--date YYYYMMDD] [--format json|tsv]",
+     "KEY（血統登録番号・騎手コード・調教師コード・父馬名・母馬名・母父馬名・馬主名・生産者名）が VALUE の馬や人の"
+     "成績を、本プログラムの履歴の表示で標準出力へ書き出します（--date はその日の出走を示す日、既定は記録された日）",
+     true, RunHistoryMode},
+    {"--import", "SOURCE.mdb [--to HX.mdb] [--salvage]",
+     "Access形式かSQLite形式の取り込み元を本プログラムのスキーマで取り込みます（メモ類は残します。"
+     "--salvage は読み込めない表を除いて取り込みます）",
+     true,
      RunImportMode},
     {"--pdf", "TAB --date YYYYMMDD --out FILE.pdf [--fit width|columns] " HX_VIEW_FILTERS,
      "タブ TAB の印刷ページを PDF に書き出します（幅に合わせて縮小か、列で分けて固定列を繰り返すか）。"

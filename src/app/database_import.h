@@ -22,19 +22,21 @@ struct ImportRequest {
     std::string source;
     std::string target;
     std::string work;               // the new file beside the target; empty: target + ".import"
-    db::ImportProgress progress;    // before each table
+    db::ImportProgress progress;    // while the source is read; false cancels
     // Asked once the new file is whole, before it replaces the target: false (the source changed
     // while it was read) leaves the target as it was. None: always true.
     std::function<bool()> sourceUnchanged;
     // Called with the target's write lock held and its notes read, just before the new content
     // goes in (a test holds the import there).
     std::function<void()> beforeReplacing;
+    bool salvage = false;   // leave out tables that cannot be read (they keep the target's rows)
 };
 
 struct ImportOutcome {
     ImportStatus status = ImportStatus::Failed;
     std::string reason;               // one line: what was done, or why not
     std::vector<std::string> lines;   // the report: per table, what it lacked, the notes
+    std::vector<std::string> skipped; // the tables a salvage left out
     NoteCounts notes;
     bool ok() const { return status == ImportStatus::Imported || status == ImportStatus::Unchanged; }
 };
@@ -53,7 +55,9 @@ ImportOutcome ImportDatabase(const ImportRequest& request);
 // itself, in another format). Used by the compaction of an Access-format HX.mdb.
 ImportOutcome BuildImportedFile(const std::string& source, const std::string& work, const db::ImportProgress& progress);
 
-// Installs BuildImportedFile as the compaction's conversion of an Access-format database.
+// Installs BuildImportedFile as the compaction's conversion of an Access-format database, telling
+// its progress to the progress set by SetConversionProgress (standard error until one is set).
 void InstallAccessConversion();
+void SetConversionProgress(db::ImportProgress progress);
 
 } // namespace hx

@@ -78,6 +78,7 @@ const std::vector<std::string>& UserSectionTitles()
         "Menus and keys",
         "Installing",
         "Files at run time",
+        "The race and history windows",
         "Command-line modes",
         "Coming from Windows: your own HX.mdb",
         "Demo database",

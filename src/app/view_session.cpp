@@ -534,9 +534,11 @@ void ViewSession::followImportSource()
         const ScopedFlag importing(m_building);
         ImportRequest request;
         request.source = m_followedSource->path();
-        request.progress = [this](const std::string& table, int done, int total) {
-            m_screen.showStatus("取り込み中 " + std::to_string(done + 1) + "/" + std::to_string(total) + " " + table);
+        request.progress = [this](const db::ImportProgressInfo& info) {
+            if (!info.finished)
+                m_screen.showStatus("取り込み中 " + db::ImportProgressText(info));
             m_screen.yield();
+            return true;
         };
         request.sourceUnchanged = [this] { return m_followedSource->StillAsPolled(); };
         outcome = m_data.importDatabase(std::move(request));

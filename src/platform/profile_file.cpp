@@ -180,10 +180,9 @@ bool ProfileDocument::save(const std::string& path) const
     return ReplaceFileContents(path, bytes());
 }
 
-std::string readProfileText(const std::string& path, const std::string& section, const std::string& key,
+std::string readProfileText(const ProfileDocument& doc, const std::string& section, const std::string& key,
                             const std::string& defaultValue)
 {
-    const auto doc = ProfileDocument::load(path, ProfileEncoding::Cp932);
     const auto raw = doc.rawValue(section, key);
     if (!raw)
         return cutUtf8(defaultValue, kProfileTextLimit);
@@ -192,10 +191,9 @@ std::string readProfileText(const std::string& path, const std::string& section,
     return cp932ToUtf8(std::string_view(*raw).substr(0, kProfileTextLimit));
 }
 
-std::int32_t readProfileInt(const std::string& path, const std::string& section, const std::string& key,
+std::int32_t readProfileInt(const ProfileDocument& doc, const std::string& section, const std::string& key,
                             std::int32_t defaultValue)
 {
-    const auto doc = ProfileDocument::load(path, ProfileEncoding::Cp932);
     const auto raw = doc.rawValue(section, key);
     if (!raw)
         return defaultValue;
@@ -217,10 +215,28 @@ std::int32_t readProfileInt(const std::string& path, const std::string& section,
     return static_cast<std::int32_t>(n);
 }
 
+bool readProfileFlag(const ProfileDocument& doc, const std::string& section, const std::string& key,
+                     const std::string& defaultValue)
+{
+    return readProfileText(doc, section, key, defaultValue) == "ON";
+}
+
+std::string readProfileText(const std::string& path, const std::string& section, const std::string& key,
+                            const std::string& defaultValue)
+{
+    return readProfileText(ProfileDocument::load(path, ProfileEncoding::Cp932), section, key, defaultValue);
+}
+
+std::int32_t readProfileInt(const std::string& path, const std::string& section, const std::string& key,
+                            std::int32_t defaultValue)
+{
+    return readProfileInt(ProfileDocument::load(path, ProfileEncoding::Cp932), section, key, defaultValue);
+}
+
 bool readProfileFlag(const std::string& path, const std::string& section, const std::string& key,
                      const std::string& defaultValue)
 {
-    return readProfileText(path, section, key, defaultValue) == "ON";
+    return readProfileFlag(ProfileDocument::load(path, ProfileEncoding::Cp932), section, key, defaultValue);
 }
 
 bool writeProfileText(const std::string& path, const std::string& section, const std::string& key,

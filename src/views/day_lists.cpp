@@ -37,7 +37,8 @@ std::optional<bool> RaceCardHoldsDay(db::Connection* db, const std::string& pref
         return std::nullopt;
     }
     const std::string table = s::DayTable(prefix, s::kRaceCard);
-    const std::string sql = std::string("SELECT * FROM ") + table + " WHERE " + s::kDate + " = ? LIMIT 1";
+    // Whether a row exists is all the test needs: the date index answers it without the table.
+    const std::string sql = std::string("SELECT 1 FROM ") + table + " WHERE " + s::kDate + " = ? LIMIT 1";
     bool ok = false;
     auto rs = db::TBOpn(db, sql, {day.digits()}, ok);
     if (!ok || !rs) {

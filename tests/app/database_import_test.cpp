@@ -144,6 +144,23 @@ TEST_F(DatabaseImportTest, EveryNoteOfTheTargetSurvivesByItsChangeDate)
     EXPECT_FALSE(fs::exists(target + ".import"));
 }
 
+// A source whose rows are the target's, but one of them twice where the target has another twice,
+// is a change: the rows are compared with how often each occurs.
+TEST_F(DatabaseImportTest, OnlyTheSameRowsAsOftenAreUnchanged)
+{
+    const std::string source = copyDemo("source.mdb");
+    const std::string target = copyDemo("HX.mdb");
+    test::execOn(target, "INSERT INTO C場 SELECT * FROM C場 WHERE rowid = 1;");
+    test::execOn(source, "INSERT INTO C場 SELECT * FROM C場 WHERE rowid = 2;");
+    ImportRequest request;
+    request.source = source;
+    request.target = target;
+    const ImportOutcome outcome = ImportDatabase(request);
+    EXPECT_EQ(outcome.status, ImportStatus::Imported) << outcome.reason;
+    EXPECT_EQ(scalar(target, "SELECT count(*) FROM C場 WHERE 場コード = (SELECT 場コード FROM C場 WHERE rowid = 2)"), "2");
+    EXPECT_EQ(ImportDatabase(request).status, ImportStatus::Unchanged);
+}
+
 TEST_F(DatabaseImportTest, TheCommandRefusesASourceWithoutTheProgramsTablesAndLeavesTheTarget)
 {
     const std::string target = copyDemo("HX.mdb");

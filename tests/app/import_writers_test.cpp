@@ -134,6 +134,8 @@ TEST_F(ImportWritersTest, ANoteWrittenWhileTheImportHoldsItsNewContentIsKept)
     ASSERT_EQ(s_keys.size(), 8u);
     NoteWriter early(target);
     ASSERT_EQ(early.write(s_keys[0], "前から"), SQLITE_DONE);
+    // A target the source changes (else the import leaves it alone as unchanged).
+    test::execOn(target, "UPDATE C場 SET 場 = '前の場' WHERE rowid = 1");
 
     NoteWriter sibling(target);
     int siblingResult = 0;

@@ -48,6 +48,7 @@ class DateListModel;
 class FindBar;
 class GridItemModel;
 class GridView;
+class OwnViewers;
 
 // The program's main window: the date bar, the fifteen tabs, the favourites filters, the grid and
 // the busy state around a view build. Every control carries its name as its objectName. What the
@@ -103,6 +104,8 @@ public:
     QAction* mnuCheckUma() const { return m_mnuCheckUma; }
     QAction* mnuEditCheck() const { return m_mnuEditCheck; }
     QAction* mnuExcel() const { return m_mnuExcel; }
+    // Where a double click goes: the family's viewers or the program's own race and history windows.
+    OwnViewers& ownViewers() const { return *m_ownViewers; }
     // Shows the grid as it now stands after a change made outside a build (a sort, a mark).
     void refreshGridView();
 
@@ -138,7 +141,7 @@ public:
     // 表示 → 列幅を元に戻す: the tab's columns get their designed widths again.
     void mnuResetWidths_Click();
     // How the annotation dialogs are shown (tests drive them; the default runs them modally).
-    void setAnnotationDialogRunner(AnnotationDialogRunner run) { m_runDialog = std::move(run); }
+    void setAnnotationDialogRunner(AnnotationDialogRunner run);
 
     // ファイル → 印刷… (Qt's print dialog: a printer or a PDF file, and the fit) and
     // 印刷プレビュー…; both print printJob().
@@ -290,6 +293,7 @@ private:
     int m_yieldCountdown = 0;
     QElapsedTimer m_yieldClock;
     AnnotationDialogRunner m_runDialog;
+    OwnViewers* m_ownViewers = nullptr;
     GridFinder m_finder;
     std::optional<std::size_t> m_findCurrent;
     bool m_applyingWidths = false;
