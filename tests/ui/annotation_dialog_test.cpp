@@ -431,6 +431,15 @@ TEST_F(AnnotationWindowTest, RightClickOnARaceNameOpensTheRaceDialogAndASaveRebu
     EXPECT_EQ(w.buildsRun(), builds + 1);
     EXPECT_EQ(db->race("D番組データ", key).tag, Stored("勝負"));
     EXPECT_EQ(w.grid().ReadCell(ColumnOf(w, "チェック"), 2), "勝負");
+    // The mark and the current cell stay on the saved race, and the keys go on from there.
+    ASSERT_TRUE(w.highlighter().MarkedRow());
+    EXPECT_EQ(w.grid().ReadCell(ColumnOf(w, "レースキー"), *w.highlighter().MarkedRow()), key);
+    EXPECT_EQ(w.highlighter().MarkedCellColumn(), raceName);
+    EXPECT_EQ(w.gridView()->currentIndex(), w.gridItemModel().index(1, raceName - 1));
+    w.gridView()->setFocus();
+    QTest::keyClick(w.gridView(), Qt::Key_Up);
+    EXPECT_EQ(w.gridView()->currentIndex(), w.gridItemModel().index(0, raceName - 1));
+    EXPECT_EQ(w.highlighter().MarkedRow(), 1);
 }
 
 TEST_F(AnnotationWindowTest, RightClickOnAnotherColumnMarksTheRowWithoutAMenu)

@@ -132,8 +132,63 @@ TEST_F(GridDailyUseTest, CountsSortByNumberBothWaysWithTheArrowOnTheColumn)
     EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end())) << "ascending";
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
 
-    key(*w, Qt::Key_F5);   // a new view is not sorted: no arrow
+    key(*w, Qt::Key_F5);   // the view built again keeps the tab's sort and its arrow
+    sorted = counts();
+    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), count - 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    // Another tab has its own sort (none); back on this one, its sort is there again.
+    auto* tabs = w->findChild<QTabBar*>("tabData");
+    tabs->setCurrentIndex(tabs->currentIndex() + 1);
     EXPECT_FALSE(header->isSortIndicatorShown());
+    tabs->setCurrentIndex(tabs->currentIndex() - 1);
+    sorted = counts();
+    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    clickHeader(*w, count);   // the next click reverses it
+    sorted = counts();
+    EXPECT_TRUE(std::is_sorted(sorted.rbegin(), sorted.rend()));
+}
+
+// Nothing is marked and no cell is current until the user clicks or presses a key in the grid: not
+// by a build, a tab click or the grid taking the focus; a refresh keeps what the user marked.
+TEST_F(GridDailyUseTest, TheMarkAndTheCurrentCellComeOnlyFromTheUser)
+{
+    auto w = open("レース一覧");
+    auto nothingMarked = [&] {
+        EXPECT_FALSE(w->highlighter().MarkedRow());
+        EXPECT_FALSE(w->gridView()->currentIndex().isValid());
+        for (int r = 1; r <= w->grid().RowCount(); ++r)
+            for (int c = 1; c <= w->grid().ColumnCount(); ++c)
+                ASSERT_NE(w->grid().Cell(c, r).back, kMarkColour) << c << "," << r;
+    };
+    ASSERT_TRUE(w->gridView()->hasFocus());
+    nothingMarked();
+    auto* tabs = w->findChild<QTabBar*>("tabData");
+    tabs->setCurrentIndex(1);
+    ASSERT_EQ(w->strTab(), "注目馬");
+    ASSERT_TRUE(w->gridView()->hasFocus());
+    nothingMarked();
+    w->findChild<QWidget*>("cmbDate")->setFocus();
+    w->gridView()->setFocus(Qt::TabFocusReason);
+    nothingMarked();
+
+    // The first key makes the first cell current and marks its row.
+    key(*w, Qt::Key_Down);
+    const QModelIndex first = w->gridView()->currentIndex();
+    ASSERT_TRUE(first.isValid());
+    EXPECT_EQ(first.row(), 0);
+    EXPECT_EQ(w->highlighter().MarkedRow(), 1);
+    key(*w, Qt::Key_Down);
+    EXPECT_EQ(w->highlighter().MarkedRow(), 2);
+
+    // A refresh keeps the mark and the current cell the user made.
+    w->rebuildKeepingPlace();
+    EXPECT_EQ(w->highlighter().MarkedRow(), 2);
+    EXPECT_EQ(w->gridView()->currentIndex(), first.sibling(1, first.column()));
 }
 
 TEST_F(GridDailyUseTest, FurlongHeadersBreakAtTheirDesignedBreaksAndHeadersAndCutCellsShowTheirTextAsTooltips)
@@ -480,11 +535,9 @@ TEST_F(GridDailyUseTest, TheMarkedRowKeepsATagsColours)
 {
     auto w = open("注目馬");
     // A row with a cell of its own back colour (a tag's colours).
-    // The row marked when the grid took the focus is passed over: its colours are the mark's.
-    const int marked = w->grid().CursorRow();
     int row = 0, column = 0;
     for (int r = 1; r <= w->grid().RowCount() && !row; ++r)
-        for (int c = 1; c <= w->grid().ColumnCount() && !row && r != marked; ++c)
+        for (int c = 1; c <= w->grid().ColumnCount() && !row; ++c)
             if (w->grid().IsColumnShown(c) && w->grid().Cell(c, r).back != kWhite) {
                 row = r;
                 column = c;

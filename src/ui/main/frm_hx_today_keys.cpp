@@ -92,11 +92,12 @@ void FrmHXToday::connectKeys()
     m_sprData->installEventFilter(
         new KeyFilter(this, [this](const QKeyEvent& key) { return gridKeyPress(key.key(), key.modifiers()); }));
 
-    // A drag or Shift+click selects a block; the current cell, moved by mouse or keys, marks its row.
+    // A drag or Shift+click selects a block; the current cell, moved by mouse, keys or find, marks
+    // its row.
     m_sprData->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_sprData->syncFrozenColumns();
-    connect(m_sprData->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
-        if (index.isValid() && !m_gridModel->rebuilding())
+    connect(m_sprData, &GridView::currentCellMoved, this, [this](const QModelIndex& index) {
+        if (!m_gridModel->rebuilding())
             sprData_Click(index.column() + 1, index.row() + 1);
     });
 
