@@ -571,8 +571,9 @@ TEST_F(ViewSessionTest, ARebuildKeepsTheMarkAndTheCurrentCellOnTheirRow)
         ASSERT_TRUE(h.MarkedRow());
         EXPECT_EQ(g.ReadCell(1, *h.MarkedRow()), "02");
         EXPECT_EQ(one.currentCell(), (GridPosition{3, row}));
-        if (c.builds)
+        if (c.builds) {
             EXPECT_EQ(s.current, (GridPosition{3, 1}));
+        }
         EXPECT_EQ(s.scroll.vertical, 7);
         EXPECT_EQ(s.scroll.horizontal, 3);
     }

@@ -473,9 +473,24 @@ TEST_F(GridDailyUseTest, FindGoesThroughMatchesBothWaysWithWrapAcrossScriptsAndW
     EXPECT_EQ(current(), matches.back());
     EXPECT_EQ(w->grid().CursorRow(), matches.back().row);   // the mark follows the match
 
+    // Half-width katakana find the same cells, a sound mark joined to its kana.
+    const std::vector<GridPosition> found = matches;
+    field->setText("ｻﾗ系2歳");
+    EXPECT_EQ(w->finder().matches(), found);
+    field->setText("ﾊﾝﾃﾞ");
+    EXPECT_FALSE(w->finder().matches().empty());
+    for (const GridPosition& at : w->finder().matches())
+        EXPECT_NE(w->grid().DisplayText(at.column, at.row).find("ハンデ"), std::string::npos);
+
+    EXPECT_FALSE(bar->missed());
     field->setText("ＺＺＺ存在しない");
     EXPECT_TRUE(w->finder().matches().empty());
-    EXPECT_EQ(bar->countText(), QString("0 / 0"));
+    EXPECT_EQ(bar->countText(), QString("見つかりません"));
+    EXPECT_TRUE(bar->missed());
+    EXPECT_NE(field->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+    field->setText("");
+    EXPECT_TRUE(bar->countText().isEmpty());
+    EXPECT_FALSE(bar->missed());
 
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_FALSE(bar->isVisible());
