@@ -416,8 +416,11 @@ TEST_F(GridDailyUseTest, KeyboardMovesTheCurrentCellWithTheMarkAndDrivesTheWindo
         {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
         {"Ctrl+PgDn", Qt::Key_PageDown, Qt::ControlModifier, 2},
         {"Ctrl+PgUp", Qt::Key_PageUp, Qt::ControlModifier, 1},
-        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
-        {"Ctrl+Shift+Tab wraps", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 14},
+        // As X sends Ctrl+Shift+Tab (Backtab with Shift), and as other systems send it.
+        {"Ctrl+Shift+Tab as Backtab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+        {"Ctrl+Shift+Tab as Backtab wraps", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 14},
+        {"Ctrl+Shift+Tab as Tab", Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 13},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 14},
         {"Ctrl+Tab wraps", Qt::Key_Tab, Qt::ControlModifier, 0},
         {"Alt+4", Qt::Key_4, Qt::AltModifier, 3},
         {"Alt+1", Qt::Key_1, Qt::AltModifier, 0},

@@ -70,10 +70,17 @@ void FrmHXToday::connectKeys()
     shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { findNext(false); });
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
         shortcut(keys, [this] { moveTab(1); });
-    for (const QKeySequence& keys :
-         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
-          QKeySequence(Qt::CTRL | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
-        shortcut(keys, [this] { moveTab(-1); });
+    // Shift+Tab comes from X as Backtab with Shift; the key map offers it as Ctrl+Shift+Tab and as
+    // Ctrl+Backtab, and two shortcuts matching one press are ambiguous, so neither would run. Ctrl+
+    // Backtab is left out, and an ambiguous press of these keys still moves one tab back.
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                     QKeySequence(Qt::CTRL | Qt::Key_PageUp)}) {
+        auto* back = new QShortcut(keys, this);
+        back->setContext(Qt::WindowShortcut);
+        connect(back, &QShortcut::activated, this, [this] { moveTab(-1); });
+        connect(back, &QShortcut::activatedAmbiguously, this, [this] { moveTab(-1); });
+    }
     for (int i = 0; i < 9; ++i) {
         shortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i)), [this, i] {
             if (m_tabData->isEnabled() && i < m_tabData->count())
