@@ -24,13 +24,6 @@ constexpr int kProgressRepaintMs = 50;
 constexpr int kExportDoneShownMs = 8000;
 constexpr int kViewerFailureShownMs = 10000;
 
-// The viewer a hand-off starts, by the name the family gives the program.
-QString ViewerName(HandoffViewer viewer)
-{
-    return QString::fromUtf8(viewer == HandoffViewer::Race ? kRaceViewerProgram : kHistoryViewerProgram)
-        .remove(QStringLiteral(".exe"));
-}
-
 } // namespace
 
 void FrmHXToday::connectOutputCommands()
@@ -92,9 +85,7 @@ void FrmHXToday::sprData_DblClick(int column, int row)
     // Logged by the hand-off itself; the user is told which viewer did not come up.
     const HandoffResult result = HandOffToViewer(m_grid, m_highlighter, column, row);
     if (result.outcome == HandoffOutcome::Failed)
-        showStatusText(QString::fromUtf8("%1 を起動できませんでした（%2）")
-                           .arg(ViewerName(result.viewer), QString::fromStdString(result.error.description)),
-                       kViewerFailureShownMs);
+        showStatusText(QString::fromStdString(HandoffFailureText(result)), kViewerFailureShownMs);
 }
 
 } // namespace hx
