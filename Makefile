@@ -14,7 +14,7 @@ JOBS      ?= $(shell nproc)
 PACKAGES  := g++ make cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libzip-dev \
              libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic sqlite3 \
              python3 python3-openpyxl hyperfine time mdbtools mdbtools-dev desktop-file-utils appstream lintian man-db \
-             clang libclang-rt-14-dev qt6-translations-l10n
+             clang libclang-rt-14-dev qt6-translations-l10n poppler-utils
 SUDO      := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 PREFIX    ?= /usr/local
@@ -34,16 +34,16 @@ deps:
 	fi
 
 configure: deps
-	@[ -f $(BUILD_DIR)/build.ninja ] || cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@[ -f "$(BUILD_DIR)/build.ninja" ] || cmake -S . -B "$(BUILD_DIR)" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: configure
-	cmake --build $(BUILD_DIR)
+	cmake --build "$(BUILD_DIR)"
 
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j$$(nproc)
+	cd "$(BUILD_DIR)" && ctest --output-on-failure -j$$(nproc)
 
 bench: build
-	python3 bench/run_bench.py $(BUILD_DIR)
+	python3 bench/run_bench.py "$(BUILD_DIR)"
 
 # Halt on the first report of either sanitizer (leaks included). The suite runs clean without
 # suppressions, the uninstrumented Qt libraries of the window tests too.

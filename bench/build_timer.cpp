@@ -25,8 +25,13 @@ std::optional<double> TimedBuild(const std::string& folder, const char* tab, con
     hx::program().strMdbPath = folder + "HX.mdb";
     hx::logService().ProgramFolder(folder);
     hx::GridModel grid;
+    const auto day = hx::Day::FromDigits(date);
+    if (!day) {
+        std::cerr << date << ": not a day\n";
+        return std::nullopt;
+    }
     const auto start = std::chrono::steady_clock::now();
-    const hx::ViewBuildResult result = hx::BuildView(date, tab, {}, grid, hx::ProgramViewContext());
+    const hx::ViewBuildResult result = hx::BuildView(*day, tab, {}, grid, hx::ProgramViewContext());
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     if (!result.ok) {
         std::cerr << folder << ": the build failed: " << result.error.description << '\n';

@@ -1,5 +1,9 @@
 // Renders a 20,000-row, 30-column result headlessly: cells per second of the rendering pass, with
-// its per-row lookups against a real database file.
+// its per-row lookups against a real database file, and the floor under it: the same cells' final
+// texts written into a grid of the same size without any rule.
+//   render_bench [Google Benchmark options]
+//   render_bench --paired ROUNDS   the pass and the floor in turn, a pair a round (after one warm-up
+//                                  round): "cells N", then "PASS_MS FLOOR_MS" a round
 #include "app/program_state.h"
 #include "db/access.h"
 #include "db/schema_sql.h"
@@ -9,9 +13,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <unistd.h>
+#include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -81,29 +89,137 @@ hx::db::ResultSet MakeResult()
     return hx::db::ResultSet(std::move(columns), std::move(rows), false);
 }
 
+// The pass over a freshly bound grid; false when it failed.
+bool RenderOnce(BenchFolder& folder, hx::db::ResultSet& data, hx::GridModel& grid)
+{
+    hx::RenderContext context;
+    const auto failure = hx::ViewSpreadData("", grid, data, false, *folder.db, context);
+    return !failure && grid.Visible();
+}
+
+void Bind(hx::GridModel& grid, const hx::db::ResultSet& data)
+{
+    hx::BindResultToGrid(grid, data);
+    grid.Visible(false);
+    grid.PaintEnabled(false);
+}
+
+// The texts a pass leaves in the grid, row by row (the header row first).
+using Texts = std::vector<std::vector<std::string>>;
+
+Texts TextsOf(const hx::GridModel& grid)
+{
+    Texts texts;
+    for (int row = 0; row <= grid.RowCount(); ++row) {
+        auto& line = texts.emplace_back();
+        for (int column = 1; column <= grid.ColumnCount(); ++column)
+            line.push_back(grid.ReadCell(column, row));
+    }
+    return texts;
+}
+
+// An empty grid of the rendered grid's size.
+void Clear(hx::GridModel& grid, const Texts& texts)
+{
+    grid.RowCount(0);
+    grid.ColumnCount(0);
+    grid.ColumnCount(static_cast<int>(texts.front().size()));
+    grid.RowCount(static_cast<int>(texts.size()) - 1);
+}
+
+void WriteTexts(hx::GridModel& grid, const Texts& texts)
+{
+    for (std::size_t row = 0; row < texts.size(); ++row) {
+        for (std::size_t column = 0; column < texts[row].size(); ++column)
+            grid.WriteCell(static_cast<int>(column) + 1, static_cast<int>(row), texts[row][column]);
+    }
+}
+
 void BM_RenderPass(benchmark::State& state)
 {
     BenchFolder folder;
     hx::db::ResultSet data = MakeResult();
     hx::GridModel grid;
-    hx::RenderContext context;
     for (auto _ : state) {
         state.PauseTiming();
-        hx::BindResultToGrid(grid, data);
-        grid.Visible(false);
-        grid.PaintEnabled(false);
+        Bind(grid, data);
         state.ResumeTiming();
-        auto failure = hx::ViewSpreadData("", grid, data, false, *folder.db, context);
-        benchmark::DoNotOptimize(failure);
-        if (failure || !grid.Visible())
+        if (!RenderOnce(folder, data, grid))
             state.SkipWithError("the pass failed");
     }
     state.counters["cells"] = benchmark::Counter(static_cast<double>(kRows) * data.FieldCount(),
                                                  benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The floor: the rendered texts written into an empty grid of the same size.
+void BM_WriteTexts(benchmark::State& state)
+{
+    BenchFolder folder;
+    hx::db::ResultSet data = MakeResult();
+    hx::GridModel grid;
+    Bind(grid, data);
+    if (!RenderOnce(folder, data, grid)) {
+        state.SkipWithError("the pass failed");
+        return;
+    }
+    const Texts texts = TextsOf(grid);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Clear(grid, texts);
+        state.ResumeTiming();
+        WriteTexts(grid, texts);
+    }
+    state.counters["cells"] = benchmark::Counter(static_cast<double>(kRows) * data.FieldCount(),
+                                                 benchmark::Counter::kIsIterationInvariantRate);
+}
+
 BENCHMARK(BM_RenderPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteTexts)->Unit(benchmark::kMillisecond);
+
+template <typename Work>
+double Milliseconds(Work work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+int Paired(int rounds)
+{
+    BenchFolder folder;
+    hx::db::ResultSet data = MakeResult();
+    hx::GridModel grid;
+    Bind(grid, data);
+    if (!RenderOnce(folder, data, grid)) {
+        std::cerr << "the pass failed\n";
+        return 1;
+    }
+    const Texts texts = TextsOf(grid);
+    std::cout << "cells " << kRows * data.FieldCount() << '\n';
+    for (int round = -1; round < rounds; ++round) {
+        Bind(grid, data);
+        bool rendered = true;
+        const double pass = Milliseconds([&] { rendered = RenderOnce(folder, data, grid); });
+        Clear(grid, texts);
+        const double floor = Milliseconds([&] { WriteTexts(grid, texts); });
+        if (!rendered) {
+            std::cerr << "the pass failed\n";
+            return 1;
+        }
+        if (round >= 0)
+            std::cout << pass << ' ' << floor << '\n';
+    }
+    return 0;
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--paired") == 0)
+        return Paired(std::atoi(argv[2]));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

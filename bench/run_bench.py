@@ -1,13 +1,24 @@
 #!/usr/bin/env python3
 """make bench: the speed and memory figures of HXToday, each a ratio against a reference measured
 in the same run (the sqlite3 shell on the same SQL and file, a bare Qt table window, the same build
-headless or on a one-day database). Every figure is the median of several runs, min and max beside.
+headless or on a one-day database, the same texts written into the grid without any rule).
 
-    bench/run_bench.py BUILD_DIR        (the demo databases are made once and kept in BUILD_DIR/bench_data)
+    bench/run_bench.py BUILD_DIR [FIGURE...]
+        the demo databases are made once and kept in BUILD_DIR/bench_data; FIGURE names the figures
+        to run (the functions below, e.g. print_of_no_day), all of them when none is named
+
+The two sides of a ratio run in turn, a pair a round, and a ratio is the median of the rounds'
+ratios, so that a load that moves between rounds reaches both sides alike; the median, min and max
+of each side stand beside it. Every row has a goal; the run ends with the table and exits 1 when a
+row misses its goal, naming the rows.
+
+A figure is a function marked @figure: it measures and adds its rows with row(); the figures run in
+the order they stand in this file. Add a figure by writing one more such function.
 """
 import hashlib
 import json
 import os
+import shlex
 import shutil
 import sqlite3
 import statistics
@@ -16,24 +27,129 @@ import sys
 import tempfile
 
 DAY = "20261220"
-RUNS = 10
+NO_DAY = "19990101"   # a day no table set holds
+RUNS = 10             # rounds of a figure of whole processes lasting tens of milliseconds
+PRINT_RUNS = 30       # rounds of a figure of prints, which last a few milliseconds
+BUILD_ROUNDS = 30     # rounds of an in-process build figure
+ARCHIVE_YEARS = (1, 5, 20)
 TABS = ["レース一覧", "注目馬", "本日のお気に入り", "騎手", "調教師", "父", "母", "母父", "馬主", "生産者",
         "BB", "払戻情報", "優勝馬", "ハロンタイム", "コーナー位置"]
 
-build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
-tool = lambda *path: os.path.join(build, *path)
-data = tool("bench_data")
-work = tempfile.mkdtemp(prefix="hx-bench-")
-env = dict(os.environ, HX_FAMILY_DIR=os.path.join(work, "family"), XDG_CONFIG_HOME=os.path.join(work, "config"),
-           XDG_RUNTIME_DIR=os.path.join(work, "runtime"), QT_QPA_PLATFORM="offscreen")
-for name in ("family", "config", "runtime"):
-    os.makedirs(os.path.join(work, name), mode=0o700, exist_ok=True)
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+# ---------------------------------------------------------------------------------------------
+# Rows and goals
+
+class Goal:
+    """A bound on a figure: at most or at least a value, written as the table shows it."""
+
+    def __init__(self, bound, at_most=True, unit="×"):
+        self.bound, self.at_most, self.unit = bound, at_most, unit
+
+    def met(self, value):
+        return value <= self.bound if self.at_most else value >= self.bound
+
+    def __str__(self):
+        return f"{'≤' if self.at_most else '≥'} {self.bound:g} {self.unit}"
+
+
+def at_most(bound, unit="×"):
+    return Goal(bound, True, unit)
+
+
+def at_least(bound, unit="×"):
+    return Goal(bound, False, unit)
+
+
+rows = []
+
+
+def row(what, value, measured, detail, goal):
+    """One line of the table: what is measured, the figure as shown, the detail (medians and
+    ranges of the two sides, the rounds' ratios), the goal, and whether value meets it."""
+    ok = goal.met(value)
+    rows.append((what, measured, detail, str(goal), ok))
+    print(f"  {what}: {measured}  {detail}{'' if ok else '   (misses ' + str(goal) + ')'}", flush=True)
+
+
+def spread(values):
+    return statistics.median(values), min(values), max(values)
+
+
+def ms(values, digits=1):
+    m, lo, hi = spread(values)
+    return f"{m * 1e3:.{digits}f} ms [{lo * 1e3:.{digits}f}–{hi * 1e3:.{digits}f}]"
+
+
+def ratio_of_rounds(first, second):
+    """The median, min and max of the rounds' ratios of first to second (paired lists)."""
+    return spread([a / b for a, b in zip(first, second)])
+
+
+def paired_detail(first, second, digits=1):
+    ratio, lo, hi = ratio_of_rounds(first, second)
+    return ratio, f"{ms(first, digits)} vs {ms(second, digits)}; rounds [{lo:.2f}–{hi:.2f}] ×"
+
+
+def worst_row(what, figures, goal, name="tab"):
+    """One row for a family of figures (one a tab): the worst of them, each figure's own ratio
+    printed as it was measured; the row names those that miss the goal."""
+    worst = max(figures, key=lambda f: f[1]) if goal.at_most else min(figures, key=lambda f: f[1])
+    missed = [label for label, value, _ in figures if not goal.met(value)]
+    values = [value for _, value, _ in figures]
+    detail = f"{len(figures)} {name}s {min(values):.2f}–{max(values):.2f} ×; worst {worst[0]}: {worst[2]}"
+    if missed:
+        detail += f"; missing: {', '.join(missed)}"
+    row(what, worst[1], f"{worst[1]:.2f} ×", detail, goal)
+
+
+# ---------------------------------------------------------------------------------------------
+# The run's surroundings: the build, a temporary folder for the run's own files, the databases
+
+class Bench:
+    def __init__(self, build, work):
+        self.build = build
+        self.work = work
+        self.data = os.path.join(build, "bench_data")
+        self.env = dict(os.environ, HX_FAMILY_DIR=os.path.join(work, "family"),
+                        XDG_CONFIG_HOME=os.path.join(work, "config"), XDG_RUNTIME_DIR=os.path.join(work, "runtime"),
+                        QT_QPA_PLATFORM="offscreen")
+        for name in ("family", "config", "runtime"):
+            os.makedirs(os.path.join(work, name), mode=0o700, exist_ok=True)
+        self.archives = {}
+
+    def tool(self, *path):
+        return os.path.join(self.build, *path)
+
+    def run(self, args, cwd, env=None):
+        return subprocess.run(args, cwd=cwd, env=env or self.env, check=True, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True).stdout
+
+    def pairs(self, args, cwd, env=None):
+        """The lines "A B" an in-process timer prints, as pairs of seconds (it prints milliseconds)."""
+        return [tuple(float(x) / 1e3 for x in line.split()) for line in self.run(args, cwd, env).splitlines()]
+
+    def paired(self, commands, cwd, rounds=RUNS):
+        """Whole-process runs (seconds, as hyperfine times them) of the commands (argument lists),
+        one of each a round and the rounds in turn, so that a load that moves between rounds reaches
+        every command alike. Returns each command's times, round by round."""
+        out = os.path.join(self.work, "hyperfine.json")
+        times = [[] for _ in commands]
+        for round_ in range(rounds + 1):
+            self.run(["hyperfine", "-N", "--warmup", "0", "--runs", "1", "--export-json", out]
+                     + [shlex.join(c) for c in commands], cwd)
+            with open(out) as f:
+                results = json.load(f)["results"]
+            if round_ > 0:   # the first round warms the files and the libraries up
+                for i, result in enumerate(results):
+                    times[i].append(result["times"][0])
+        return times
 
 
 # The demo databases are kept between runs, for as long as the schema they were written with (its
 # indexes decide the plans) is the source's.
-SCHEMA = hashlib.sha256(open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "db", "schema.sql"),
-                             "rb").read()).hexdigest()
+SCHEMA = hashlib.sha256(open(os.path.join(HERE, "..", "src", "db", "schema.sql"), "rb").read()).hexdigest()
 
 
 def kept(folder, *sources):
@@ -54,56 +170,22 @@ def mark(folder):
         f.write(SCHEMA)
 
 
-def demo_folder(name, years):
-    folder = os.path.join(data, name)
+def demo_folder(bench, name, years):
+    folder = os.path.join(bench.data, name)
     if not kept(folder):
         print(f"writing the demo database {folder}/HX.mdb ({years} archive years) once ...", flush=True)
-        subprocess.run([tool("tools", "demo_db", "hx-demo-db"), "--out", os.path.join(folder, "HX.mdb"), "--date",
-                        DAY, "--archive-years", str(years), "--seed", "7"], check=True, stdout=subprocess.DEVNULL)
+        bench.run([bench.tool("tools", "demo_db", "hx-demo-db"), "--out", os.path.join(folder, "HX.mdb"), "--date",
+                   DAY, "--archive-years", str(years), "--seed", "7"], bench.work)
         mark(folder)
     return folder
 
 
-def run(args, cwd, **kw):
-    return subprocess.run(args, cwd=cwd, env=env, check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                          text=True, **kw).stdout
-
-
-def spread(values):
-    return statistics.median(values), min(values), max(values)
-
-
-def paired(commands, cwd, rounds=RUNS):
-    """Whole-process runs (seconds, as hyperfine times them) of the commands, one of each a round and
-    the rounds in turn, so that a load that moves between rounds reaches every command alike.
-    Returns each command's median, min and max and the median, min and max of the rounds' ratios of
-    the first command to the second."""
-    out = os.path.join(work, "hyperfine.json")
-    times = [[] for _ in commands]
-    for round_ in range(rounds + 1):
-        run(["hyperfine", "-N", "--warmup", "0", "--runs", "1", "--export-json", out] + commands, cwd)
-        with open(out) as f:
-            results = json.load(f)["results"]
-        if round_ > 0:   # the first round warms the files and the libraries up
-            for i, result in enumerate(results):
-                times[i].append(result["times"][0])
-    return [spread(t) for t in times], spread([a / b for a, b in zip(times[0], times[1])])
-
-
-rows = []
-
-
-def row(what, ratio, detail, goal, ok):
-    rows.append((what, ratio, detail, goal, "yes" if ok else "NO"))
-    print(f"  {what}: {ratio}  {detail}", flush=True)
-
-
-def day_of_archive(archive, oneday):
+def day_of_archive(bench, archive, oneday):
     """The archive's day alone: a copy of the archive without its past days (the D tables) and with
     a horse master of the size the demo tool writes for one day (oneday's): the day's horses and the
     newest of the others. Both databases hold the same day, row for row, and the builds of a tab on
     them differ only by what the archive adds."""
-    folder = os.path.join(data, "day_of_archive")
+    folder = os.path.join(bench.data, "day_of_archive")
     path = os.path.join(folder, "HX.mdb")
     if not kept(folder, os.path.join(archive, "HX.mdb"), os.path.join(oneday, "HX.mdb")):
         print(f"writing {path} (the archive's day alone) once ...", flush=True)
@@ -131,108 +213,197 @@ def day_of_archive(archive, oneday):
     return folder
 
 
-archive = demo_folder("archive", 20)
-oneday = day_of_archive(archive, demo_folder("oneday", 0))
-print(f"archive: {archive}/HX.mdb, one day: {oneday}/HX.mdb; {RUNS} runs a figure", flush=True)
+# ---------------------------------------------------------------------------------------------
+# The figures, in the order they run
 
-# 1. --print (the Qt-free hxtoday) against the sqlite3 shell running the same SQL with the same values.
-# A print lasts a few milliseconds, so it is run more often than the rest.
-PRINT_RUNS = 30
-ratios = []
-for number, tab in enumerate(TABS, 1):
-    script = os.path.join(work, f"tab{number}.sql")
-    with open(script, "w") as f:
-        f.write(run([tool("bench", "tab_sql"), "HX.mdb", str(number), DAY], archive))
-    [(p, pmin, pmax), (q, qmin, qmax)], (ratio, rmin, rmax) = paired(
-        [f"{tool('src', 'hxtoday')} --print {number} --date {DAY} --format tsv",
-         f"sqlite3 -tabs HX.mdb '.read {script}'"], archive, PRINT_RUNS)
-    ratios.append(ratio)
-    row(f"--print {tab} ÷ sqlite3", f"{ratio:.2f} ×",
-        f"{p * 1e3:.1f} ms [{pmin * 1e3:.1f}–{pmax * 1e3:.1f}] vs {q * 1e3:.1f} ms [{qmin * 1e3:.1f}–{qmax * 1e3:.1f}]; "
-        f"rounds [{rmin:.2f}–{rmax:.2f}] ×", "≤ 1.3 ×", ratio <= 1.3)
-print(f"  worst tab: {max(ratios):.2f} ×", flush=True)
-
-# 2. Every tab's in-process build on the 20-year archive against a one-day database. The builds of
-# the two alternate in one process, a pair a round, and the figure is the median of the rounds'
-# ratios: a ratio of two builds made a moment apart holds under a load that moves between rounds.
-BUILD_ROUNDS = 30
-for number, tab in enumerate(TABS, 1):
-    prints = [run([tool("src", "hxtoday"), "--print", str(number), "--date", DAY], folder) for folder in (archive, oneday)]
-    if prints[0] != prints[1]:
-        sys.exit(f"{tab}: the archive and its day alone print differently; the comparison would not be fair")
-    pairs = [tuple(float(x) for x in line.split())
-             for line in run([tool("bench", "build_timer"), tab, DAY, str(BUILD_ROUNDS), archive, oneday], work).splitlines()]
-    big = spread([a for a, _ in pairs])
-    small = spread([b for _, b in pairs])
-    ratio, rmin, rmax = spread([a / b for a, b in pairs])
-    row(f"build {tab}, 20-year ÷ 1-day", f"{ratio:.2f} ×",
-        f"{big[0]:.2f} ms [{big[1]:.2f}–{big[2]:.2f}] vs {small[0]:.2f} ms [{small[1]:.2f}–{small[2]:.2f}]; "
-        f"rounds [{rmin:.2f}–{rmax:.2f}] ×", "≤ 1.1 ×", ratio <= 1.1)
-
-# 3. The rendering pass alone.
-out = run([tool("bench", "render_bench"), "--benchmark_repetitions=5", "--benchmark_format=json"], work)
-cells = [b["cells"] / 1e6 for b in json.loads(out)["benchmarks"] if b.get("run_type") == "iteration"]
-m, lo, hi = spread(cells)
-row("rendering pass, render_bench (20,000 × 30)", f"{m:.2f} M cells/s", f"[{lo:.2f}–{hi:.2f}]", "≥ 5 M cells/s",
-    m >= 5)
-
-# 4. A build in the window against the same build headless (母), the two alternating in one process;
-# the figure is the median of the rounds' ratios.
-pairs = [tuple(float(x) for x in line.split())
-         for line in run([tool("bench", "window_build_timer"), archive, "母", DAY, str(2 * BUILD_ROUNDS)], archive).splitlines()]
-window = spread([a for a, _ in pairs])
-headless = spread([b for _, b in pairs])
-ratio, rmin, rmax = spread([a / b for a, b in pairs])
-row("build 母 in the window ÷ headless", f"{ratio:.2f} ×",
-    f"{window[0]:.1f} ms [{window[1]:.1f}–{window[2]:.1f}] vs {headless[0]:.1f} ms [{headless[1]:.1f}–{headless[2]:.1f}]; "
-    f"rounds [{rmin:.2f}–{rmax:.2f}] ×", "≤ 1.5 ×", ratio <= 1.5)
-
-# 4b. The picture mode (--screenshot): the first build of a fresh window, inside its Load before it
-# shows, against the same first build headless, each a fresh process, the two alternating. The
-# window's Load (its day lists and that build) is shown beside.
-first = {"window": [], "headless": []}
-loads = []
-for _ in range(RUNS):
-    for mode in first:
-        figures = [float(x) for x in run([tool("bench", "window_build_timer"), "--first", mode, archive, "母", DAY],
-                                         archive).split()]
-        first[mode].append(figures[-1])
-        if mode == "window":
-            loads.append(figures[0])
-window, headless, load = spread(first["window"]), spread(first["headless"]), spread(loads)
-row("--screenshot: first build of 母 ÷ first build headless", f"{window[0] / headless[0]:.2f} ×",
-    f"{window[0]:.1f} ms [{window[1]:.1f}–{window[2]:.1f}] vs {headless[0]:.1f} ms [{headless[1]:.1f}–{headless[2]:.1f}]; "
-    f"the whole Load {load[0]:.1f} ms", "≤ 1.5 ×", window[0] / headless[0] <= 1.5)
-
-# 5. Start-up to the first rendered view (the picture mode) against a bare Qt table window.
-shot = os.path.join(work, "shot.png")
-bare = os.path.join(work, "bare.png")
-screenshot = f"{tool('src', 'HXToday')} --screenshot {shot} --date {DAY}"
-bare_table = f"{tool('bench', 'bare_qt_table')} {bare}"
-[(a, amin, amax), (b, bmin, bmax)], (ratio, rmin, rmax) = paired([screenshot, bare_table], archive)
-row("start-up to the first view ÷ bare Qt table", f"{ratio:.2f} ×",
-    f"{a * 1e3:.0f} ms [{amin * 1e3:.0f}–{amax * 1e3:.0f}] vs {b * 1e3:.0f} ms [{bmin * 1e3:.0f}–{bmax * 1e3:.0f}]; "
-    f"rounds [{rmin:.2f}–{rmax:.2f}] ×", "≤ 1.5 ×", ratio <= 1.5)
+figures = []
 
 
-# 6. Peak memory of the same two runs.
-def peak_kb(command):
-    values = []
-    for _ in range(5):
-        err = subprocess.run(["/usr/bin/time", "-f", "%M"] + command.split(), cwd=archive, env=env,
+def figure(function):
+    figures.append(function)
+    return function
+
+
+def print_command(bench, tab, day):
+    return [bench.tool("src", "hxtoday"), "--print", str(tab), "--date", day, "--format", "tsv"]
+
+
+@figure
+def print_against_shell(bench):
+    """--print (the Qt-free hxtoday) of every tab against the sqlite3 shell running the same SQL
+    with the same values, on archives of several sizes."""
+    for years in ARCHIVE_YEARS:
+        archive = bench.archives[years]
+        results = []
+        for number, tab in enumerate(TABS, 1):
+            script = os.path.join(bench.work, f"tab{number}.sql")
+            with open(script, "w") as f:
+                f.write(bench.run([bench.tool("bench", "tab_sql"), "HX.mdb", str(number), DAY], archive))
+            hx, shell = bench.paired([print_command(bench, number, DAY),
+                                      ["sqlite3", "-tabs", "HX.mdb", f".read {shlex.quote(script)}"]],
+                                     archive, PRINT_RUNS)
+            ratio, detail = paired_detail(hx, shell)
+            print(f"    {years}-year {tab}: {ratio:.2f} ×  {detail}", flush=True)
+            results.append((tab, ratio, detail))
+        worst_row(f"--print ÷ sqlite3 on the same SQL, {years}-year archive", results, at_most(1.15))
+
+
+@figure
+def print_of_no_day(bench):
+    """The print of a day no set holds against the floor of a process that opens the file."""
+    archive = bench.archives[max(ARCHIVE_YEARS)]
+    results = []
+    for number, tab in enumerate(TABS, 1):
+        hx, shell = bench.paired([print_command(bench, number, NO_DAY), ["sqlite3", "HX.mdb", "select 1"]],
+                                 archive, PRINT_RUNS)
+        ratio, detail = paired_detail(hx, shell)
+        print(f"    {tab}: {ratio:.2f} ×  {detail}", flush=True)
+        results.append((tab, ratio, detail))
+    worst_row(f"--print of a day no set holds ÷ sqlite3 HX.mdb 'select 1'", results, at_most(1.2))
+
+
+@figure
+def build_on_archive(bench):
+    """Every tab's in-process build on the 20-year archive against the archive's day alone. The
+    builds of the two alternate in one process, a pair a round."""
+    archive, oneday = bench.archives[max(ARCHIVE_YEARS)], bench.oneday
+    results = []
+    for number, tab in enumerate(TABS, 1):
+        prints = [bench.run([bench.tool("src", "hxtoday"), "--print", str(number), "--date", DAY], folder)
+                  for folder in (archive, oneday)]
+        if prints[0] != prints[1]:
+            sys.exit(f"{tab}: the archive and its day alone print differently; the comparison would not be fair")
+        pairs = bench.pairs([bench.tool("bench", "build_timer"), tab, DAY, str(BUILD_ROUNDS), archive, oneday],
+                            bench.work)
+        ratio, detail = paired_detail([a for a, _ in pairs], [b for _, b in pairs], 2)
+        print(f"    {tab}: {ratio:.2f} ×  {detail}", flush=True)
+        results.append((tab, ratio, detail))
+    worst_row("build, 20-year archive ÷ its day alone", results, at_most(1.1))
+
+
+@figure
+def rendering_pass(bench):
+    """The rendering pass alone, against writing the same cells' texts into the grid without any
+    rule, the two in turn in one process."""
+    out = bench.run([bench.tool("bench", "render_bench"), "--paired", str(BUILD_ROUNDS)], bench.work).splitlines()
+    cells = int(out[0].split()[1])
+    pairs = [tuple(float(x) / 1e3 for x in line.split()) for line in out[1:]]
+    passes, floors = [a for a, _ in pairs], [b for _, b in pairs]
+    rate, lo, hi = spread([cells / t / 1e6 for t in passes])
+    row(f"rendering pass, render_bench ({cells:,} cells)", rate, f"{rate:.2f} M cells/s", f"[{lo:.2f}–{hi:.2f}]",
+        at_least(5, "M cells/s"))
+    ratio, detail = paired_detail(passes, floors)
+    row("rendering pass ÷ the same texts written without rules", ratio, f"{ratio:.2f} ×", detail, at_most(2))
+
+
+@figure
+def window_build(bench):
+    """A build in the window against the same build headless (母), the two alternating in one process."""
+    archive = bench.archives[max(ARCHIVE_YEARS)]
+    pairs = bench.pairs([bench.tool("bench", "window_build_timer"), archive, "母", DAY, str(2 * BUILD_ROUNDS)], archive)
+    ratio, detail = paired_detail([a for a, _ in pairs], [b for _, b in pairs])
+    row("build 母 in the window ÷ headless", ratio, f"{ratio:.2f} ×", detail, at_most(1.5))
+
+
+@figure
+def first_build(bench):
+    """The picture mode (--screenshot): the first build of a fresh window, inside its Load before it
+    shows, against the same first build headless, each a fresh process, the two alternating. The
+    window's Load (its day lists and that build) is shown beside."""
+    archive = bench.archives[max(ARCHIVE_YEARS)]
+    window, headless, loads = [], [], []
+    for _ in range(RUNS):
+        for mode in ("window", "headless"):
+            figures_ = [float(x) / 1e3 for x in
+                        bench.run([bench.tool("bench", "window_build_timer"), "--first", mode, archive, "母", DAY],
+                                  archive).split()]
+            (window if mode == "window" else headless).append(figures_[-1])
+            if mode == "window":
+                loads.append(figures_[0])
+    ratio, detail = paired_detail(window, headless)
+    row("--screenshot: first build of 母 ÷ first build headless", ratio, f"{ratio:.2f} ×",
+        f"{detail}; the whole Load {ms(loads)}", at_most(1.5))
+
+
+def screenshot_command(bench, name):
+    return [bench.tool("src", "HXToday"), "--screenshot", os.path.join(bench.work, name), "--date", DAY]
+
+
+def bare_table_command(bench):
+    return [bench.tool("bench", "bare_qt_table"), os.path.join(bench.work, "bare.png")]
+
+
+@figure
+def start_up(bench):
+    """Start-up to the first rendered view (the picture mode) against a bare Qt table window, and on
+    the 20-year archive against on the archive's day alone."""
+    archive = bench.archives[max(ARCHIVE_YEARS)]
+    shot, bare = bench.paired([screenshot_command(bench, "shot.png"), bare_table_command(bench)], archive)
+    ratio, detail = paired_detail(shot, bare, 0)
+    row("start-up to the first view ÷ bare Qt table", ratio, f"{ratio:.2f} ×", detail, at_most(1.5))
+
+    # The same start on two program folders, each named by --folder.
+    big, small = bench.paired([[bench.tool("src", "HXToday"), "--folder", folder] + screenshot_command(bench, "shot.png")[1:]
+                               for folder in (archive, bench.oneday)], bench.work)
+    ratio, detail = paired_detail(big, small, 0)
+    row("start-up to the first view, 20-year archive ÷ its day alone", ratio, f"{ratio:.2f} ×", detail,
+        at_most(1.1))
+
+
+@figure
+def peak_memory(bench):
+    """Peak memory of the picture mode on the archive against the bare Qt table, a pair a round."""
+    archive = bench.archives[max(ARCHIVE_YEARS)]
+
+    def peak_kb(command):
+        err = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, cwd=archive, env=bench.env,
                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True).stderr
-        values.append(int(err.strip().split("\n")[-1]))
-    return spread(values)
+        return int(err.strip().split("\n")[-1])
+
+    window, bare = [], []
+    for _ in range(5):
+        window.append(peak_kb(screenshot_command(bench, "shot.png")))
+        bare.append(peak_kb(bare_table_command(bench)))
+    ratio, lo, hi = ratio_of_rounds(window, bare)
+    w, q = spread(window), spread(bare)
+    row("peak memory, window on the archive ÷ bare Qt table", ratio, f"{ratio:.2f} ×",
+        f"{w[0] / 1024:.1f} MB [{w[1] / 1024:.1f}–{w[2] / 1024:.1f}] vs {q[0] / 1024:.1f} MB "
+        f"[{q[1] / 1024:.1f}–{q[2] / 1024:.1f}]; rounds [{lo:.2f}–{hi:.2f}] ×", at_most(1.5))
 
 
-w, wmin, wmax = peak_kb(screenshot)
-q, qmin, qmax = peak_kb(bare_table)
-row("peak memory, window on the archive ÷ bare Qt table", f"{w / q:.2f} ×",
-    f"{w / 1024:.1f} MB [{wmin / 1024:.1f}–{wmax / 1024:.1f}] vs {q / 1024:.1f} MB [{qmin / 1024:.1f}–{qmax / 1024:.1f}]",
-    "≤ 1.5 ×", w / q <= 1.5)
+# ---------------------------------------------------------------------------------------------
 
-print()
-print("| what | measured | median [min–max] | goal | met |")
-print("|---|---|---|---|---|")
-for what, ratio, detail, goal, ok in rows:
-    print(f"| {what} | {ratio} | {detail} | {goal} | {ok} |")
+def main():
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+    chosen = sys.argv[2:]
+    unknown = [name for name in chosen if name not in (f.__name__ for f in figures)]
+    if unknown:
+        sys.exit(f"no figure {', '.join(unknown)}; the figures: {', '.join(f.__name__ for f in figures)}")
+    work = tempfile.mkdtemp(prefix="hx-bench-")
+    try:
+        bench = Bench(build, work)
+        bench.archives = {years: demo_folder(bench, "archive" if years == 20 else f"archive{years}", years)
+                          for years in ARCHIVE_YEARS}
+        bench.oneday = day_of_archive(bench, bench.archives[max(ARCHIVE_YEARS)], demo_folder(bench, "oneday", 0))
+        print(f"archives: {', '.join(f'{y} years {p}/HX.mdb' for y, p in bench.archives.items())}; "
+              f"the 20-year archive's day alone: {bench.oneday}/HX.mdb", flush=True)
+        for measure in (f for f in figures if not chosen or f.__name__ in chosen):
+            print(" ".join(measure.__doc__.split()), flush=True)
+            measure(bench)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+    print()
+    print("| what | measured | median [min–max] | goal | met |")
+    print("|---|---|---|---|---|")
+    for what, measured, detail, goal, ok in rows:
+        print(f"| {what} | {measured} | {detail} | {goal} | {'yes' if ok else 'NO'} |")
+    missed = [what for what, _, _, _, ok in rows if not ok]
+    if missed:
+        print(f"\n{len(missed)} of {len(rows)} rows miss their goal: " + "; ".join(missed))
+        sys.exit(1)
+    print(f"\nall {len(rows)} rows meet their goals")
+
+
+if __name__ == "__main__":
+    main()

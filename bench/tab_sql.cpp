@@ -43,7 +43,12 @@ int main(int argc, char** argv)
         std::cerr << "usage: tab_sql HX.mdb TAB YYYYMMDD\n";
         return 2;
     }
-    const std::string date = argv[3];
+    const auto day = hx::Day::FromDigits(argv[3]);
+    if (!day) {
+        std::cerr << "not a day: " << argv[3] << '\n';
+        return 2;
+    }
+    const std::string date = day->digits();
     const hx::TabSpec* tab = hx::FindTab(argv[2]);
     if (!tab) {
         const int number = std::atoi(argv[2]);
@@ -56,7 +61,7 @@ int main(int argc, char** argv)
     }
     bool opened = false;
     auto db = hx::db::DBOpn(argv[1], opened);
-    const auto td = hx::ProbeTableSet(db.get(), date);
+    const auto td = hx::ProbeTableSet(db.get(), *day);
     if (!td) {
         std::cerr << "the race card could not be read\n";
         return 1;

@@ -92,8 +92,9 @@ void BM_BuildView(benchmark::State& state, const Day& day, const std::string& ta
     }
     hx::GridModel grid;
     int rows = 0;
+    const hx::Day date = *hx::Day::FromDigits(day.date);
     for (auto _ : state) {
-        const hx::ViewBuildResult result = hx::BuildView(day.date, tab, {}, grid, hx::ProgramViewContext());
+        const hx::ViewBuildResult result = hx::BuildView(date, tab, {}, grid, hx::ProgramViewContext());
         if (!result.ok || result.strTD != day.strTD) {
             state.SkipWithError(result.ok ? "the day was found in the other table set" : "the build failed");
             return;

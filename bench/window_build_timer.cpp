@@ -50,7 +50,8 @@ void UseFolder(const std::string& folder)
 double HeadlessBuild(const std::string& tab, const std::string& date)
 {
     hx::GridModel grid;
-    return Milliseconds([&] { hx::BuildView(date, tab, {}, grid, hx::ProgramViewContext()); });
+    const hx::Day day = *hx::Day::FromDigits(date);
+    return Milliseconds([&] { hx::BuildView(day, tab, {}, grid, hx::ProgramViewContext()); });
 }
 
 // The window on the tab and day, not yet loaded; false when the tab is unknown.

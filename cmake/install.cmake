@@ -16,6 +16,7 @@ set(HX_PACKAGE_DEPENDS
     "libstdc++6 (>= 11)"
     "libgcc-s1 (>= 3.0)"
     "libqt6widgets6 (>= 6.4)"
+    "libqt6printsupport6 (>= 6.4)"
     libsqlite3-0
     libzip4
     libpugixml1v5
@@ -28,6 +29,12 @@ set(generated_data ${CMAKE_BINARY_DIR}/generated/data)
 set(docdir ${CMAKE_INSTALL_DATADIR}/doc/hxtoday)
 
 install(TARGETS HXToday hxtoday hx-demo-db RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The manual: ヘルプ → 使い方 and キー一覧 read the README from share/hxtoday/ beside the program's
+# bin/ folder. The build tree holds the same copy (build/share/hxtoday/), so a program run from the
+# build finds it too.
+configure_file(${CMAKE_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/share/hxtoday/README.md COPYONLY)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/hxtoday)
 
 install(FILES ${data_dir}/hxtoday.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${data_dir}/icons/hxtoday.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -7,7 +7,7 @@
 #include "platform/ascii_text.h"
 #include "platform/local_time.h"
 #include "platform/log_service.h"
-#include "views/day_forms.h"
+#include "platform/day.h"
 
 #include <cctype>
 #include <chrono>
@@ -145,7 +145,7 @@ AnnotationRead ReadAnnotationForm(const std::string& mdbPath, const AnnotationTa
     return read;
 }
 
-std::string RaceHeading(const std::string& raceDay, const RowRecord& gridRow)
+std::string RaceNoteHeading(const std::string& raceDay, const RowRecord& gridRow)
 {
     std::string heading;
     auto add = [&heading](const std::string& part) {

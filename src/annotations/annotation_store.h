@@ -55,7 +55,7 @@ std::string AnnotationKeyOf(AnnotationKind kind, const RowRecord& gridRow);
 // and the race name, e.g. "2026/12/20 中山 11R 紫苑カップ". raceDay is yyyymmdd; the course and the
 // name come from the grid row (場, レース名), the number from its race key (characters 7 and 8).
 // A part the row does not hold is left out.
-std::string RaceHeading(const std::string& raceDay, const RowRecord& gridRow);
+std::string RaceNoteHeading(const std::string& raceDay, const RowRecord& gridRow);
 
 enum class ReadOutcome {
     Read,       // form holds what the dialog shows

@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/database_import.h"
 #include "app/print_mode.h"
+#include "app/progress_printer.h"
 
 namespace hx {
 
@@ -14,6 +15,8 @@ int RunImportMode(const std::vector<std::string>& args, std::ostream& out, std::
         const bool hasValue = i + 1 < args.size() && !args[i + 1].empty();
         if (args[i] == "--to" && hasValue && request.target == "./HX.mdb") {
             request.target = args[++i];
+        } else if (args[i] == "--salvage" && !request.salvage) {
+            request.salvage = true;
         } else if (request.source.empty() && !args[i].empty() && args[i].rfind("--", 0) != 0) {
             request.source = args[i];
         } else {
@@ -27,9 +30,7 @@ int RunImportMode(const std::vector<std::string>& args, std::ostream& out, std::
         WriteModeUsage(err, "--import");
         return kExitUsage;
     }
-    request.progress = [&](const std::string& table, int done, int total) {
-        out << "(" << done + 1 << "/" << total << ") " << table << "\n" << std::flush;
-    };
+    request.progress = PrintedProgress(err);
     const ImportOutcome outcome = ImportDatabase(request);
     for (const std::string& line : outcome.lines)
         out << line << "\n";

@@ -4,7 +4,7 @@
 #include "output/clipboard_text.h"
 #include "output/grid_json.h"
 #include "grid/grid_model.h"
-#include "views/day_forms.h"
+#include "views/day_caption.h"
 
 namespace hx {
 
@@ -27,7 +27,7 @@ int RunPrintMode(const std::vector<std::string>& args, std::ostream& out, std::o
         return kExitOk;
     }
     GridJsonHeader header;
-    header.date = request->date;
+    header.date = request->date.digits();
     header.tab = tab;
     header.td = built->strTD;
     header.caption = DayCaption(request->date);

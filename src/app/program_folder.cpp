@@ -1,5 +1,6 @@
 #include "app/program_folder.h"
 
+#include "platform/profile_file.h"
 #include "platform/settings_store.h"
 
 #include <algorithm>
@@ -64,6 +65,25 @@ std::string NoDatabaseMessage(const std::string& folder)
 {
     return "フォルダ（" + folder + "）にはデータベース（" + kDatabaseName +
            "）がありません。\r\nデータベースのあるフォルダを選んでください。";
+}
+
+bool TakeMenuStartOption(std::vector<std::string>& args)
+{
+    const auto at = std::find(args.begin(), args.end(), "--from-menu");
+    if (at == args.end())
+        return false;
+    args.erase(at);
+    return true;
+}
+
+bool AsksForDataFolder(bool fromMenu, bool folderOption, const std::string& startFolder)
+{
+    return fromMenu && !folderOption && !HoldsDatabase(startFolder);
+}
+
+std::string DemoFolder()
+{
+    return dataHomeFolder() + "/hxtoday/demo";
 }
 
 std::optional<std::string> EnterProgramFolder(const std::string& folder)

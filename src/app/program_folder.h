@@ -40,6 +40,20 @@ bool RememberProgramFolder(const std::string& folder);
 // The refusal of a chosen folder without a database, naming the folder.
 std::string NoDatabaseMessage(const std::string& folder);
 
+// The desktop entry starts the window with --from-menu, which tells a start from the menu (whose
+// current directory is the home folder) from one in a terminal. Taken out of args; true when it
+// was there.
+bool TakeMenuStartOption(std::vector<std::string>& args);
+
+// Whether the window asks where its data is before it writes anything: started from the menu,
+// without --folder, in a folder (the one it would open on: no remembered folder holds HX.mdb) that
+// holds no HX.mdb. A start in a terminal creates the empty database there as it always has.
+bool AsksForDataFolder(bool fromMenu, bool folderOption, const std::string& startFolder);
+
+// Where the demo database is written when the user asks for it at the first start:
+// $XDG_DATA_HOME/hxtoday/demo (~/.local/share/hxtoday/demo).
+std::string DemoFolder();
+
 // Makes folder the current directory; the reason when it cannot.
 std::optional<std::string> EnterProgramFolder(const std::string& folder);
 

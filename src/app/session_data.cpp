@@ -30,34 +30,34 @@ ListResult DatabaseSessionData::meetingDays(db::Connection* db)
 }
 
 std::optional<bool> DatabaseSessionData::raceCardHoldsDay(db::Connection* db, const std::string& prefix,
-                                                          const std::string& strDate, ErrorRecord& error)
+                                                          const Day& day, ErrorRecord& error)
 {
-    return RaceCardHoldsDay(db, prefix, strDate, error);
+    return RaceCardHoldsDay(db, prefix, day, error);
 }
 
-ListResult DatabaseSessionData::favouriteCourses(db::Connection* db, const std::string& strDate)
+ListResult DatabaseSessionData::favouriteCourses(db::Connection* db, const Day& day)
 {
-    return FavouriteCourses(db, strDate);
+    return FavouriteCourses(db, day);
 }
 
-ListResult DatabaseSessionData::favouriteGroups(db::Connection* db, const std::string& strDate)
+ListResult DatabaseSessionData::favouriteGroups(db::Connection* db, const Day& day)
 {
-    return FavouriteGroups(db, strDate);
+    return FavouriteGroups(db, day);
 }
 
-ListResult DatabaseSessionData::favouriteNames(db::Connection* db, const std::string& strDate,
+ListResult DatabaseSessionData::favouriteNames(db::Connection* db, const Day& day,
                                                const std::string& group)
 {
-    return FavouriteNames(db, strDate, group);
+    return FavouriteNames(db, day, group);
 }
 
-ViewBuildResult DatabaseSessionData::buildView(const std::string& strDate, const std::string& tab,
+ViewBuildResult DatabaseSessionData::buildView(const Day& day, const std::string& tab,
                                                const FavouriteFilters& filters, GridModel& grid, ViewContext context)
 {
     context.mdbPath = program().strMdbPath;
     // Read for every build: the user may change HX.INI while the window is open.
     context.render.fontSize = ReadGridFontSize(program().strAppPath);
-    return BuildView(strDate, tab, filters, grid, context);
+    return BuildView(day, tab, filters, grid, context);
 }
 
 bool DatabaseSessionData::repair(const ErrorRecord& error)

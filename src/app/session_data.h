@@ -17,13 +17,13 @@ public:
     }
     std::unique_ptr<db::Connection> open(bool& ok, ErrorRecord& error) override;
     ListResult meetingDays(db::Connection* db) override;
-    std::optional<bool> raceCardHoldsDay(db::Connection* db, const std::string& prefix, const std::string& strDate,
+    std::optional<bool> raceCardHoldsDay(db::Connection* db, const std::string& prefix, const Day& day,
                                          ErrorRecord& error) override;
-    ListResult favouriteCourses(db::Connection* db, const std::string& strDate) override;
-    ListResult favouriteGroups(db::Connection* db, const std::string& strDate) override;
-    ListResult favouriteNames(db::Connection* db, const std::string& strDate, const std::string& group) override;
-    ViewBuildResult buildView(const std::string& strDate, const std::string& tab, const FavouriteFilters& filters,
-                              GridModel& grid, ViewContext context) override;
+    ListResult favouriteCourses(db::Connection* db, const Day& day) override;
+    ListResult favouriteGroups(db::Connection* db, const Day& day) override;
+    ListResult favouriteNames(db::Connection* db, const Day& day, const std::string& group) override;
+    ViewBuildResult buildView(const Day& day, const std::string& tab, const FavouriteFilters& filters, GridModel& grid,
+                              ViewContext context) override;
     bool repair(const ErrorRecord& error) override;
     // By the file's change counter: four bytes of its header, no query.
     void markRead() override;

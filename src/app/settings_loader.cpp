@@ -5,6 +5,7 @@
 #include "app/program_state.h"
 #include "app/settings.h"
 #include "platform/ascii_text.h"
+#include "platform/file_utils.h"
 #include "platform/log_service.h"
 #include "platform/profile_file.h"
 #include "platform/registry.h"
@@ -195,14 +196,21 @@ const Row kRows[] = {
 
 static_assert(std::size(kRows) == 38);
 
-Value readRow(const Row& row, const std::string& velaIni, const std::string& hxIni)
+// The loader's sources, each read once: the two profile files and the registry file.
+struct Sources {
+    ProfileDocument vela;
+    ProfileDocument hx;
+    std::string registry;
+};
+
+Value readRow(const Row& row, const Sources& sources)
 {
     Value v;
     if (row.source == Source::Registry) {
-        v.text = GetRegString(RegistryRoot::LocalMachine, kPatAppPathsKey, row.key);
+        v.text = registryText(sources.registry, RegistryRoot::LocalMachine, kPatAppPathsKey, row.key);
         return v;
     }
-    const std::string& file = row.source == Source::Vela ? velaIni : hxIni;
+    const ProfileDocument& file = row.source == Source::Vela ? sources.vela : sources.hx;
     switch (row.kind) {
     case Kind::Text:
         v.text = readProfileText(file, row.section, row.key, row.defaultText);
@@ -235,10 +243,13 @@ bool GetIniFile()
     s.viewDMdbPath = cwd + "/HXViewD.mdb";
     s.analyzeMdbPath = cwd + "/HXAnalyze.mdb";
 
-    const std::string velaIni = familyFolder() + "/" + kVelaIniName;
-    const std::string hxIni = cwd + "/" + kHxIniName;
+    // Each file is read once for all its keys (the profile functions would open it for every key,
+    // some forty openings of files that are mostly missing).
+    const Sources sources{ProfileDocument::load(familyFolder() + "/" + kVelaIniName, ProfileEncoding::Cp932),
+                          ProfileDocument::load(cwd + "/" + kHxIniName, ProfileEncoding::Cp932),
+                          ReadFileBytes(registryFilePath())};
     for (const Row& row : kRows) {
-        if (auto failure = row.store(readRow(row, velaIni, hxIni), s)) {
+        if (auto failure = row.store(readRow(row, sources), s)) {
             logService().WriteLog(*failure, "GetIniFile", false, false);
             return false;
         }

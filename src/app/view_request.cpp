@@ -6,7 +6,6 @@
 #include "db/error_mapping.h"
 #include "platform/ascii_text.h"
 #include "platform/log_service.h"
-#include "views/day_forms.h"
 
 #include <map>
 
@@ -35,6 +34,8 @@ bool IsKnownOption(const std::string& option, const ViewRequestForm& form)
     static const char* const kOptions[] = {"--date", "--course", "--race", "--group", "--name"};
     if (form.acceptsFormat && option == "--format")
         return true;
+    if (form.writesPages && (option == "--out" || option == "--fit"))
+        return true;
     for (const char* name : kOptions) {
         if (option == name)
             return true;
@@ -60,7 +61,6 @@ std::optional<ViewRequest> ParseViewRequest(const std::vector<std::string>& args
         WriteTabNeeded(form, err);
         return std::nullopt;
     }
-    ViewRequest request;
     const std::string tabText = args[i++];
 
     std::map<std::string, std::string> options;
@@ -77,10 +77,11 @@ std::optional<ViewRequest> ParseViewRequest(const std::vector<std::string>& args
         options[option] = args[i + 1];
     }
 
+    std::vector<std::string> tabs;
     if (form.acceptsAll && tabText == kAllTabs) {
-        request.tabs = TabCaptions();
+        tabs = TabCaptions();
     } else if (auto caption = TabCaption(tabText)) {
-        request.tabs = {*caption};
+        tabs = {*caption};
     } else {
         err << "タブ（" << tabText << "）がありません\n";
         return std::nullopt;
@@ -91,11 +92,12 @@ std::optional<ViewRequest> ParseViewRequest(const std::vector<std::string>& args
         err << "日付を --date YYYYMMDD で指定してください\n";
         return std::nullopt;
     }
-    if (!IsDayDigits(date->second)) {
+    const auto day = Day::FromDigits(date->second);
+    if (!day) {
         err << "日付（" << date->second << "）が正しくありません（YYYYMMDD の8桁の日付）\n";
         return std::nullopt;
     }
-    request.date = date->second;
+    ViewRequest request{std::move(tabs), *day};
 
     if (auto format = options.find("--format"); format != options.end()) {
         if (format->second == "json")
@@ -105,6 +107,24 @@ std::optional<ViewRequest> ParseViewRequest(const std::vector<std::string>& args
         else {
             err << "出力形式（" << format->second << "）が正しくありません（json か tsv）\n";
             return std::nullopt;
+        }
+    }
+    if (form.writesPages) {
+        auto out = options.find("--out");
+        if (out == options.end() || out->second.empty()) {
+            err << "書き出すファイルを --out FILE.pdf で指定してください\n";
+            return std::nullopt;
+        }
+        request.out = out->second;
+        if (auto fit = options.find("--fit"); fit != options.end()) {
+            if (fit->second == "width")
+                request.fit = PrintFit::PageWidth;
+            else if (fit->second == "columns")
+                request.fit = PrintFit::SplitColumns;
+            else {
+                err << "印刷の形（" << fit->second << "）が正しくありません（width か columns）\n";
+                return std::nullopt;
+            }
         }
     }
     if (auto race = options.find("--race"); race != options.end()) {

@@ -7,7 +7,7 @@
 #include "platform/local_time.h"
 #include "platform/log_service.h"
 #include "platform/scoped_flag.h"
-#include "views/day_forms.h"
+#include "views/day_caption.h"
 #include "views/tab_specs.h"
 
 #include <algorithm>
@@ -68,19 +68,19 @@ void ViewSession::Load()
     m_screen.startDayTimer();
 
     const std::string recorded = m_startDate ? ToSlashed(*m_startDate) : m_data.recordedDay();
-    const auto digits = recorded.empty() ? std::nullopt : ToDigits(recorded);
-    if (!recorded.empty() && !digits)
+    const auto day = recorded.empty() ? std::nullopt : Day::Parse(recorded);
+    if (!recorded.empty() && !day)
         LogFailure(kNotADate, "Form_Load");
-    if (!digits || days.items.empty()) {
+    if (!day || days.items.empty()) {
         showNoDayMessage();
         return;
     }
-    m_strDate = *digits;
+    m_strDate = day;
 
     ErrorRecord error;
     std::optional<bool> held;
     for (const char* prefix : {schema::kCurrentSet, schema::kArchiveSet}) {
-        held = m_data.raceCardHoldsDay(db.get(), prefix, m_strDate, error);
+        held = m_data.raceCardHoldsDay(db.get(), prefix, *m_strDate, error);
         if (!held) {
             LogFailure(error, "Form_Load");
             showNoDayMessage();
@@ -98,7 +98,7 @@ void ViewSession::Load()
         showNoDayMessage();
         return;
     }
-    if (!selectDay(ToSlashed(m_strDate))) {
+    if (!selectDay(m_strDate->slashed())) {
         LogFailure(kNotInList, "Form_Load");
         showNoDayMessage();
     }
@@ -135,6 +135,11 @@ bool ViewSession::refreshDateList()
     return true;
 }
 
+std::optional<Day> ViewSession::listDay() const
+{
+    return m_chosen ? Day::FromDigits(m_days[*m_chosen]) : std::nullopt;
+}
+
 bool ViewSession::selectDay(const std::string& slashed)
 {
     const auto at = std::find_if(m_days.begin(), m_days.end(),
@@ -160,8 +165,8 @@ void ViewSession::followRecordedDay()
     const std::string recorded = m_data.recordedDay();
     if (recorded.empty())
         return;
-    const auto digits = ToDigits(recorded);
-    if (!digits) {
+    const auto day = Day::Parse(recorded);
+    if (!day) {
         // Reported once per text: the next ticks read the same text again.
         if (recorded != m_lastUnreadableDay) {
             m_lastUnreadableDay = recorded;
@@ -170,10 +175,10 @@ void ViewSession::followRecordedDay()
         return;
     }
     m_lastUnreadableDay.clear();
-    if (*digits == m_strDate)
+    if (day == m_strDate)
         return;
     // strDate takes the day even when the list cannot show it, so the next ticks stay quiet.
-    m_strDate = *digits;
+    m_strDate = day;
     // A day added to the database since the list was read is looked for once more.
     if (!selectDay(recorded) && !(refreshDateList() && selectDay(recorded)))
         LogFailure(kNotInList, "timToday_Timer");
@@ -195,12 +200,12 @@ void ViewSession::cmbDate_Click(const std::string& listText)
     const auto at = std::find_if(m_days.begin(), m_days.end(),
                                  [&](const std::string& day) { return ToSlashed(day) == listText; });
     m_chosen = at == m_days.end() ? std::nullopt : std::optional(static_cast<std::size_t>(at - m_days.begin()));
-    const auto digits = ToDigits(listText);
-    if (!digits) {
+    const auto day = Day::Parse(listText);
+    if (!day) {
         LogFailure(kNotADate, "cmbDate_Click");
         return;
     }
-    m_strDate = *digits;
+    m_strDate = day;
     if (!m_keepRecordedDay)
         m_data.recordDay(listText);
 
@@ -210,7 +215,7 @@ void ViewSession::cmbDate_Click(const std::string& listText)
         // build at its end shows the final state, so theirs are left out.
         const ScopedFlag changing(m_changingDay);
 
-        const ListResult courses = m_data.favouriteCourses(db.get(), m_strDate);
+        const ListResult courses = m_data.favouriteCourses(db.get(), *m_strDate);
         if (courses.error) {
             fillFilterList(FilterList::Course, {});
             LogFailure(*courses.error, "cmbDate_Click");
@@ -218,7 +223,7 @@ void ViewSession::cmbDate_Click(const std::string& listText)
         }
         fillFilterList(FilterList::Course, courses.items);
 
-        const ListResult groups = m_data.favouriteGroups(db.get(), m_strDate);
+        const ListResult groups = m_data.favouriteGroups(db.get(), *m_strDate);
         if (groups.error) {
             fillFilterList(FilterList::Group, {});
             LogFailure(*groups.error, "cmbDate_Click");
@@ -236,8 +241,8 @@ void ViewSession::cmbDate_Click(const std::string& listText)
 void ViewSession::refillNames(db::Connection* db)
 {
     std::vector<std::string> names;
-    if (m_filters.group != kAll) {
-        ListResult found = m_data.favouriteNames(db, m_strDate, m_filters.group);
+    if (m_filters.group != kAll && m_strDate) {
+        ListResult found = m_data.favouriteNames(db, *m_strDate, m_filters.group);
         // A name list that cannot be read stays empty; the view still follows the chosen group.
         if (found.error)
             LogFailure(*found.error, "cmbGroup_Click");
@@ -418,7 +423,7 @@ void ViewSession::runBuild()
     // The new rows have no current cell until the user makes one (or a kept place puts it back).
     m_current.reset();
     const std::string tab = m_strTab;
-    const ViewBuildResult result = m_data.buildView(m_strDate, tab, m_filters, m_grid, buildContext());
+    const ViewBuildResult result = m_data.buildView(*m_strDate, tab, m_filters, m_grid, buildContext());
     m_builtTab = tab;
 
     if (!result.ok) {
@@ -444,7 +449,7 @@ void ViewSession::runBuild()
         m_screen.showNothingPanel();
     else if (!m_flgNoRebuild && !m_refreshing)
         m_screen.focusGrid();
-    m_screen.showCaption(DayCaption(m_strDate));
+    m_screen.showCaption(DayCaption(*m_strDate));
     m_screen.unlockAfterBuild();
     m_screen.showLastBuilt("最終更新 " + LocalTimeText("%H:%M:%S"));
     // A fill cut short by キャンセル says so until the next build.
@@ -535,9 +540,11 @@ void ViewSession::followImportSource()
         const ScopedFlag importing(m_building);
         ImportRequest request;
         request.source = m_followedSource->path();
-        request.progress = [this](const std::string& table, int done, int total) {
-            m_screen.showStatus("取り込み中 " + std::to_string(done + 1) + "/" + std::to_string(total) + " " + table);
+        request.progress = [this](const db::ImportProgressInfo& info) {
+            if (!info.finished)
+                m_screen.showStatus("取り込み中 " + db::ImportProgressText(info));
             m_screen.yield();
+            return true;
         };
         request.sourceUnchanged = [this] { return m_followedSource->StillAsPolled(); };
         outcome = m_data.importDatabase(std::move(request));

@@ -10,6 +10,7 @@
 #include "grid/grid_highlighter.h"
 #include "grid/grid_model.h"
 #include "platform/application.h"
+#include "platform/day.h"
 #include "views/day_lists.h"
 #include "views/view_builder.h"
 
@@ -35,16 +36,16 @@ public:
     // and the queries on it then fail. ok and error say how the opening went.
     virtual std::unique_ptr<db::Connection> open(bool& ok, ErrorRecord& error) = 0;
     virtual ListResult meetingDays(db::Connection* db) = 0;
-    virtual std::optional<bool> raceCardHoldsDay(db::Connection* db, const std::string& prefix,
-                                                 const std::string& strDate, ErrorRecord& error) = 0;
-    virtual ListResult favouriteCourses(db::Connection* db, const std::string& strDate) = 0;
-    virtual ListResult favouriteGroups(db::Connection* db, const std::string& strDate) = 0;
-    virtual ListResult favouriteNames(db::Connection* db, const std::string& strDate, const std::string& group) = 0;
+    virtual std::optional<bool> raceCardHoldsDay(db::Connection* db, const std::string& prefix, const Day& day,
+                                                 ErrorRecord& error) = 0;
+    virtual ListResult favouriteCourses(db::Connection* db, const Day& day) = 0;
+    virtual ListResult favouriteGroups(db::Connection* db, const Day& day) = 0;
+    virtual ListResult favouriteNames(db::Connection* db, const Day& day, const std::string& group) = 0;
 
     // The headless build (BuildView). The context carries the session's hooks (yields, progress,
     // cancel); the data adds what it reads from: HX.mdb and the grid font size.
-    virtual ViewBuildResult buildView(const std::string& strDate, const std::string& tab,
-                                      const FavouriteFilters& filters, GridModel& grid, ViewContext context) = 0;
+    virtual ViewBuildResult buildView(const Day& day, const std::string& tab, const FavouriteFilters& filters,
+                                      GridModel& grid, ViewContext context) = 0;
     // The repair of a file an opening or a build found damaged (db::NeedsRepair), with what it
     // tells the user; true: open it again. False: the repair failed and the program ends.
     virtual bool repair(const ErrorRecord& error) = 0;
@@ -151,7 +152,7 @@ public:
     // ---- Before Load
     // The tab (caption, or its number 1 to 15) the first build shows; false when there is none.
     bool setStartTab(const std::string& captionOrNumber);
-    // The day (yyyymmdd) to open instead of the recorded one.
+    // The day (yyyymmdd, as an argument gives it) to open instead of the recorded one.
     void setStartDate(const std::string& yyyymmdd) { m_startDate = yyyymmdd; }
     // A day chosen here is not recorded for the sibling programs (the picture mode).
     void setKeepRecordedDay(bool keep) { m_keepRecordedDay = keep; }
@@ -198,7 +199,11 @@ public:
     void rebuildKeepingPlace();
 
     // ---- State
-    const std::string& strDate() const { return m_strDate; }
+    // The chosen day as 8 digits (empty before one is chosen), and as a Day.
+    std::string strDate() const { return m_strDate ? m_strDate->digits() : std::string(); }
+    const std::optional<Day>& day() const { return m_strDate; }
+    // The day of the date list's chosen entry (none without one, or for a text that is no day).
+    std::optional<Day> listDay() const;
     const std::string& strTD() const { return m_strTD; }
     const std::string& strTab() const { return m_strTab; }
     const FavouriteFilters& filters() const { return m_filters; }
@@ -232,7 +237,8 @@ private:
         int order = 0;
     };
 
-    bool dayChosen() const { return m_chosen.has_value(); }
+    // A day is chosen in the list and strDate holds a day to build.
+    bool dayChosen() const { return m_chosen.has_value() && m_strDate.has_value(); }
     void runBuild();
     // The tab's kept sort applied to the rows just built, with its arrow.
     void applyKeptSort();
@@ -272,7 +278,7 @@ private:
     GridHighlighter& m_highlighter;
     std::unique_ptr<FollowedSource> m_followedSource;
 
-    std::string m_strDate;
+    std::optional<Day> m_strDate;
     std::string m_strTD;
     std::string m_strTab;
     std::string m_builtTab;              // the tab the grid was last built for

@@ -4,6 +4,7 @@
 #include "db/access.h"
 
 #include "db/compaction.h"
+#include "db/compaction_access.h"
 #include "db/error_mapping.h"
 #include "db/sqlite_support.h"
 #include "platform/application.h"
@@ -155,6 +156,10 @@ std::unique_ptr<Connection> DBOpn(const std::string& path, bool& ok, ErrorRecord
         }
 
         ++attempts;
+        // A file whose header says Access is no hold of a sibling that will pass: it goes to the
+        // conversion at once.
+        if (attempt.error.number == kErrUnrecognisedFormat && IsAccessDatabase(path))
+            attempts = kMaxOpenings;
         if (attempts < kMaxOpenings) {
             application().Sleep(kRetryWaitMs);
             continue;

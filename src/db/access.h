@@ -69,6 +69,10 @@ public:
     // Runs one statement with bound parameters; the count of changed rows, or nothing on failure
     // (error filled when given). Does not log: the caller reports under its own procedure name.
     std::optional<int> Execute(const std::string& sql, const Params& params, ErrorRecord* error = nullptr);
+    // Whether the table has the column, from the definitions the engine read when the file was
+    // opened (no statement runs); a table that does not exist has none. Nothing when the
+    // definitions cannot be read (error filled when given).
+    std::optional<bool> HasColumn(const std::string& table, const std::string& column, ErrorRecord* error = nullptr);
     // The error of the engine's last failed call on this connection (number mapped as the access
     // layer maps it), for a caller that only got a failure flag.
     ErrorRecord LastError() const;

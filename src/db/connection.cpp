@@ -39,4 +39,17 @@ std::optional<int> Connection::Execute(const std::string& sql, const Params& par
     return static_cast<int>(sqlite3_changes64(m_handle));
 }
 
+std::optional<bool> Connection::HasColumn(const std::string& table, const std::string& column, ErrorRecord* error)
+{
+    const int rc = sqlite3_table_column_metadata(m_handle, nullptr, table.c_str(), column.c_str(), nullptr, nullptr,
+                                                 nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return true;
+    // The engine's answer for a table or column it does not know.
+    if (rc == SQLITE_ERROR)
+        return false;
+    Report(error, EngineError(m_handle, rc));
+    return std::nullopt;
+}
+
 } // namespace hx::db

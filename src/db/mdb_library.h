@@ -1,6 +1,8 @@
 #pragma once
 // libmdb's functions of the Access reader, from the library opened on first use: only an import
 // reads an Access file, and loading libmdb with GLib behind it would cost every run of the program.
+#include "platform/shared_library.h"
+
 #include <string>
 // After the C++ headers: mdbtools.h includes GLib's inside its extern "C", and GLib's pull in
 // <type_traits> when it has not been included yet.
@@ -8,22 +10,19 @@
 
 namespace hx::db {
 
+// The functions of libmdb the Access reader uses.
+#define HX_MDB_FUNCTIONS(X) \
+    X(mdb_, open) \
+    X(mdb_, close) \
+    X(mdb_, iconv_close) \
+    X(mdb_, read_table) \
+    X(mdb_, read_columns) \
+    X(mdb_, free_tabledef) \
+    X(mdb_, read_alt_pg) \
+    X(mdb_, unicode2ascii)
+
 struct MdbLibrary {
-    decltype(&::mdb_open) open = nullptr;
-    decltype(&::mdb_close) close = nullptr;
-    decltype(&::mdb_set_bind_size) set_bind_size = nullptr;
-    decltype(&::mdb_set_date_fmt) set_date_fmt = nullptr;
-    decltype(&::mdb_set_shortdate_fmt) set_shortdate_fmt = nullptr;
-    decltype(&::mdb_set_boolean_fmt_numbers) set_boolean_fmt_numbers = nullptr;
-    decltype(&::mdb_iconv_close) iconv_close = nullptr;
-    decltype(&::mdb_is_user_table) is_user_table = nullptr;
-    decltype(&::mdb_read_table) read_table = nullptr;
-    decltype(&::mdb_read_columns) read_columns = nullptr;
-    decltype(&::mdb_free_tabledef) free_tabledef = nullptr;
-    decltype(&::mdb_rewind_table) rewind_table = nullptr;
-    decltype(&::mdb_bind_column) bind_column = nullptr;
-    decltype(&::mdb_bind_column_by_name) bind_column_by_name = nullptr;
-    decltype(&::mdb_fetch_row) fetch_row = nullptr;
+    HX_MDB_FUNCTIONS(HX_LIBRARY_FIELD)
 };
 
 // The functions, loaded once; none when libmdb cannot be loaded (the reason in error).

@@ -360,8 +360,26 @@ CREATE INDEX idx_D成績レースデータ_レースキー ON D成績レース�
 -- alone (one search instead of two), and 注目馬 searches the tagged horses only.
 CREATE INDEX idx_T馬基本データ_血統登録番号 ON T馬基本データ (血統登録番号, 父馬名, 母馬名, 母父馬名, 馬主名, 生産者名);
 CREATE INDEX idx_T馬基本データ_チェック ON T馬基本データ (血統登録番号) WHERE チェック IS NOT NULL;
+-- The program's own race and history views: a horse's, a jockey's, a trainer's and a bloodline's or
+-- owner's runs of every year, and the races of one class and distance for the pace average.
+CREATE INDEX idx_T成績データ_血統登録番号 ON T成績データ (血統登録番号);
+CREATE INDEX idx_T成績データ_騎手コード ON T成績データ (騎手コード);
+CREATE INDEX idx_T成績データ_調教師コード ON T成績データ (調教師コード);
+CREATE INDEX idx_D成績データ_血統登録番号 ON D成績データ (血統登録番号);
+CREATE INDEX idx_D成績データ_騎手コード ON D成績データ (騎手コード);
+CREATE INDEX idx_D成績データ_調教師コード ON D成績データ (調教師コード);
+CREATE INDEX idx_T番組データ_条件_距離 ON T番組データ (条件, 距離, 芝ダ障害コード);
+CREATE INDEX idx_D番組データ_条件_距離 ON D番組データ (条件, 距離, 芝ダ障害コード);
+CREATE INDEX idx_T馬基本データ_父馬名 ON T馬基本データ (父馬名);
+CREATE INDEX idx_T馬基本データ_母馬名 ON T馬基本データ (母馬名);
+CREATE INDEX idx_T馬基本データ_母父馬名 ON T馬基本データ (母父馬名);
+CREATE INDEX idx_T馬基本データ_馬主名 ON T馬基本データ (馬主名);
+CREATE INDEX idx_T馬基本データ_生産者名 ON T馬基本データ (生産者名);
 CREATE INDEX idx_T騎手マスタ_騎手コード ON T騎手マスタ (騎手コード);
 CREATE INDEX idx_T調教師マスタ_調教師コード ON T調教師マスタ (調教師コード);
+-- A jockey or trainer named without its code (a view that lacks the code column).
+CREATE INDEX idx_T騎手マスタ_騎手名 ON T騎手マスタ (騎手名);
+CREATE INDEX idx_T調教師マスタ_調教師名 ON T調教師マスタ (調教師名);
 CREATE INDEX idx_T本日のお気に入り_年月日_レースキー ON T本日のお気に入り (年月日, レースキー);
 CREATE INDEX idx_T本日のお気に入り_競走成績キー ON T本日のお気に入り (競走成績キー);
 CREATE INDEX idx_C場_場コード ON C場 (場コード);

@@ -4,7 +4,9 @@
 #include "db/sqlite_support.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 
@@ -115,13 +117,60 @@ std::optional<Value> convert(const Value& value, SourceType from, const std::str
     return Value(*number);
 }
 
+// Tells the progress when it is due, with the time since the import began.
+class ProgressClock {
+public:
+    explicit ProgressClock(const ImportProgress& progress) : m_progress(progress) {}
+
+    bool Due() const { return std::chrono::steady_clock::now() - m_told >= std::chrono::milliseconds(kProgressIntervalMs); }
+
+    // False when the progress asks to stop.
+    bool Report(ImportProgressInfo info)
+    {
+        m_told = std::chrono::steady_clock::now();
+        info.seconds = std::chrono::duration<double>(m_told - m_start).count();
+        return !m_progress || m_progress(info);
+    }
+
+private:
+    const ImportProgress& m_progress;
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point m_told = m_start;
+};
+
+enum class CopyResult { Copied, Unread, Failed, Cancelled };
+
+bool bindValue(sqlite3_stmt* stmt, int index, const Value& value)
+{
+    // The values live until the statement has run: the engine need not copy them.
+    switch (value.Kind()) {
+    case ValueKind::Null:
+        return sqlite3_bind_null(stmt, index) == SQLITE_OK;
+    case ValueKind::Integer:
+        return sqlite3_bind_int64(stmt, index, value.AsInteger()) == SQLITE_OK;
+    case ValueKind::Real:
+        return sqlite3_bind_double(stmt, index, value.AsReal()) == SQLITE_OK;
+    case ValueKind::Text:
+        return sqlite3_bind_text64(stmt, index, value.AsTextRaw().data(), value.AsTextRaw().size(), SQLITE_STATIC,
+                                   SQLITE_UTF8) == SQLITE_OK;
+    }
+    return false;
+}
+
 class TableCopier {
 public:
-    TableCopier(sqlite3* db, ITableSource& source) : m_db(db), m_source(source) {}
+    TableCopier(sqlite3* db, ITableSource& source, ProgressClock& clock) : m_db(db), m_source(source), m_clock(clock) {}
 
-    // Copies one table in one transaction. False with error naming the table (and column).
-    bool Copy(const SchemaTable& target, const SourceTable& from, TableImport& result, std::string& error)
+    // Copies one table in one transaction. Unread (unread filled) when the source's table could
+    // not be read to its end; Failed with error naming the table (and column) when a value does not
+    // fit or cannot be written.
+    CopyResult Copy(const SchemaTable& target, const SourceTable& from, ImportProgressInfo info, TableImport& result,
+                    UnreadTable& unread, std::string& error)
     {
+        if (!from.damage.empty()) {
+            unread = {target.name, 0, std::nullopt, from.damage};
+            return CopyResult::Unread;
+        }
         std::vector<std::pair<std::size_t, const SchemaColumn*>> mapping;   // source index, target column
         for (const SchemaColumn& column : target.columns) {
             if (const auto index = columnIndex(from, column.name))
@@ -130,7 +179,7 @@ public:
                 result.missingColumns.push_back(column.name);
         }
         if (mapping.empty())
-            return true;
+            return CopyResult::Copied;
         std::string sql = "INSERT INTO " + quoted(target.name) + " (";
         std::string values;
         for (std::size_t i = 0; i < mapping.size(); ++i) {
@@ -142,13 +191,14 @@ public:
         StatementHandle insert = PrepareOne(m_db, sql, &record);
         if (!insert) {
             error = "表「" + target.name + "」: " + record.description;
-            return false;
+            return CopyResult::Failed;
         }
         if (!exec(m_db, "BEGIN", error))
-            return false;
+            return CopyResult::Failed;
         Params params(mapping.size());
         ReadReport report;
         std::string rowError;
+        bool cancelled = false;
         const bool read = m_source.ReadRows(from.name, [&](const std::vector<Value>& row) {
             for (std::size_t i = 0; i < mapping.size(); ++i) {
                 const auto [index, column] = mapping[i];
@@ -159,37 +209,87 @@ public:
                     return false;
                 }
                 params[i] = std::move(*converted);
+                if (!bindValue(insert.get(), static_cast<int>(i) + 1, params[i])) {
+                    rowError = "表「" + target.name + "」: " + sqlite3_errmsg(m_db);
+                    return false;
+                }
             }
+            const int rc = sqlite3_step(insert.get());
             sqlite3_reset(insert.get());
-            ErrorRecord bindError;
-            if (!BindParams(m_db, insert.get(), params, &bindError) || sqlite3_step(insert.get()) != SQLITE_DONE) {
+            if (rc != SQLITE_DONE) {
                 rowError = "表「" + target.name + "」: " + sqlite3_errmsg(m_db);
                 return false;
             }
             ++result.rows;
+            if ((result.rows & 63) == 0 && m_clock.Due()) {
+                info.rows = result.rows;
+                if (!m_clock.Report(info)) {
+                    cancelled = true;
+                    return false;
+                }
+            }
             return true;
         }, report);
-        if (rowError.empty() && !read)
-            rowError = "表「" + target.name + "」を読み込めません: " + report.error;
         for (const auto& [column, count] : report.badTextCount) {
             const std::string& name = column;   // Clang 14 cannot capture a structured binding
             if (rowError.empty() && std::any_of(mapping.begin(), mapping.end(), [&](const auto& m) { return m.second->name == name; }))
                 rowError = tableColumn(target.name, column) + ": 文字コードとして正しくない文字を含む値が " +
                            std::to_string(count) + " 件あります";
         }
-        if (!rowError.empty()) {
+        const bool unreadable = !read && rowError.empty() && !cancelled;
+        if (unreadable || !rowError.empty() || cancelled) {
             std::string ignored;
             exec(m_db, "ROLLBACK", ignored);
+            if (cancelled)
+                return CopyResult::Cancelled;
+            if (unreadable) {
+                unread = {target.name, report.rowsRead, report.declaredRows, report.error};
+                result.rows = 0;
+                return CopyResult::Unread;
+            }
             error = rowError;
-            return false;
+            return CopyResult::Failed;
         }
-        return exec(m_db, "COMMIT", error);
+        if (!exec(m_db, "COMMIT", error))
+            return CopyResult::Failed;
+        info.rows = result.rows;
+        info.tableDone = true;
+        return m_clock.Report(info) ? CopyResult::Copied : CopyResult::Cancelled;
     }
 
 private:
     sqlite3* m_db;
     ITableSource& m_source;
+    ProgressClock& m_clock;
 };
+
+std::string unreadText(const UnreadTable& table)
+{
+    std::string text = "表「" + table.table + "」: ";
+    if (table.declaredRows)
+        text += std::to_string(*table.declaredRows) + " 行のうち ";
+    return text + std::to_string(table.rowsRead) + " 行を読めました（" + table.reason + "）";
+}
+
+// The indexes, with the progress told while the engine builds them.
+bool createIndexes(sqlite3* db, ProgressClock& clock, int tableCount, bool& cancelled, std::string& error)
+{
+    struct Context {
+        ProgressClock& clock;
+        int count;
+        bool cancelled = false;
+    } context {clock, tableCount};
+    sqlite3_progress_handler(db, 10000, [](void* raw) {
+        auto& c = *static_cast<Context*>(raw);
+        if (c.clock.Due() && !c.clock.Report({std::string(), c.count, c.count, 0, 0.0, true, false}))
+            c.cancelled = true;
+        return c.cancelled ? 1 : 0;
+    }, &context);
+    const bool made = exec(db, "BEGIN;\n" + SchemaIndexSql() + "COMMIT;\n", error);
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    cancelled = context.cancelled;
+    return made;
+}
 
 // The new file and its journal, removed unless the import finished: a failed write (a full disk)
 // leaves the journal of the transaction it was in, and a journal beside a later file of the same
@@ -248,6 +348,51 @@ std::unique_ptr<Connection> OpenDatabaseFile(const std::string& path, bool readO
     return std::make_unique<Connection>(db.release(), path);
 }
 
+namespace {
+
+// The names of a group_concat(name, char(31)).
+std::vector<std::string> split(const std::string& names)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at; (at = names.find('\x1f', start)) != std::string::npos; start = at + 1)
+        parts.push_back(names.substr(start, at - start));
+    parts.push_back(names.substr(start));
+    return parts;
+}
+
+} // namespace
+
+bool CopyTablesFrom(Connection& db, const std::string& otherPath, const std::vector<std::string>& tables,
+                    std::string& error)
+{
+    ErrorRecord record;
+    if (!db.Execute("ATTACH ? AS other", {Value(otherPath)}, &record)) {
+        error = record.description;
+        return false;
+    }
+    bool copied = true;
+    const std::string columnsSql = "SELECT group_concat(name, char(31)) FROM (SELECT name FROM pragma_table_info(?, ?) ORDER BY cid)";
+    auto columnsOf = [&](const std::string& table, const char* schema) {
+        auto stmt = Statement::Prepare(db, columnsSql, &record);
+        auto rows = stmt ? stmt->Run({Value(table), Value(schema)}, &record) : nullptr;
+        return rows && rows->RecordCount() == 1 ? rows->Field(0, 0).ToText() : std::string();
+    };
+    for (const std::string& table : tables) {
+        const std::string columns = columnsOf(table, "main");
+        if (columns.empty() || columns != columnsOf(table, "other"))
+            continue;   // the other file lacks the table, or holds it in another form
+        if (!db.Execute("DELETE FROM main." + quoted(table), {}, &record) ||
+            !db.Execute("INSERT INTO main." + quoted(table) + " SELECT * FROM other." + quoted(table), {}, &record)) {
+            error = "表「" + table + "」: " + record.description;
+            copied = false;
+            break;
+        }
+    }
+    db.Execute("DETACH other", {}, nullptr);
+    return copied;
+}
+
 std::optional<bool> SameContent(Connection& db, const std::string& otherPath)
 {
     ErrorRecord error;
@@ -258,8 +403,9 @@ std::optional<bool> SameContent(Connection& db, const std::string& otherPath)
         return stmt ? stmt->Run(params, &error) : nullptr;
     };
     std::optional<bool> same;
-    auto mine = query("SELECT name FROM main.sqlite_master WHERE type = 'table' ORDER BY name", {});
-    auto theirs = query("SELECT name FROM other.sqlite_master WHERE type = 'table' ORDER BY name", {});
+    // The engine's own tables (the statistics of ANALYZE) are no content.
+    auto mine = query("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name", {});
+    auto theirs = query("SELECT name FROM other.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name", {});
     if (mine && theirs) {
         same = mine->RecordCount() == theirs->RecordCount();
         for (int r = 0; *same && r < mine->RecordCount(); ++r)
@@ -277,9 +423,14 @@ std::optional<bool> SameContent(Connection& db, const std::string& otherPath)
                 same = false;
                 break;
             }
+            // Every row with how often it occurs: equal counts, and each group of equal rows of
+            // one found, as often, in the other.
+            std::string groupBy;
+            for (std::size_t c = 1; c <= split(a->Field(0, 0).ToText()).size(); ++c)
+                groupBy += (c > 1 ? ", " : "") + std::to_string(c);
             auto diff = query("SELECT (SELECT count(*) FROM main." + table + ") = (SELECT count(*) FROM other." + table + ")"
-                              " AND NOT EXISTS (SELECT * FROM main." + table + " EXCEPT SELECT * FROM other." + table + ")"
-                              " AND NOT EXISTS (SELECT * FROM other." + table + " EXCEPT SELECT * FROM main." + table + ")", {});
+                              " AND NOT EXISTS (SELECT *, count(*) FROM main." + table + " GROUP BY " + groupBy +
+                              " EXCEPT SELECT *, count(*) FROM other." + table + " GROUP BY " + groupBy + ")", {});
             if (!diff) {
                 same.reset();
                 break;
@@ -291,15 +442,21 @@ std::optional<bool> SameContent(Connection& db, const std::string& otherPath)
     return same;
 }
 
-SchemaImportResult ImportBySchema(ITableSource& source, const std::string& newFile, const ImportProgress& progress)
+SchemaImportResult ImportBySchema(ITableSource& source, const std::string& newFile, const ImportOptions& options)
 {
     SchemaImportResult result;
+    ProgressClock clock(options.progress);
+    // The last word to the progress, whichever way the import ends.
+    struct Finish {
+        ProgressClock& clock;
+        ~Finish() { clock.Report({std::string(), 0, 0, 0, 0.0, false, true}); }
+    } finish {clock};
     const std::vector<SchemaTable>& schema = SchemaTables();
     const bool anyPresent = std::any_of(schema.begin(), schema.end(),
                                         [&](const SchemaTable& t) { return findSource(source, t.name) != nullptr; });
     if (!anyPresent) {
         for (const SchemaTable& table : schema)
-            result.tables.push_back({table.name, true, {}, 0});
+            result.tables.push_back({table.name, true, false, {}, 0});
         result.noSchemaTables = true;
         result.error = "本プログラムの表がひとつもありません";
         return result;
@@ -315,35 +472,68 @@ SchemaImportResult ImportBySchema(ITableSource& source, const std::string& newFi
     // Declared before the connection, so that the files go only after it is closed.
     NewFileGuard guard(newFile);
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(newFile.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE, nullptr);
+    // One thread writes the new file: the engine's own locks would only cost time.
+    const int rc = sqlite3_open_v2(newFile.c_str(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
     SqliteHandle db(raw);
     if (rc != SQLITE_OK) {
         result.error = "新しいデータベース（" + newFile + "）を作成できません: " + (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
         return result;
     }
     // A new file that replaces the target only when whole: the caller syncs it before the rename.
+    // A table's transaction is undone from a journal in memory (a failed file is removed anyway).
     std::string error;
-    if (!exec(db.get(), "PRAGMA synchronous = OFF", error) ||
+    if (!exec(db.get(), "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY", error) ||
         !CreateSchema(db.get(), sourceHasColumn(source, kExactaTrioMarker), sourceHasColumn(source, kTrifectaMarker), false, &error)) {
         result.error = "新しいデータベースを作成できません: " + error;
         return result;
     }
     const std::vector<SchemaTable> layout = readSchemaTables(db.get());
-    TableCopier copier(db.get(), source);
-    for (std::size_t i = 0; i < layout.size(); ++i) {
-        const SchemaTable& table = layout[i];
-        if (progress)
-            progress(table.name, static_cast<int>(i), static_cast<int>(layout.size()));
-        TableImport imported {table.name, false, {}, 0};
-        const SourceTable* from = findSource(source, table.name);
-        if (!from)
-            imported.missing = true;
-        else if (!copier.Copy(table, *from, imported, result.error))
+    const int count = static_cast<int>(layout.size());
+    TableCopier copier(db.get(), source, clock);
+    for (int i = 0; i < count; ++i) {
+        const SchemaTable& table = layout[static_cast<std::size_t>(i)];
+        const ImportProgressInfo info {table.name, i + 1, count, 0, 0.0, false, false};
+        if (!clock.Report(info)) {
+            result.cancelled = true;
+            result.error = "取り込みを取り消しました";
             return result;
+        }
+        TableImport imported {table.name, false, false, {}, 0};
+        const SourceTable* from = findSource(source, table.name);
+        if (!from) {
+            imported.missing = true;
+            result.tables.push_back(std::move(imported));
+            continue;
+        }
+        UnreadTable unread;
+        switch (copier.Copy(table, *from, info, imported, unread, result.error)) {
+        case CopyResult::Copied:
+            break;
+        case CopyResult::Unread:
+            imported.skipped = true;
+            result.unread.push_back(std::move(unread));
+            break;
+        case CopyResult::Cancelled:
+            result.cancelled = true;
+            result.error = "取り込みを取り消しました";
+            return result;
+        case CopyResult::Failed:
+            return result;
+        }
         result.tables.push_back(std::move(imported));
     }
-    if (!exec(db.get(), "BEGIN;\n" + SchemaIndexSql() + "COMMIT;\n", error)) {
-        result.error = "索引を作成できません: " + error;
+    if (!result.unread.empty() && !options.salvage) {
+        result.error = "読み込めない表があるため、取り込みませんでした";
+        for (std::size_t i = 0; i < result.unread.size(); ++i)
+            result.error += (i ? "、" : ": ") + unreadText(result.unread[i]);
+        return result;
+    }
+    bool cancelled = false;
+    if (!createIndexes(db.get(), clock, count, cancelled, error)) {
+        result.cancelled = cancelled;
+        result.error = cancelled ? "取り込みを取り消しました" : "索引を作成できません: " + error;
         return result;
     }
     if (sqlite3_close(db.release()) != SQLITE_OK) {
@@ -353,6 +543,16 @@ SchemaImportResult ImportBySchema(ITableSource& source, const std::string& newFi
     guard.Keep();
     result.ok = true;
     return result;
+}
+
+std::string ImportProgressText(const ImportProgressInfo& info)
+{
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f 秒", info.seconds);
+    if (info.table.empty())
+        return std::to_string(info.count) + "/" + std::to_string(info.count) + " 索引を作成しています " + seconds;
+    return std::to_string(info.number) + "/" + std::to_string(info.count) + " " + info.table + " " +
+           std::to_string(info.rows) + " 行 " + seconds;
 }
 
 } // namespace hx::db

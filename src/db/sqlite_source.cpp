@@ -66,7 +66,7 @@ public:
         }
         int rc;
         while ((rc = sqlite3_step(names.get())) == SQLITE_ROW)
-            m_tables.push_back({reinterpret_cast<const char*>(sqlite3_column_text(names.get(), 0)), {}});
+            m_tables.push_back({reinterpret_cast<const char*>(sqlite3_column_text(names.get(), 0)), {}, {}});
         if (rc != SQLITE_DONE) {
             error = errorText(m_db.get());
             return false;

@@ -1,5 +1,7 @@
 #include "db/table_source.h"
 
+#include <sqlite3.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +35,11 @@ FileFormat DetectFileFormat(const std::string& path)
     if (accessLead && (std::memcmp(head + 4, kJetMagic, 15) == 0 || std::memcmp(head + 4, kAceMagic, 15) == 0))
         return FileFormat::Access;
     return FileFormat::Other;
+}
+
+std::string SqliteLibraryVersion()
+{
+    return sqlite3_libversion();
 }
 
 std::unique_ptr<ITableSource> OpenTableSource(const std::string& path, std::string& error)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,15 @@ struct SourceColumn {
 struct SourceTable {
     std::string name;
     std::vector<SourceColumn> columns;
+    std::string damage;   // why the table's definition cannot be read (its rows neither); empty when it can
 };
 
 // What a read of one table met besides its rows.
 struct ReadReport {
-    std::string error;                        // why the read stopped; empty when it finished
+    std::string error;                        // why the read failed; empty when it finished
     std::map<std::string, int> badTextCount;  // per column: texts not valid in the file's code page
+    long long rowsRead = 0;                   // rows that could be read (of a damaged table too)
+    std::optional<long long> declaredRows;    // the row count the table's definition declares
 };
 
 // Receives one row: the values in the order of the table's columns (Null kept as Null; texts UTF-8;
@@ -40,13 +44,16 @@ public:
     virtual ~ITableSource() = default;
     // The user tables with their columns, in the file's order. Names are UTF-8.
     virtual const std::vector<SourceTable>& Tables() const = 0;
-    // Streams the rows of one of Tables(). False (report.error filled) when the read failed.
+    // Streams the rows of one of Tables(). False (report.error filled) when the table could not be
+    // read to its end: the rows handed over are then not the table's.
     virtual bool ReadRows(const std::string& table, const RowSink& sink, ReadReport& report) = 0;
 };
 
 // What a file is, by its first bytes (never by its name).
 enum class FileFormat { Missing, Unreadable, Empty, Sqlite, Access, Other };
 FileFormat DetectFileFormat(const std::string& path);
+// The SQLite library the program runs on, as it names itself ("3.40.1").
+std::string SqliteLibraryVersion();
 
 // Opens the file as a source of its format (Access or SQLite); nothing, with error filled, when it
 // cannot be read as either.

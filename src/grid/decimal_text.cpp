@@ -55,9 +55,12 @@ bool startsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
-// Drops a leading yen sign as the grid or a query writes it.
+// Drops a leading yen sign as the grid or a query writes it. Every cell's write comes here, and
+// most texts start with none of the signs' first bytes.
 std::string_view withoutYen(std::string_view text)
 {
+    if (text.empty() || !(text.front() == '\xC2' || text.front() == '\xEF' || text.front() == '\\'))
+        return text;
     for (std::string_view yen : {std::string_view("\u00A5"), std::string_view("\uFFE5"), std::string_view("\\")}) {
         if (startsWith(text, yen))
             return text.substr(yen.size());

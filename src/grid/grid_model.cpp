@@ -393,6 +393,17 @@ void GridModel::WriteCell(int column, int row, const std::string& text)
     shownChanged(cell, column, row);
 }
 
+void GridModel::WriteCell(int column, int row, std::string&& text)
+{
+    if (!validCell(column, row))
+        return;
+    GridCell& cell = cellAt(column, row);
+    if (cell.text == text)
+        return;
+    cell.text = std::move(text);
+    shownChanged(cell, column, row);
+}
+
 void GridModel::WriteCellColours(int column, int row, Colour fore, Colour back)
 {
     if (!validCell(column, row))

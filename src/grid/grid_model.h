@@ -156,6 +156,7 @@ public:
     // Any cell.
     std::string ReadCell(int column, int row) const;
     void WriteCell(int column, int row, const std::string& text);
+    void WriteCell(int column, int row, std::string&& text);
     // Sets both colours of any cell without moving the cursor (the highlighter's marks).
     void WriteCellColours(int column, int row, Colour fore, Colour back);
     const GridCell& Cell(int column, int row) const;

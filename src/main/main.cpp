@@ -1,7 +1,8 @@
-// The window program's entry: the command-line modes (the same as hxtoday's), or the start-up
-// sequence of the desktop window.
+// The window program's entry: the command-line modes (the same as hxtoday's, and the PDF pages,
+// which need Qt), or the start-up sequence of the desktop window.
 #include "app/command_line.h"
 #include "main/startup.h"
+#include "ui/pdf_mode.h"
 
 #include <iostream>
 #include <string>
@@ -10,6 +11,8 @@
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args.front() == "--pdf")
+        return hx::RunPdfMode(argc, argv);
     if (hx::IsCommandLineMode(args))
         return hx::RunCommandLine(argv[0], args, std::cout, std::cerr);
     return hx::Main(argc, argv);

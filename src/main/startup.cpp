@@ -9,6 +9,7 @@
 #include "platform/application.h"
 #include "platform/instance_lock.h"
 #include "platform/log_service.h"
+#include "ui/first_start_dialog.h"
 #include "ui/main/frm_hx_today.h"
 #include "ui/main/window_application.h"
 
@@ -167,11 +168,16 @@ int runScreenshot(QApplication& app, const ScreenshotRequest& request)
 }
 
 // The desktop window on its message loop. A folder chosen in the window is left in startOverIn.
-int runDesktop(QApplication& app, const char* argv0, const std::string& folderWarning,
+// asksForData: a first start from the menu, which asks where the data is before anything is
+// written (settings, log, database).
+int runDesktop(QApplication& app, const char* argv0, const std::string& folderWarning, bool asksForData,
                std::optional<std::string>& startOverIn)
 {
     InstanceLock lock;
     if (refusedAsSecondInstance(lock))
+        return 0;
+    std::error_code ec;
+    if (asksForData && !AskWhereTheDataIs(std::filesystem::current_path(ec).string()))
         return 0;
 
     LoadSettingsAndNames(argv0);
@@ -213,6 +219,7 @@ int Main(int argc, char** argv)
 {
     const std::vector<std::string> startArgs(argv + 1, argv + argc);
     std::vector<std::string> args = startArgs;
+    const bool fromMenu = TakeMenuStartOption(args);
     const FolderOption folder = TakeFolderOption(args);
     const auto screenshot = parseScreenshot(args);
     if (folder.malformed || (screenshot && screenshot->file.empty())) {
@@ -223,6 +230,9 @@ int Main(int argc, char** argv)
     std::string folderWarning;
     if (!enterStartFolder(folder, folderWarning))
         return 2;
+    std::error_code ec;
+    const bool asksForData =
+        AsksForDataFolder(fromMenu, folder.folder.has_value(), std::filesystem::current_path(ec).string());
 
     std::optional<std::string> startOverIn;
     int status = 0;
@@ -240,7 +250,7 @@ int Main(int argc, char** argv)
                 LoadSettingsAndNames(argv[0]);
                 return runScreenshot(app, *screenshot);
             }
-            status = runDesktop(app, argv[0], folderWarning, startOverIn);
+            status = runDesktop(app, argv[0], folderWarning, asksForData, startOverIn);
         } catch (const std::exception& e) {
             // Nothing of the sequence is expected to throw; if something does, log it and end at once.
             logService().WriteLog({-1, e.what()}, "Main", false, false);

@@ -5,7 +5,6 @@
 #include "output/workbook_reader.h"
 #include "output/workbook_writer.h"
 #include "platform/log_service.h"
-#include "views/day_forms.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -23,17 +22,6 @@ constexpr int kTwipsPerCharacter = 120;
 struct Failure {
     ErrorRecord error;
 };
-
-// yyyymmdd of the date box's "yyyy/mm/dd" (one-digit month and day too) or of the stored 8 digits;
-// the other forms of a day that ToDigits reads are not the date box's.
-std::optional<std::string> DayDigits(const std::string& text)
-{
-    if (IsDayDigits(text))
-        return text;
-    if (text.size() < 5 || text[4] != '/' || text.find(' ') != std::string::npos)
-        return std::nullopt;
-    return ToDigits(text);
-}
 
 // The number format that shows a numeric cell's number as the grid shows it.
 std::string NumberFormatOf(const GridCell& cell)
@@ -182,12 +170,9 @@ void Fail(ExportResult& result, const ErrorRecord& error)
 
 } // namespace
 
-std::optional<std::string> DayWorkbookPath(const std::string& folder, const std::string& dateText)
+std::string DayWorkbookPath(const std::string& folder, const Day& day)
 {
-    const auto digits = DayDigits(dateText);
-    if (!digits)
-        return std::nullopt;
-    return folder + *digits + ".xlsx";
+    return folder + day.digits() + ".xlsx";
 }
 
 bool WorkbookOpenElsewhere(const std::string& path)
@@ -229,16 +214,15 @@ ExportResult MakeExcelFile(const std::string& path, const std::string& sheetName
     return result;
 }
 
-ExportResult ExportGridToWorkbook(const GridModel& grid, const std::string& tabCaption, const std::string& dateText,
+ExportResult ExportGridToWorkbook(const GridModel& grid, const std::string& tabCaption, const std::optional<Day>& day,
                                   const std::string& folder, const ExportCallbacks& callbacks)
 {
-    const auto path = DayWorkbookPath(folder, dateText);
-    if (!path) {
+    if (!day) {
         ExportResult result;
         result.status = ExportStatus::NoDay;
         return result;
     }
-    return MakeExcelFile(*path, tabCaption, grid, callbacks);
+    return MakeExcelFile(DayWorkbookPath(folder, *day), tabCaption, grid, callbacks);
 }
 
 } // namespace hx

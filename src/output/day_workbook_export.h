@@ -2,6 +2,7 @@
 // The day workbook: the grid as shown copied into one worksheet of the meeting day's workbook file,
 // one worksheet per tab.
 #include "platform/application.h"
+#include "platform/day.h"
 #include "grid/grid_model.h"
 
 #include <functional>
@@ -51,9 +52,8 @@ struct ExportResult {
     std::optional<ExportMessage> message;    // for the window to show after the export
 };
 
-// The day workbook of a day: folder (ending in "/") + yyyymmdd + ".xlsx". The day is the date box's
-// text, yyyy/mm/dd (or the stored 8 digits); none when it is not a date.
-std::optional<std::string> DayWorkbookPath(const std::string& folder, const std::string& dateText);
+// The day workbook of a day: folder (ending in "/") + yyyymmdd + ".xlsx".
+std::string DayWorkbookPath(const std::string& folder, const Day& day);
 
 // Whether a spreadsheet program has the workbook open: its lock file lies beside it (".~lock." +
 // name + "#" of one program, "~$" + name of another).
@@ -72,9 +72,10 @@ bool WorkbookOpenElsewhere(const std::string& path);
 ExportResult MakeExcelFile(const std::string& path, const std::string& sheetName, const GridModel& grid,
                            const ExportCallbacks& callbacks = {});
 
-// The menu command: the day workbook of dateText (the date box's text) in folder (strAppPath) gets the
-// grid in the worksheet named after the tab. Shows nothing itself: the window shows result.message.
-ExportResult ExportGridToWorkbook(const GridModel& grid, const std::string& tabCaption, const std::string& dateText,
+// The menu command: the day workbook of the day of the date box (none when the box holds no day) in
+// folder (strAppPath) gets the grid in the worksheet named after the tab. Shows nothing itself: the
+// window shows result.message.
+ExportResult ExportGridToWorkbook(const GridModel& grid, const std::string& tabCaption, const std::optional<Day>& day,
                                   const std::string& folder, const ExportCallbacks& callbacks = {});
 
 } // namespace hx

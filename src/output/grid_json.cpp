@@ -117,12 +117,17 @@ void WriteGridJson(std::ostream& out, const GridModel& grid, const GridJsonHeade
         << ",\"tab\":" << JsonQuoted(header.tab)
         << ",\"td\":" << JsonQuoted(header.td)
         << ",\"caption\":" << JsonQuoted(header.caption)
-        << ",\"nodata\":" << (header.nodata ? JsonQuoted(*header.nodata) : std::string("null"))
-        << ",\"frozenColumns\":" << grid.FrozenColumns() << ",\n";
+        << ",\"nodata\":" << (header.nodata ? JsonQuoted(*header.nodata) : std::string("null")) << ',';
+    WriteGridMembers(out, grid);
+    out << "}\n";
+}
+
+void WriteGridMembers(std::ostream& out, const GridModel& grid)
+{
+    out << "\"frozenColumns\":" << grid.FrozenColumns() << ",\n";
     WriteColumns(out, grid);
     out << ",\n";
     WriteRows(out, grid);
-    out << "}\n";
 }
 
 } // namespace hx

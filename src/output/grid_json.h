@@ -24,6 +24,9 @@ struct GridJsonHeader {
 // what the cell shows. Ends with a line break.
 void WriteGridJson(std::ostream& out, const GridModel& grid, const GridJsonHeader& header);
 
+// The grid's members of that object: "frozenColumns", "columns" and "rows", without braces.
+void WriteGridMembers(std::ostream& out, const GridModel& grid);
+
 // The text as a JSON string literal, quotes included. Control characters are written as \u00XX;
 // bytes that are not UTF-8 become U+FFFD so the output stays valid.
 std::string JsonQuoted(const std::string& text);

@@ -1,5 +1,6 @@
 #include "output/handoff.h"
 
+#include "platform/ascii_text.h"
 #include "platform/log_service.h"
 #include "platform/process_utils.h"
 #include "platform/profile_file.h"
@@ -15,6 +16,9 @@ namespace hx {
 namespace {
 
 constexpr long kErrPathFileAccess = 75;
+constexpr const char* kHxIni = "HX.INI";
+constexpr const char* kViewerSection = "HXToday";
+constexpr const char* kViewerKey = "Viewer";
 
 // A history subject: the column's header, the field named as "Key" and the row's field whose text
 // is the "Value". An empty field means the subject has no code: the cell itself is the value.
@@ -51,37 +55,59 @@ bool isBlank(const std::string& text)
     return text.find_first_not_of(' ') == std::string::npos;
 }
 
+HandoffResult outcome(HandoffViewer viewer, HandoffOutcome what, long taskId = 0, ErrorRecord error = {})
+{
+    HandoffResult result;
+    result.viewer = viewer;
+    result.outcome = what;
+    result.taskId = taskId;
+    result.error = std::move(error);
+    return result;
+}
+
 HandoffResult failed(HandoffViewer viewer, ErrorRecord error)
 {
     logService().WriteLog(error, kHandoffProcedure, false, false);
-    return {viewer, HandoffOutcome::Failed, 0, std::move(error)};
+    return outcome(viewer, HandoffOutcome::Failed, 0, std::move(error));
 }
 
-HandoffResult startViewer(HandoffViewer viewer, const char* program)
+HandoffResult startViewer(HandoffViewer viewer, const char* program, ViewerSetting setting)
 {
+    if (setting == ViewerSetting::Internal)
+        return outcome(viewer, HandoffOutcome::Internal);
+    // Auto goes to the family's viewer only when there is one to start or one that runs.
+    if (setting == ViewerSetting::Auto && !FindProgram(program) && !IsProgramRunning(program))
+        return outcome(viewer, HandoffOutcome::Internal);
     ExecResult exec = ExecIfNotRunning(program, kNormalFocusWindow);
-    if (!exec.ok)
-        return failed(viewer, std::move(exec.error));
+    if (!exec.ok) {
+        // Under Auto a viewer that is there but does not start leaves the user the program's own view.
+        HandoffResult result = failed(viewer, std::move(exec.error));
+        if (setting == ViewerSetting::Auto)
+            result.outcome = HandoffOutcome::Internal;
+        return result;
+    }
     if (exec.taskId == 0)
-        return {viewer, HandoffOutcome::AlreadyRunning, 0, {}};
-    return {viewer, HandoffOutcome::Started, exec.taskId, {}};
+        return outcome(viewer, HandoffOutcome::AlreadyRunning);
+    return outcome(viewer, HandoffOutcome::Started, exec.taskId);
 }
 
-HandoffResult handOffRace(const GridHighlighter& highlighter, int row)
+HandoffResult handOffRace(const GridHighlighter& highlighter, int row, ViewerSetting setting)
 {
     RowRecord record;
     highlighter.ReadRow(row, record);
     const std::string key = record.Get(std::string(kRaceKeyField));
     if (isBlank(key))
-        return {HandoffViewer::Race, HandoffOutcome::NoRaceKey, 0, {}};
+        return outcome(HandoffViewer::Race, HandoffOutcome::NoRaceKey);
     if (!writeProfileText(kRaceViewerIni, kRaceViewerSection, kRaceViewerKey, key))
         return failed(HandoffViewer::Race,
                       {kErrPathFileAccess, std::string("Path/File access error: ") + kRaceViewerIni});
-    return startViewer(HandoffViewer::Race, kRaceViewerProgram);
+    HandoffResult result = startViewer(HandoffViewer::Race, kRaceViewerProgram, setting);
+    result.raceKey = key;
+    return result;
 }
 
 HandoffResult handOffHistory(const GridHighlighter& highlighter, const HistoryRule& rule, int row,
-                             const std::string& cell)
+                             const std::string& cell, ViewerSetting setting)
 {
     std::string value = cell;
     if (!rule.valueField.empty()) {
@@ -99,20 +125,34 @@ HandoffResult handOffHistory(const GridHighlighter& highlighter, const HistoryRu
             return failed(HandoffViewer::History,
                           {kErrPathFileAccess, "Path/File access error: " + settingsFilePath(kHistoryViewerApp)});
     }
-    return startViewer(HandoffViewer::History, kHistoryViewerProgram);
+    HandoffResult result = startViewer(HandoffViewer::History, kHistoryViewerProgram, setting);
+    result.subject = {std::string(rule.keyName), value, cell};
+    return result;
 }
 
 } // namespace
 
-HandoffResult HandOffToViewer(const GridModel& grid, const GridHighlighter& highlighter, int column, int row)
+ViewerSetting ReadViewerSetting(const std::string& programFolder)
+{
+    const std::string value =
+        AsciiLower(TrimSpaces(readProfileText(programFolder + kHxIni, kViewerSection, kViewerKey, "")));
+    if (value == "family")
+        return ViewerSetting::Family;
+    if (value == "internal")
+        return ViewerSetting::Internal;
+    return ViewerSetting::Auto;
+}
+
+HandoffResult HandOffToViewer(const GridModel& grid, const GridHighlighter& highlighter, int column, int row,
+                              ViewerSetting setting)
 {
     if (row < 1)   // the header row (the grid has no rows above it)
         return {};
     const std::string header = grid.ReadCell(column, 0);
     if (header == kRaceNameHeader)
-        return handOffRace(highlighter, row);
+        return handOffRace(highlighter, row, setting);
     if (const auto rule = historyRuleFor(header))
-        return handOffHistory(highlighter, *rule, row, grid.ReadCell(column, row));
+        return handOffHistory(highlighter, *rule, row, grid.ReadCell(column, row), setting);
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "platform/file_utils.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -89,6 +90,20 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, mode_t
         ::unlink(temp.c_str());
         return false;
     }
+    return true;
+}
+
+// The system's rename that refuses a taken name; where a file system lacks it, a second name for
+// the file (which the system also refuses to give over a taken one) and the first name removed.
+bool RenameNoReplace(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    ::unlink(from.c_str());
     return true;
 }
 

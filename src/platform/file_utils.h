@@ -39,6 +39,10 @@ bool WriteAllAt(int fd, std::string_view bytes, std::uint64_t offset);
 // file left) on failure. mode: the permissions of a new file, before the umask.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes, mode_t mode = 0666);
 
+// Moves from to the name to unless that name is taken (by a file made at any moment before):
+// never replaces a file. False, errno kept (EEXIST for a taken name), when nothing was moved.
+bool RenameNoReplace(const std::string& from, const std::string& to);
+
 // Flushes a file or folder to the disk. False, with errno kept, when it cannot be opened or synced.
 bool SyncPath(const std::string& path);
 

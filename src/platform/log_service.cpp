@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace hx {
@@ -42,9 +44,47 @@ std::string timestamp()
 std::int64_t countLines(std::string_view bytes)
 {
     std::int64_t n = 0;
-    for (char c : bytes)
-        n += c == '\n';
+    for (const char* at = bytes.data(), *end = at + bytes.size();
+         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))); ++at)
+        ++n;
     return n;
+}
+
+// A writer leaves the file's line count noted on the file, with the size and modification time it
+// left the file at, so that a writer in another process (every print is one) need not count the
+// whole file before its first record: "size seconds nanoseconds lines". Any other write to the file
+// changes its size or time, and then the file is counted as before.
+constexpr const char* kCountNote = "user.hx.lines";
+
+std::optional<std::int64_t> notedLines(int fd, const struct stat& file)
+{
+    char text[96];
+    const ssize_t n = ::fgetxattr(fd, kCountNote, text, sizeof text - 1);
+    if (n <= 0)
+        return std::nullopt;
+    text[n] = '\0';
+    unsigned long long size = 0;
+    long long seconds = 0, nanoseconds = 0, lines = 0;
+    if (std::sscanf(text, "%llu %lld %lld %lld", &size, &seconds, &nanoseconds, &lines) != 4 || lines < 0)
+        return std::nullopt;
+    if (size != static_cast<unsigned long long>(file.st_size) || seconds != file.st_mtim.tv_sec ||
+        nanoseconds != file.st_mtim.tv_nsec)
+        return std::nullopt;
+    return lines;
+}
+
+// On a file system without such notes the next writer counts the file again.
+void noteLines(int fd, std::int64_t lines)
+{
+    struct stat file {};
+    if (::fstat(fd, &file) != 0)
+        return;
+    char text[96];
+    const int n = std::snprintf(text, sizeof text, "%llu %lld %lld %lld", static_cast<unsigned long long>(file.st_size),
+                                static_cast<long long>(file.st_mtim.tv_sec), static_cast<long long>(file.st_mtim.tv_nsec),
+                                static_cast<long long>(lines));
+    if (n > 0 && n < static_cast<int>(sizeof text))
+        ::fsetxattr(fd, kCountNote, text, static_cast<std::size_t>(n), 0);
 }
 
 // Bytes [from, to) of the file; none when they cannot all be read.
@@ -102,7 +142,7 @@ bool LogService::append(const std::string& path, const std::string& line)
         if (rc == 0 && (::stat(path.c_str(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev))
             continue;
         const auto size = static_cast<std::uint64_t>(opened.st_size);
-        catchUp(fd.get(), path, static_cast<std::uint64_t>(opened.st_ino), size);
+        catchUp(fd.get(), path, opened);
         // A record left torn (by a full disk, or a writer killed mid-write) ends where this one begins.
         std::string record = line;
         if (size > 0) {
@@ -122,16 +162,29 @@ bool LogService::append(const std::string& path, const std::string& line)
         m_count += countLines(record);
         m_knownSize = size + record.size();
         trim(fd.get(), path);
+        noteLines(fd.get(), m_count);
         return true;
     }
     return false;
 }
 
 // Brings the record count up to what the file holds: only the bytes others appended since this
-// service's last write are counted; a file that is new to it, replaced or shorter is counted whole.
-void LogService::catchUp(int fd, const std::string& path, std::uint64_t inode, std::uint64_t size)
+// service's last write are counted; a file that is new to it, replaced or shorter is counted whole,
+// unless the last writer's note still fits it.
+void LogService::catchUp(int fd, const std::string& path, const struct stat& opened)
 {
+    const auto inode = static_cast<std::uint64_t>(opened.st_ino);
+    const auto size = static_cast<std::uint64_t>(opened.st_size);
     const bool known = path == m_countedPath && inode == m_knownInode && size >= m_knownSize;
+    if (!known) {
+        if (const auto lines = notedLines(fd, opened)) {
+            m_count = *lines;
+            m_countedPath = path;
+            m_knownInode = inode;
+            m_knownSize = size;
+            return;
+        }
+    }
     const std::uint64_t from = known ? m_knownSize : 0;
     std::int64_t added = 0;
     constexpr std::uint64_t kChunk = 1u << 20;

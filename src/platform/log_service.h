@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct stat;
+
 namespace hx {
 
 // The program's log. One object for the run (logService()); every error handler reports here with
@@ -49,7 +51,7 @@ private:
     std::int64_t m_trimRetryAt = 0;   // after a failed trim: the count at which it is tried again
 
     bool append(const std::string& path, const std::string& line);
-    void catchUp(int fd, const std::string& path, std::uint64_t inode, std::uint64_t size);
+    void catchUp(int fd, const std::string& path, const struct stat& opened);
     void trim(int fd, const std::string& path);
 };
 

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <spawn.h>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,9 +59,8 @@ void reapEndedChildren()
     });
 }
 
-// The executable that command names: a path as given, else the program beside this one, else
-// the bare name for a PATH search. The ".exe" ending is the command's Windows form only.
-std::string executableFor(const std::string& command)
+// The command without its ".exe" ending, the command's Windows form only.
+std::string withoutExeEnding(const std::string& command)
 {
     std::string name = command;
     if (name.size() >= kEndingLength) {
@@ -68,13 +69,27 @@ std::string executableFor(const std::string& command)
         if (ending == ".exe")
             name.resize(name.size() - kEndingLength);
     }
+    return name;
+}
+
+bool isExecutableFile(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// The executable that command names: a path as given, else the program beside this one, else
+// the bare name for a PATH search.
+std::string executableFor(const std::string& command)
+{
+    const std::string name = withoutExeEnding(command);
     if (name.find('/') != std::string::npos)
         return name;
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         const auto beside = self.parent_path() / name;
-        if (::access(beside.c_str(), X_OK) == 0)
+        if (isExecutableFile(beside))
             return beside.string();
     }
     return name;
@@ -178,18 +193,48 @@ std::vector<std::string> runningImageNames()
     return names;
 }
 
-ExecResult ExecIfNotRunning(const std::string& command, long /*windowStyle*/)
+bool IsProgramRunning(const std::string& command)
 {
     const auto upper = CommandBaseName(command, 1);
     const auto asGiven = CommandBaseName(command, 0);
     if (!upper || !asGiven)
-        return {false, 0, {5, "Invalid procedure call or argument"}};
+        return false;
     reapEndedChildren();
     for (const auto& image : runningImageNames()) {
         const std::string p = ProcessBaseName(image);
         if (p == *upper || p == *asGiven)
-            return {true, 0, {}};
+            return true;
     }
+    return false;
+}
+
+std::optional<std::string> FindProgram(const std::string& command)
+{
+    const std::string program = executableFor(command);
+    if (program.find('/') != std::string::npos)
+        return isExecutableFile(program) ? std::optional<std::string>(program) : std::nullopt;
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path ? path : "";
+    while (!folders.empty()) {
+        const auto colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        // An empty entry is the current directory, as the PATH search that starts the program takes it.
+        const std::filesystem::path candidate = std::filesystem::path(folder.empty() ? "." : std::string(folder)) / program;
+        if (isExecutableFile(candidate))
+            return candidate.string();
+        if (colon == std::string_view::npos)
+            break;
+        folders.remove_prefix(colon + 1);
+    }
+    return std::nullopt;
+}
+
+ExecResult ExecIfNotRunning(const std::string& command, long /*windowStyle*/)
+{
+    if (!CommandBaseName(command, 0))
+        return {false, 0, {5, "Invalid procedure call or argument"}};
+    if (IsProgramRunning(command))
+        return {true, 0, {}};
     return start(command);
 }
 

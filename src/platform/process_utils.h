@@ -32,6 +32,13 @@ inline constexpr long kNormalFocusWindow = 1;
 // on PATH, and started directly (no shell) in a process group of its own.
 ExecResult ExecIfNotRunning(const std::string& command, long windowStyle);
 
+// Whether a process runs whose base name equals the command's, as ExecIfNotRunning looks for one.
+bool IsProgramRunning(const std::string& command);
+
+// The executable ExecIfNotRunning would start for command when one is there: the path given, the
+// program beside this one, or the first executable of that name on PATH. Nothing when none is.
+std::optional<std::string> FindProgram(const std::string& command);
+
 // The text after the last "\" or "/" of command without its last 4 characters, in upper case
 // when upper is 1. nullopt when that text is shorter than 4 characters.
 std::optional<std::string> CommandBaseName(const std::string& command, int upper);

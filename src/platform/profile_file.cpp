@@ -180,10 +180,9 @@ bool ProfileDocument::save(const std::string& path) const
     return ReplaceFileContents(path, bytes());
 }
 
-std::string readProfileText(const std::string& path, const std::string& section, const std::string& key,
+std::string readProfileText(const ProfileDocument& doc, const std::string& section, const std::string& key,
                             const std::string& defaultValue)
 {
-    const auto doc = ProfileDocument::load(path, ProfileEncoding::Cp932);
     const auto raw = doc.rawValue(section, key);
     if (!raw)
         return cutUtf8(defaultValue, kProfileTextLimit);
@@ -192,10 +191,9 @@ std::string readProfileText(const std::string& path, const std::string& section,
     return cp932ToUtf8(std::string_view(*raw).substr(0, kProfileTextLimit));
 }
 
-std::int32_t readProfileInt(const std::string& path, const std::string& section, const std::string& key,
+std::int32_t readProfileInt(const ProfileDocument& doc, const std::string& section, const std::string& key,
                             std::int32_t defaultValue)
 {
-    const auto doc = ProfileDocument::load(path, ProfileEncoding::Cp932);
     const auto raw = doc.rawValue(section, key);
     if (!raw)
         return defaultValue;
@@ -217,10 +215,28 @@ std::int32_t readProfileInt(const std::string& path, const std::string& section,
     return static_cast<std::int32_t>(n);
 }
 
+bool readProfileFlag(const ProfileDocument& doc, const std::string& section, const std::string& key,
+                     const std::string& defaultValue)
+{
+    return readProfileText(doc, section, key, defaultValue) == "ON";
+}
+
+std::string readProfileText(const std::string& path, const std::string& section, const std::string& key,
+                            const std::string& defaultValue)
+{
+    return readProfileText(ProfileDocument::load(path, ProfileEncoding::Cp932), section, key, defaultValue);
+}
+
+std::int32_t readProfileInt(const std::string& path, const std::string& section, const std::string& key,
+                            std::int32_t defaultValue)
+{
+    return readProfileInt(ProfileDocument::load(path, ProfileEncoding::Cp932), section, key, defaultValue);
+}
+
 bool readProfileFlag(const std::string& path, const std::string& section, const std::string& key,
                      const std::string& defaultValue)
 {
-    return readProfileText(path, section, key, defaultValue) == "ON";
+    return readProfileFlag(ProfileDocument::load(path, ProfileEncoding::Cp932), section, key, defaultValue);
 }
 
 bool writeProfileText(const std::string& path, const std::string& section, const std::string& key,
@@ -231,9 +247,12 @@ bool writeProfileText(const std::string& path, const std::string& section, const
     return doc.save(path);
 }
 
-std::string configHomeFolder()
+namespace {
+
+// An XDG base folder: the variable when it holds an absolute path, else the fallback under home.
+std::string xdgFolder(const char* variable, const char* underHome)
 {
-    const std::string xdg = envOrEmpty("XDG_CONFIG_HOME");
+    const std::string xdg = envOrEmpty(variable);
     if (!xdg.empty() && xdg.front() == '/')
         return xdg;
     std::string home = envOrEmpty("HOME");
@@ -241,7 +260,19 @@ std::string configHomeFolder()
         if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
             home = pw->pw_dir;
     }
-    return home + "/.config";
+    return home + underHome;
+}
+
+} // namespace
+
+std::string configHomeFolder()
+{
+    return xdgFolder("XDG_CONFIG_HOME", "/.config");
+}
+
+std::string dataHomeFolder()
+{
+    return xdgFolder("XDG_DATA_HOME", "/.local/share");
 }
 
 std::string familyFolder()

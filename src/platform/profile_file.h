@@ -55,16 +55,25 @@ private:
 // The most bytes a profile text read takes from a value (a 128-byte buffer with its zero).
 inline constexpr std::size_t kProfileTextLimit = 127;
 
+// The reads of a profile file (CP932 unless it starts with a UTF-8 byte-order mark), by its path
+// (the file is read at each call, as the profile functions do) or from a document loaded once for
+// many keys.
 // Profile text read: the value (or the default) cut to its first 127 bytes in the file's
 // encoding, then converted to UTF-8.
 std::string readProfileText(const std::string& path, const std::string& section, const std::string& key,
+                            const std::string& defaultValue);
+std::string readProfileText(const ProfileDocument& doc, const std::string& section, const std::string& key,
                             const std::string& defaultValue);
 // Profile integer read: the default when the key is missing, else the whole number at the start
 // of the value (0 when it does not start with one).
 std::int32_t readProfileInt(const std::string& path, const std::string& section, const std::string& key,
                             std::int32_t defaultValue);
+std::int32_t readProfileInt(const ProfileDocument& doc, const std::string& section, const std::string& key,
+                            std::int32_t defaultValue);
 // Flag: true exactly when the text read (with its default) is "ON".
 bool readProfileFlag(const std::string& path, const std::string& section, const std::string& key,
+                     const std::string& defaultValue);
+bool readProfileFlag(const ProfileDocument& doc, const std::string& section, const std::string& key,
                      const std::string& defaultValue);
 // Profile text write (the file is created when missing). False when it cannot be written.
 bool writeProfileText(const std::string& path, const std::string& section, const std::string& key,
@@ -72,6 +81,8 @@ bool writeProfileText(const std::string& path, const std::string& section, const
 
 // $XDG_CONFIG_HOME, or ~/.config when it is unset.
 std::string configHomeFolder();
+// $XDG_DATA_HOME, or ~/.local/share when it is unset.
+std::string dataHomeFolder();
 // The family folder holding VELA.INI and registry.reg: $HX_FAMILY_DIR when set, else
 // configHomeFolder() + "/HX".
 std::string familyFolder();

@@ -4,6 +4,14 @@
 #include <memory>
 #include <string>
 
+// A library's functions are listed once, as a macro LIST(X) that calls X(prefix, name) for each
+// (X(zip_, open) for zip_open). The struct of the functions and their binding are both written from
+// that one list, so a field always holds the function of its own name:
+//   struct ZipLibrary { LIST(HX_LIBRARY_FIELD) };
+//   bool bindAll(SharedLibrary& library, ZipLibrary& functions) { return true LIST(HX_LIBRARY_BIND); }
+#define HX_LIBRARY_FIELD(prefix, name) decltype(&::prefix##name) name = nullptr;
+#define HX_LIBRARY_BIND(prefix, name) &&library.Bind(#prefix #name, functions.name)
+
 namespace hx {
 
 class SharedLibrary {

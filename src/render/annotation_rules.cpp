@@ -80,4 +80,27 @@ void CornerPosition(RenderPass& pass)
     pass.Width(30);
 }
 
+namespace {
+
+// The column holds the memo; it shows the date of one of its items as yyyy/mm/dd.
+void MemoDate(RenderPass& pass, const char* item)
+{
+    const std::string date = FormatDateLabel(MemoItem(pass.Text(), item));
+    pass.SetText(date);
+    if (!date.empty())
+        pass.Width(8);
+}
+
+} // namespace
+
+void AddedDate(RenderPass& pass)
+{
+    MemoDate(pass, "AD");
+}
+
+void ChangedDate(RenderPass& pass)
+{
+    MemoDate(pass, "ED");
+}
+
 } // namespace hx::rules

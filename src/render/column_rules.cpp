@@ -64,6 +64,8 @@ constexpr ColumnRule kColumnRules[] = {
     {schema::kCornerPosition[1], CornerPosition},
     {schema::kCornerPosition[2], CornerPosition},
     {schema::kCornerPosition[3], CornerPosition},
+    {view_columns::kAddedDate, AddedDate},
+    {view_columns::kChangedDate, ChangedDate},
 
     // Races, keys and affiliations.
     {schema::kRaceKey, HiddenColumn},
@@ -85,6 +87,8 @@ constexpr ColumnRule kColumnRules[] = {
     {schema::kFavGearChange, GearChange},
     {schema::kStableBBMark, BBMark},
     {schema::kJockeyBBMark, BBMark},
+    {schema::kDate, DayDate},
+    {schema::kBirthDate, DayDate},
 
     // Statistics.
     {view_columns::kRuns, Runs},
@@ -92,6 +96,7 @@ constexpr ColumnRule kColumnRules[] = {
     {view_columns::kSeconds, PlaceCount},
     {view_columns::kThirds, PlaceCount},
     {view_columns::kOthers, OutCount},
+    {view_columns::kSummaryGroup, SummaryGroup},
     {view_columns::kWinReturn, ReturnRate},
     {view_columns::kPlaceReturn, ReturnRate},
     {schema::kFavWinRate, PlacingRate},

@@ -53,6 +53,8 @@ void UserMemo(RenderPass& pass);
 void UserReview(RenderPass& pass);
 void FreeText(RenderPass& pass);
 void CornerPosition(RenderPass& pass);
+void AddedDate(RenderPass& pass);
+void ChangedDate(RenderPass& pass);
 
 // Races, keys and affiliations.
 void KeyCode(RenderPass& pass);
@@ -67,11 +69,13 @@ void Affiliation(RenderPass& pass);
 void StableArea(RenderPass& pass);
 void GearChange(RenderPass& pass);
 void BBMark(RenderPass& pass);
+void DayDate(RenderPass& pass);
 
 // Statistics, payouts and furlong times.
 void Runs(RenderPass& pass);
 void PlaceCount(RenderPass& pass);
 void OutCount(RenderPass& pass);
+void SummaryGroup(RenderPass& pass);
 void ReturnRate(RenderPass& pass);
 void PlacingRate(RenderPass& pass);
 void WinPayout(RenderPass& pass);

@@ -138,4 +138,15 @@ void BBMark(RenderPass& pass)
         pass.SetText(MarkSymbol(pass.Text()));
 }
 
+void DayDate(RenderPass& pass)
+{
+    // Eight digits yyyymmdd show as yyyy/mm/dd; any other text as it stands.
+    const std::string& text = pass.Text();
+    if (!IsNonBlank(text))
+        return;
+    if (text.size() == 8 && text.find_first_not_of("0123456789") == std::string::npos)
+        pass.SetText(text.substr(0, 4) + "/" + text.substr(4, 2) + "/" + text.substr(6, 2));
+    pass.Width(8);
+}
+
 } // namespace hx::rules

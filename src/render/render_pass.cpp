@@ -97,10 +97,14 @@ const std::string& RenderPass::SourceTable() const
 
 std::optional<int> RenderPass::fieldIndex(std::string_view name) const
 {
-    auto it = m_fieldIndex.find(name);
-    if (it == m_fieldIndex.end())
-        it = m_fieldIndex.emplace(std::string(name), m_data.FieldIndex(std::string(name))).first;
-    return it->second;
+    // The rules ask for a handful of names, row after row: a short list compared by length first.
+    for (const auto& [known, index] : m_fieldIndex) {
+        if (known.size() == name.size() && known == name)
+            return index;
+    }
+    const std::optional<int> index = m_data.FieldIndex(std::string(name));
+    m_fieldIndex.emplace_back(std::string(name), index);
+    return index;
 }
 
 std::optional<double> RenderPass::Number(std::string_view text)

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace hx {
@@ -93,7 +94,7 @@ private:
     int m_unit;
     RowRecord m_record;
     std::vector<std::optional<int>> m_fieldOfColumn;
-    mutable std::map<std::string, std::optional<int>, std::less<>> m_fieldIndex;
+    mutable std::vector<std::pair<std::string, std::optional<int>>> m_fieldIndex;
     std::array<std::unique_ptr<db::Statement>, kLookupCount> m_statements;
     // The rows found, by lookup and key, for the rest of the pass.
     std::array<std::map<std::string, std::unique_ptr<db::ResultSet>, std::less<>>, kLookupCount> m_found;

@@ -99,6 +99,12 @@ void Runs(RenderPass& pass)
         pass.grid().CellBold(true);
 }
 
+void SummaryGroup(RenderPass& pass)
+{
+    if (IsNonBlank(pass.Text()))
+        pass.Width(9);
+}
+
 void PlaceCount(RenderPass& pass)
 {
     if (!pass.Width(5))

@@ -34,6 +34,12 @@ inline constexpr const char* kPlaceReturn = "複勝回収率";
 inline constexpr const char* kWinPayout = "単勝";
 inline constexpr const char* kSecondWinPayout = "単勝２";   // the second winner's payout of a dead heat
 
+// The program's own race and history views.
+inline constexpr const char* kAddedDate = "登録日";     // the memo's AD item, of the memo selected under this name
+inline constexpr const char* kChangedDate = "変更日";   // its ED item
+inline constexpr const char* kSummaryGroup = "区分";    // a summary line's group: 全体, a surface, a distance band
+inline constexpr const char* kYear = "年度";            // a summary line's year, or 通算
+
 // The furlong-time view: ハロンタイム split into its 18 fields of 3 characters.
 inline constexpr const char* kFurlongTime[] = {
     "ハロンタイム01", "ハロンタイム02", "ハロンタイム03", "ハロンタイム04", "ハロンタイム05", "ハロンタイム06",

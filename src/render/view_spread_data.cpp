@@ -1,5 +1,6 @@
 #include "render/view_spread_data.h"
 
+#include "db/read_transaction.h"
 #include "db/schema_names.h"
 #include "grid/grid_highlighter.h"
 #include "platform/log_service.h"
@@ -196,6 +197,10 @@ std::optional<ErrorRecord> ViewSpreadData(const std::string& /*raceKey*/, GridMo
     highlighter.AttachGrid(grid);
     highlighter.ResetMarks();
 
+    // A pass that never yields reads its lookups under one lock of the file (see ReadTransaction).
+    std::optional<db::ReadTransaction> oneRead;
+    if (!context.yield)
+        oneRead.emplace(&lookupDb);
     RenderPass pass(grid, data, lookupDb, unit);
     pass.MapColumns(HeaderPass(grid, data));
     ResetWidths(grid);

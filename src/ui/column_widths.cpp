@@ -44,6 +44,20 @@ std::vector<std::optional<int>> KeptColumnWidths(const std::string& tabCaption, 
     return widths;
 }
 
+std::vector<int> ShownColumnWidths(const GridModel& grid, const std::string& tabCaption)
+{
+    std::vector<std::string> headers;
+    for (int column = 1; column <= grid.ColumnCount(); ++column)
+        headers.push_back(grid.ReadCell(column, 0));
+    const auto kept = KeptColumnWidths(tabCaption, headers);
+    std::vector<int> widths;
+    for (int column = 1; column <= grid.ColumnCount(); ++column) {
+        const auto& keptWidth = kept[static_cast<std::size_t>(column - 1)];
+        widths.push_back(grid.IsColumnShown(column) ? keptWidth.value_or(grid.WidthOfColumn(column)) : 0);
+    }
+    return widths;
+}
+
 void KeepColumnWidth(const std::string& tabCaption, const std::string& header, int twips)
 {
     if (Keepable(header) && ReadKeptColumnWidth(std::to_string(twips)))

@@ -27,6 +27,11 @@ Qt::Alignment ToQtAlignment(CellAlign align)
 
 } // namespace
 
+void InstallGridFontSubstitutes(const QString& family)
+{
+    QFont::insertSubstitutions(family, {"IPAPGothic", "IPAGothic"});
+}
+
 GridItemModel::GridItemModel(const GridModel& grid, QObject* parent)
     : QAbstractTableModel(parent), m_grid(grid), m_family(QString::fromStdString(grid.CellFontName()))
 {
@@ -49,10 +54,28 @@ void GridItemModel::endRebuild()
     m_rebuilding = false;
     m_rows = m_grid.RowCount();
     m_columns = m_grid.ColumnCount();
-    m_font = QFont(m_family);
-    m_font.setStretch(kSubstituteStretch);
-    m_font.setPointSize(m_grid.FontSize() > 0 ? m_grid.FontSize() : 9);
+    m_font = zoomedFont(m_grid.FontSize() > 0 ? m_grid.FontSize() : 9);
     endResetModel();
+}
+
+QFont GridItemModel::zoomedFont(int points) const
+{
+    QFont font(m_family);
+    font.setStretch(kSubstituteStretch);
+    font.setPointSizeF(points * m_zoom / 100.0);
+    return font;
+}
+
+void GridItemModel::setZoom(int percent)
+{
+    if (percent == m_zoom || percent <= 0)
+        return;
+    m_zoom = percent;
+    m_font = zoomedFont(m_grid.FontSize() > 0 ? m_grid.FontSize() : 9);
+    if (m_rows > 0 && m_columns > 0)
+        emit dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1), {Qt::FontRole});
+    if (m_columns > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
 }
 
 QFont GridItemModel::gridFont() const
@@ -87,7 +110,7 @@ QVariant GridItemModel::data(const QModelIndex& index, int role) const
         QFont font = m_font;
         font.setBold(cell.bold);
         if (cell.fontSize > 0)
-            font.setPointSize(cell.fontSize);
+            font.setPointSizeF(cell.fontSize * m_zoom / 100.0);
         return font;
     }
     default: return {};

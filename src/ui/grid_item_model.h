@@ -7,6 +7,9 @@
 
 namespace hx {
 
+// The designed grid face is not known to fontconfig: its Japanese stand-ins are drawn instead.
+void InstallGridFontSubstitutes(const QString& family);
+
 // Shows a GridModel to a Qt view: model row r and column c are grid row r + 1 and column c + 1, the
 // grid's row 0 is the horizontal header. data() only maps a role to a field of the cell; the cells
 // were formatted by the rendering pass.
@@ -30,6 +33,9 @@ public:
     // The grid's face (its point size comes from the grid).
     void setFontFamily(const QString& family) { m_family = family; }
     QFont gridFont() const;
+    // Scales the grid's font sizes (percent of the designed sizes); the views repaint.
+    void setZoom(int percent);
+    int zoom() const { return m_zoom; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -41,10 +47,13 @@ signals:
     void rebuildStarted();
 
 private:
+    QFont zoomedFont(int points) const;
+
     const GridModel& m_grid;
     const GridFinder* m_finder = nullptr;
     QString m_family;
-    QFont m_font;          // the grid's font as of the last endRebuild
+    QFont m_font;          // the grid's font as of the last endRebuild, zoomed
+    int m_zoom = 100;
     int m_rows = 0;        // counts as of the last endRebuild
     int m_columns = 0;
     bool m_rebuilding = false;

@@ -29,7 +29,7 @@ ListResult FirstColumn(db::Connection* db, const std::string& sql, const db::Par
 
 } // namespace
 
-std::optional<bool> RaceCardHoldsDay(db::Connection* db, const std::string& prefix, const std::string& strDate,
+std::optional<bool> RaceCardHoldsDay(db::Connection* db, const std::string& prefix, const Day& day,
                                      ErrorRecord& error)
 {
     if (!db) {
@@ -37,9 +37,10 @@ std::optional<bool> RaceCardHoldsDay(db::Connection* db, const std::string& pref
         return std::nullopt;
     }
     const std::string table = s::DayTable(prefix, s::kRaceCard);
-    const std::string sql = std::string("SELECT * FROM ") + table + " WHERE " + s::kDate + " = ? LIMIT 1";
+    // Whether a row exists is all the test needs: the date index answers it without the table.
+    const std::string sql = std::string("SELECT 1 FROM ") + table + " WHERE " + s::kDate + " = ? LIMIT 1";
     bool ok = false;
-    auto rs = db::TBOpn(db, sql, {strDate}, ok);
+    auto rs = db::TBOpn(db, sql, {day.digits()}, ok);
     if (!ok || !rs) {
         error = kQueryFailed;
         return std::nullopt;
@@ -56,27 +57,27 @@ ListResult MeetingDays(db::Connection* db)
     return FirstColumn(db, sql, {});
 }
 
-ListResult FavouriteCourses(db::Connection* db, const std::string& strDate)
+ListResult FavouriteCourses(db::Connection* db, const Day& day)
 {
     const std::string card = s::DayTable(s::kCurrentSet, s::kRaceCard);
     const std::string sql = std::string("SELECT DISTINCT F.") + s::kCourseName + ", B." + s::kMeetingOrder + " FROM " +
                             s::kFavourites + " AS F INNER JOIN " + card + " AS B ON F." + s::kRaceKey + " = B." +
                             s::kRaceKey + " WHERE F." + s::kDate + " = ? ORDER BY B." + s::kMeetingOrder;
-    return FirstColumn(db, sql, {strDate});
+    return FirstColumn(db, sql, {day.digits()});
 }
 
-ListResult FavouriteGroups(db::Connection* db, const std::string& strDate)
+ListResult FavouriteGroups(db::Connection* db, const Day& day)
 {
     const std::string sql = std::string("SELECT DISTINCT ") + s::kGroupName + " FROM " + s::kFavourites + " WHERE " +
                             s::kDate + " = ? ORDER BY " + s::kGroupName;
-    return FirstColumn(db, sql, {strDate});
+    return FirstColumn(db, sql, {day.digits()});
 }
 
-ListResult FavouriteNames(db::Connection* db, const std::string& strDate, const std::string& group)
+ListResult FavouriteNames(db::Connection* db, const Day& day, const std::string& group)
 {
     const std::string sql = std::string("SELECT DISTINCT ") + s::kEntryName + " FROM " + s::kFavourites + " WHERE " +
                             s::kDate + " = ? AND " + s::kGroupName + " = ? ORDER BY " + s::kEntryName;
-    return FirstColumn(db, sql, {strDate, group});
+    return FirstColumn(db, sql, {day.digits(), group});
 }
 
 } // namespace hx

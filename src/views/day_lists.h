@@ -2,6 +2,7 @@
 // The day queries: which table set holds a day (asked by the view builder and the window's load),
 // the date list and the favourites filter lists. Every value is a bound parameter.
 #include "db/access.h"
+#include "platform/day.h"
 #include "platform/error_record.h"
 
 #include <optional>
@@ -19,19 +20,19 @@ struct ListResult {
 
 // Whether the race card of the set (prefix "T" or "D") holds any race on the day (yyyymmdd).
 // Nothing when the query could not run (also without a connection).
-std::optional<bool> RaceCardHoldsDay(db::Connection* db, const std::string& prefix, const std::string& strDate,
+std::optional<bool> RaceCardHoldsDay(db::Connection* db, const std::string& prefix, const Day& day,
                                      ErrorRecord& error);
 
 // Every day of both race cards, once each, newest first, as yyyymmdd.
 ListResult MeetingDays(db::Connection* db);
 
 // The day's favourite courses in the order of their meeting (開催区分).
-ListResult FavouriteCourses(db::Connection* db, const std::string& strDate);
+ListResult FavouriteCourses(db::Connection* db, const Day& day);
 
 // The day's favourite groups, ordered by name.
-ListResult FavouriteGroups(db::Connection* db, const std::string& strDate);
+ListResult FavouriteGroups(db::Connection* db, const Day& day);
 
 // The names of one group of the day's favourites, ordered.
-ListResult FavouriteNames(db::Connection* db, const std::string& strDate, const std::string& group);
+ListResult FavouriteNames(db::Connection* db, const Day& day, const std::string& group);
 
 } // namespace hx

@@ -36,12 +36,12 @@ constexpr BetColumns kTrifectaBets[] = {
     {sc::kTrifectaCombo, sc::kTrifectaPayout},
 };
 
-void AppendBets(std::string& sql, std::span<const BetColumns> bets)
+void AppendBets(std::string& sql, const std::string& alias, std::span<const BetColumns> bets)
 {
     for (const BetColumns& bet : bets) {
         for (std::size_t i = 0; i < bet.selections.size(); ++i) {
             for (const char* column : {bet.selections[i], bet.amounts[i]})
-                sql += ", " + Qualified(kPayoutAlias, column) + " AS " + column;
+                sql += ", " + Qualified(alias, column) + " AS " + column;
         }
     }
 }
@@ -51,14 +51,8 @@ void AppendBets(std::string& sql, std::span<const BetColumns> bets)
 std::optional<bool> TableHasField(db::Connection& db, const std::string& table, const std::string& field,
                                   ErrorRecord& error)
 {
-    // The definitions of a table that does not exist are empty, like those of a table without the field.
-    auto statement = db::Statement::Prepare(db, "SELECT 1 FROM pragma_table_info(?) WHERE name = ?", &error);
-    if (!statement)
-        return std::nullopt;
-    auto rows = statement->Run({db::Value(table), db::Value(field)}, &error);
-    if (!rows)
-        return std::nullopt;
-    return rows->RecordCount() > 0;
+    // A table that does not exist answers like a table without the field.
+    return db.HasColumn(table, field, &error);
 }
 
 std::optional<PayoutGroups> ProbePayoutGroups(db::Connection& db, const std::string& strTD, ErrorRecord& error)
@@ -73,16 +67,23 @@ std::optional<PayoutGroups> ProbePayoutGroups(db::Connection& db, const std::str
     return PayoutGroups{*exactaTrio, *trifecta};
 }
 
+std::string PayoutColumns(const std::string& payoutAlias, const PayoutGroups& groups)
+{
+    std::string sql;
+    AppendBets(sql, payoutAlias, kFixedBets);
+    if (groups.exactaTrio)
+        AppendBets(sql, payoutAlias, kExactaTrioBets);
+    if (groups.trifecta)
+        AppendBets(sql, payoutAlias, kTrifectaBets);
+    return sql;
+}
+
 Query PayoutsQuery(const std::string& strTD, const std::string& strDate, const PayoutGroups& groups)
 {
     const std::string key = Qualified(kCardAlias, sc::kRaceKey);
     std::string sql = "SELECT " + key + " AS " + sc::kRaceKey + ", " + CourseColumn(key) + ", " +
                       RaceNumberColumn(key) + ", " + ComposedRaceNameColumn(kCardAlias);
-    AppendBets(sql, kFixedBets);
-    if (groups.exactaTrio)
-        AppendBets(sql, kExactaTrioBets);
-    if (groups.trifecta)
-        AppendBets(sql, kTrifectaBets);
+    sql += PayoutColumns(kPayoutAlias, groups);
     sql += " FROM " + sc::DayTable(strTD, sc::kRaceCard) + " AS " + kCardAlias;
     sql += " LEFT JOIN " + sc::DayTable(strTD, sc::kPayouts) + " AS " + kPayoutAlias + " ON " + key + " = " +
            Qualified(kPayoutAlias, sc::kRaceKey);

@@ -22,6 +22,11 @@ std::optional<bool> TableHasField(db::Connection& db, const std::string& table, 
 // Nothing when the definitions cannot be read, with error filled.
 std::optional<PayoutGroups> ProbePayoutGroups(db::Connection& db, const std::string& strTD, ErrorRecord& error);
 
+// The payout columns of the view, after its leading columns: ", <alias>.単勝馬番１ AS 単勝馬番１, ..."
+// for the fixed groups and the optional groups the table holds, read from the payout table of that
+// alias.
+std::string PayoutColumns(const std::string& payoutAlias, const PayoutGroups& groups);
+
 // The payout view: every race of the day from the race card of the set strTD, left-joined with its
 // payouts, in race-key order. Columns: レースキー, 場, R, レース名 (composed), then the win, place,
 // bracket quinella, quinella and quinella-place selections and payouts (34 columns in all), then the

@@ -41,6 +41,12 @@ std::string RaceNumberColumn(const std::string& raceKeyExpr)
     return "substr(" + raceKeyExpr + ", 7, 2) AS " + kRaceNumberColumn;
 }
 
+std::string StartTimeColumn(const std::string& raceCard)
+{
+    const std::string start = Qualified(raceCard, sc::kStartTime);
+    return "substr(" + start + ", 1, 2) || ':' || substr(" + start + ", -2) AS " + sc::kStartTime;
+}
+
 std::string RaceSymbolColumn()
 {
     return "trim(coalesce(" + Qualified(sc::kCodeRaceSymbolA, sc::kSymbolAText) + ", '') || coalesce(" +

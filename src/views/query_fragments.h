@@ -21,6 +21,10 @@ std::string CourseColumn(const std::string& raceKeyExpr);
 // Race-number column R: characters 7-8 of the race key expression.
 std::string RaceNumberColumn(const std::string& raceKeyExpr);
 
+// Start time 発走時間 of the race card (alias raceCard) as hh:mm: its first two characters, ":", its
+// last two.
+std::string StartTimeColumn(const std::string& raceCard);
+
 // Race symbol 競走記号: the A, B and C symbol texts in that order (a missing one counts as empty),
 // trimmed of outer spaces. Reads the symbol code tables joined by RaceCardCodeJoins.
 std::string RaceSymbolColumn();

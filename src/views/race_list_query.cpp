@@ -11,12 +11,10 @@ Query RaceListQuery(const std::string& strTD, const std::string& strDate)
 {
     const std::string card = "rc";
     const auto col = [&](const char* column) { return Qualified(card, column) + " AS " + column; };
-    const std::string start = Qualified(card, sc::kStartTime);
     const std::string key = Qualified(card, sc::kRaceKey);
 
     std::string sql = "SELECT " + col(sc::kRaceKey) + ", " + CourseColumn(key) + ", " + RaceNumberColumn(key) +
-                      ", substr(" + start + ", 1, 2) || ':' || substr(" + start + ", -2) AS " + sc::kStartTime +
-                      ", " + col(sc::kTrackCode) + ", " + col(sc::kDistance) + ", " +
+                      ", " + StartTimeColumn(card) + ", " + col(sc::kTrackCode) + ", " + col(sc::kDistance) + ", " +
                       Qualified(sc::kCodeRaceType, sc::kRaceType) + " AS " + sc::kRaceType + ", " +
                       Qualified(sc::kCodeRaceCondition, sc::kRaceCondition) + " AS " + sc::kRaceCondition + ", " +
                       RaceSymbolColumn() + ", " + Qualified(sc::kCodeGrade, sc::kGrade) + " AS " + sc::kGrade +

@@ -92,25 +92,35 @@ Query WinnersQuery(const std::string& strTD, const std::string& strDate)
     return {sql, {db::Value(strDate)}};
 }
 
-Query FurlongTimeQuery(const std::string& strTD, const std::string& strDate)
+std::string FurlongTimeColumns(const std::string& raceResultsAlias)
 {
     // Slot NN (18 down to 01) holds characters 3 * (18 - NN) + 1 to 3 * (18 - NN) + 3 of the lap string.
     std::string columns;
     for (std::size_t slot = 0; slot < kFurlongSlots; ++slot) {
         const char* name = view_columns::kFurlongTime[kFurlongSlots - 1 - slot];
-        columns += ", substr(" + Qualified(kRaceResult, sc::kFurlongTimes) + ", " +
+        columns += ", substr(" + Qualified(raceResultsAlias, sc::kFurlongTimes) + ", " +
                    std::to_string(slot * kFurlongSlotWidth + 1) + ", " + std::to_string(kFurlongSlotWidth) +
                    ") AS " + name;
     }
-    return RaceResultsQuery(strTD, strDate, columns);
+    return columns;
+}
+
+std::string CornerPositionColumns(const std::string& raceResultsAlias)
+{
+    std::string columns;
+    for (const char* corner : sc::kCornerPosition)
+        columns += ", " + As(raceResultsAlias, corner, corner);
+    return columns;
+}
+
+Query FurlongTimeQuery(const std::string& strTD, const std::string& strDate)
+{
+    return RaceResultsQuery(strTD, strDate, FurlongTimeColumns(kRaceResult));
 }
 
 Query CornerPositionQuery(const std::string& strTD, const std::string& strDate)
 {
-    std::string columns;
-    for (const char* corner : sc::kCornerPosition)
-        columns += ", " + As(kRaceResult, corner, corner);
-    return RaceResultsQuery(strTD, strDate, columns);
+    return RaceResultsQuery(strTD, strDate, CornerPositionColumns(kRaceResult));
 }
 
 } // namespace hx

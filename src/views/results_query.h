@@ -18,6 +18,11 @@ Query WinnersQuery(const std::string& strTD, const std::string& strDate);
 // string cut into 18 slots of three characters (ハロンタイム18 the first); empty for a race without one.
 Query FurlongTimeQuery(const std::string& strTD, const std::string& strDate);
 
+// The columns the two views add, after their leading columns, read from the race results of that
+// alias: ", substr(...) AS ハロンタイム18, ..." and ", <alias>.コーナー位置１ AS コーナー位置１, ...".
+std::string FurlongTimeColumns(const std::string& raceResultsAlias);
+std::string CornerPositionColumns(const std::string& raceResultsAlias);
+
 // コーナー位置: every race, then the race result's コーナー位置１ … コーナー位置４ (empty for a race without
 // a race result).
 Query CornerPositionQuery(const std::string& strTD, const std::string& strDate);

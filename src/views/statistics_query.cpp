@@ -54,14 +54,15 @@ const std::string kMatchColumn = "match_key";
 
 // The payout of a result row from the slots of its race's payout row whose horse number is the
 // result's: a slot that holds another horse, or a missing payout row, adds 0.
-std::string SlotPayout(std::span<const char* const> numbers, std::span<const char* const> payouts)
+std::string SlotPayout(std::span<const char* const> numbers, std::span<const char* const> payouts,
+                       const std::string& resultsAlias, const std::string& payoutAlias)
 {
     std::string sum;
     for (std::size_t slot = 0; slot < numbers.size(); ++slot) {
         if (!sum.empty())
             sum += " + ";
-        sum += "coalesce(CASE WHEN " + Qualified(kPayoutAlias, numbers[slot]) + " = " +
-               Qualified(kResultsAlias, sc::kHorseNumber) + " THEN " + Qualified(kPayoutAlias, payouts[slot]) +
+        sum += "coalesce(CASE WHEN " + Qualified(payoutAlias, numbers[slot]) + " = " +
+               Qualified(resultsAlias, sc::kHorseNumber) + " THEN " + Qualified(payoutAlias, payouts[slot]) +
                " END, 0)";
     }
     return sum;
@@ -86,8 +87,8 @@ std::string DayResults(const MemberShape& shape, const std::string& strTD)
     std::string sql = "SELECT " + matchExpr + " AS " + kMatchColumn + ", " + SumWhere(" = 1", "1", vc::kFirsts) +
                       ", " + SumWhere(" = 2", "1", vc::kSeconds) + ", " + SumWhere(" = 3", "1", vc::kThirds) + ", " +
                       SumWhere(" > 3", "1", vc::kOthers) + ", " +
-                      SumWhere(" = 1", SlotPayout(sc::kWinNumber, sc::kWinPayout), vc::kWinReturn) + ", " +
-                      SumWhere(" IN (1, 2, 3)", SlotPayout(sc::kPlaceNumber, sc::kPlacePayout), vc::kPlaceReturn);
+                      SumWhere(" = 1", WinPayoutOfResult(kResultsAlias, kPayoutAlias), vc::kWinReturn) + ", " +
+                      SumWhere(" IN (1, 2, 3)", PlacePayoutOfResult(kResultsAlias, kPayoutAlias), vc::kPlaceReturn);
     sql += " FROM " + sc::DayTable(strTD, sc::kResults) + " AS " + kResultsAlias;
     if (!person)
         sql += " LEFT JOIN " + std::string(sc::kHorseMaster) + " AS " + kResultHorseAlias + " ON " +
@@ -150,6 +151,16 @@ std::string MainRows(const MemberShape& shape, const std::string& strTD)
 }
 
 } // namespace
+
+std::string WinPayoutOfResult(const std::string& results, const std::string& payouts)
+{
+    return SlotPayout(sc::kWinNumber, sc::kWinPayout, results, payouts);
+}
+
+std::string PlacePayoutOfResult(const std::string& results, const std::string& payouts)
+{
+    return SlotPayout(sc::kPlaceNumber, sc::kPlacePayout, results, payouts);
+}
 
 Query StatisticsQuery(StatisticsMember member, const std::string& strTD, const std::string& strDate)
 {

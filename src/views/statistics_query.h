@@ -17,6 +17,12 @@ enum class StatisticsMember { Jockey, Trainer, Sire, Dam, DamSire, Owner, Breede
 // ordered by 度数 descending and, for the names, the name. 馬主 and 生産者 leave out empty names.
 Query StatisticsQuery(StatisticsMember member, const std::string& strTD, const std::string& strDate);
 
+// The win and the place payout that a result row (alias results) earns from its race's payout row
+// (alias payouts): the sum of the slots whose horse number is the result's, 0 when none is (a
+// missing payout row too). Whether the row won or placed is the caller's condition.
+std::string WinPayoutOfResult(const std::string& results, const std::string& payouts);
+std::string PlacePayoutOfResult(const std::string& results, const std::string& payouts);
+
 // The tabs' query builders: StatisticsOf<StatisticsMember::Jockey> for 騎手 and so on.
 template <StatisticsMember Member>
 std::optional<Query> StatisticsOf(const QueryContext& context, ErrorRecord&)

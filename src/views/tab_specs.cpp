@@ -1,7 +1,6 @@
 #include "views/tab_specs.h"
 
 #include "db/schema_names.h"
-#include "views/day_forms.h"
 #include "views/bb_query.h"
 #include "views/favourites_query.h"
 #include "views/noteworthy_query.h"

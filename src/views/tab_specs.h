@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/day.h"
 #include "views/query.h"
 
 #include <string>

@@ -2,10 +2,11 @@
 
 #include "db/access.h"
 #include "db/error_mapping.h"
+#include "db/read_transaction.h"
 #include "db/schema_names.h"
 #include "platform/log_service.h"
-#include "render/grid_binding.h"
 #include "views/day_lists.h"
+#include "views/grid_fill.h"
 #include "views/tab_specs.h"
 
 #include <optional>
@@ -60,16 +61,16 @@ bool UsesFavouritesLayout(const std::string& tab)
     return entry && entry->favouritesLayout;
 }
 
-std::optional<std::string> ProbeTableSet(db::Connection* db, const std::string& strDate)
+std::optional<std::string> ProbeTableSet(db::Connection* db, const Day& day)
 {
     ErrorRecord error;
-    const auto held = RaceCardHoldsDay(db, schema::kCurrentSet, strDate, error);
+    const auto held = RaceCardHoldsDay(db, schema::kCurrentSet, day, error);
     if (!held)
         return std::nullopt;
     return std::string(*held ? schema::kCurrentSet : schema::kArchiveSet);
 }
 
-ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, const FavouriteFilters& filters,
+ViewBuildResult BuildView(const Day& day, const std::string& tab, const FavouriteFilters& filters,
                           GridModel& grid, const ViewContext& context)
 {
     ViewBuildResult result;
@@ -81,12 +82,17 @@ ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, co
     bool opened = false;
     ErrorRecord openError;
     auto db = db::DBOpn(context.mdbPath, opened, openError);
+    // A build that never returns to an event loop (the command-line modes) reads the day's set,
+    // its rows and the pass's lookups under one lock of the file.
+    std::optional<db::ReadTransaction> oneRead;
+    if (!context.yield && !context.render.yield)
+        oneRead.emplace(db.get());
 
     grid.Visible(false);
     grid.PaintEnabled(false);
     grid.RowCount(0);
 
-    auto td = ProbeTableSet(db.get(), strDate);
+    auto td = ProbeTableSet(db.get(), day);
     if (!td)
         return Failed(result, ProbeFailure(db.get(), context.mdbPath, openError));
     result.strTD = *td;
@@ -94,6 +100,7 @@ ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, co
     const TabSpec* entry = FindTab(tab);
     if (!entry)
         return Failed(result, {kNoObject, "no view for the tab \"" + tab + "\""});
+    const std::string& strDate = day.digits();
     result.nothingText = NothingText(*entry, strDate);
     if (entry->favouritesLayout) {
         grid.FrozenColumns(kFavouritesFrozenColumns);
@@ -111,22 +118,14 @@ ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, co
         context.yield();
     // A query that cannot run has been logged by TBOpn. A fault of the statement (a table or column
     // this database lacks) shows as an empty view; an engine failure is a failure of the build.
-    bool ran = false;
-    auto rs = db::TBOpn(db.get(), query->sql, query->params, ran);
-    if (!ran) {
-        ErrorRecord engineError = db->LastError();
-        if (db::IsEngineFailure(engineError.number)) {
-            result.queryFailed = true;
-            result.error = std::move(engineError);
-            return result;
-        }
+    GridFillResult filled = FillGrid(*db, *query, grid, context.render);
+    if (filled.outcome == GridFillOutcome::EngineFailure) {
+        result.queryFailed = true;
+        result.error = std::move(filled.error);
+        return result;
     }
-    if (ran && rs && rs->RecordCount() > 0) {
-        BindResultToGrid(grid, *rs);
-        if (auto renderError = ViewSpreadData("", grid, *rs, false, *db, context.render))
-            return Failed(result, *renderError);
-        grid.FirstVisibleColumn(1);
-    }
+    if (filled.outcome == GridFillOutcome::RenderFailure)
+        return Failed(result, std::move(filled.error));
     result.ok = true;
     return result;
 }

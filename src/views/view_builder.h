@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/day.h"
 #include "platform/error_record.h"
 #include "grid/grid_model.h"
 #include "render/view_spread_data.h"
@@ -41,7 +42,7 @@ struct ViewBuildResult {
 // "T" when the current set's race card has a race on the day, else "D" (the archive set is not
 // asked: a day in neither set reads the archive set and finds nothing). Nothing when the probe
 // cannot run.
-std::optional<std::string> ProbeTableSet(db::Connection* db, const std::string& strDate);
+std::optional<std::string> ProbeTableSet(db::Connection* db, const Day& day);
 
 // What a build takes from the program around it.
 struct ViewContext {
@@ -54,7 +55,7 @@ struct ViewContext {
 // database, chooses the table set, builds the tab's query with every value bound, runs it, binds
 // the rows to the grid and renders them on the same connection. The grid is left empty when
 // nothing was found.
-ViewBuildResult BuildView(const std::string& strDate, const std::string& tab, const FavouriteFilters& filters,
+ViewBuildResult BuildView(const Day& day, const std::string& tab, const FavouriteFilters& filters,
                           GridModel& grid, const ViewContext& context);
 
 } // namespace hx

@@ -115,7 +115,7 @@ TEST_F(AnnotationStoreTest, RaceFormReadsTheChosenSetAndOffersTagsOfBothSetsOnce
     EXPECT_EQ(current->raceDay, "20261220");
 }
 
-TEST(RaceHeadingTest, NamesTheDayTheCourseTheNumberAndTheRace)
+TEST(RaceNoteHeadingTest, NamesTheDayTheCourseTheNumberAndTheRace)
 {
     struct Case {
         const char* name;
@@ -136,7 +136,7 @@ TEST(RaceHeadingTest, NamesTheDayTheCourseTheNumberAndTheRace)
         RowRecord row;
         for (const auto& [name, text] : c.row)
             row.Put(name, text);
-        EXPECT_EQ(RaceHeading(c.day, row), c.heading);
+        EXPECT_EQ(RaceNoteHeading(c.day, row), c.heading);
     }
 }
 

@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace hx {
@@ -76,7 +78,7 @@ TEST(CommandLineTest, HelpVersionAndUnknownArguments)
     }
     std::ostringstream help;
     WriteUsage(help);
-    for (const char* mode : {"--print", "--export", "--import", "--screenshot", "--help", "--version"})
+    for (const char* mode : {"--print", "--export", "--import", "--pdf", "--screenshot", "--help", "--version"})
         EXPECT_NE(help.str().find(std::string("  ") + mode), std::string::npos) << mode;
 }
 
@@ -84,6 +86,7 @@ TEST(CommandLineTest, WhatTheWindowProgramLeavesToTheCore)
 {
     EXPECT_FALSE(IsCommandLineMode({}));
     EXPECT_FALSE(IsCommandLineMode({"--screenshot", "x.png"}));
+    EXPECT_FALSE(IsCommandLineMode({"--pdf", "1"}));
     for (const char* mode : {"--print", "--export", "--import", "--help", "--version", "--nonsense"})
         EXPECT_TRUE(IsCommandLineMode({mode})) << mode;
 }
@@ -138,6 +141,109 @@ TEST_F(DemoFolderTest, TheExecutablesPrintWhatTheCorePrints)
     }
 }
 
+// The text of one page of a PDF, as an independent reader (poppler's pdftotext) extracts it.
+std::string PdfPageText(const test::TempDir& dir, const std::string& pdf, int page)
+{
+    const std::string out = dir.file("page.txt");
+    const std::string command = "pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
+                                Quoted(pdf) + " " + Quoted(out);
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    // Spaces come out as the reader guesses them from the glyphs' places: they are left out.
+    std::string text = test::readFile(out);
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+}
+
+int PdfPageCount(const test::TempDir& dir, const std::string& pdf)
+{
+    const std::string out = dir.file("info.txt");
+    EXPECT_EQ(std::system(("pdfinfo " + Quoted(pdf) + " >" + Quoted(out)).c_str()), 0);
+    std::istringstream info(test::readFile(out));
+    for (std::string line; std::getline(info, line);) {
+        if (line.rfind("Pages:", 0) == 0)
+            return std::stoi(line.substr(6));
+    }
+    return 0;
+}
+
+// Every tab's pages: as many as the mode says, the caption on the first, the header row and the
+// page number on each, the cells' texts readable.
+TEST_F(DemoFolderTest, ThePdfOfEveryTabHoldsItsCaptionHeaderAndPages)
+{
+    struct Case {
+        std::string tab;
+        const char* fit;
+    };
+    std::vector<Case> cases;
+    for (std::size_t tab = 1; tab <= TabCaptions().size(); ++tab)
+        cases.push_back({std::to_string(tab), "width"});
+    cases.push_back({"3", "columns"});
+    std::map<std::string, int> favouritePages;   // by fit
+    for (const auto& c : cases) {
+        const std::string caption = TabCaptions().at(std::stoul(c.tab) - 1);
+        SCOPED_TRACE(caption + " " + c.fit);
+        const std::string pdf = dir.file("tab" + c.tab + c.fit + ".pdf");
+        ASSERT_EQ(RunIn(dir.str(),
+                        kHXToday + " --pdf " + c.tab + " --date " + kDemoDay + " --out " + Quoted(pdf) + " --fit " + c.fit,
+                        dir.file("out.txt")),
+                  kExitOk);
+        const int pages = PdfPageCount(dir, pdf);
+        ASSERT_GE(pages, 1);
+        EXPECT_EQ(test::readFile(dir.file("out.txt")), pdf + "（" + std::to_string(pages) + " ページ）\n");
+        if (c.tab == "3")
+            favouritePages[c.fit] = pages;
+
+        // The shown columns' headers, and the first row's first cell, from the clipboard text.
+        std::istringstream tsv(InProcessPrint({"--print", c.tab, "--date", kDemoDay, "--format", "tsv"}));
+        std::string header, firstRow;
+        std::getline(tsv, header);
+        std::getline(tsv, firstRow);
+        const std::string firstHeader = header.substr(0, header.find('\t'));
+        const std::string firstCell = firstRow.substr(0, firstRow.find('\t'));
+
+        const std::string first = PdfPageText(dir, pdf, 1);
+        EXPECT_NE(first.find("今日の分析-2026/11/08"), std::string::npos) << first;
+        EXPECT_NE(first.find(caption), std::string::npos) << first;
+        if (!firstCell.empty()) {
+            EXPECT_NE(first.find(firstCell), std::string::npos) << first;
+        }
+        for (int page = 1; page <= pages; ++page) {
+            SCOPED_TRACE(page);
+            const std::string text = PdfPageText(dir, pdf, page);
+            EXPECT_NE(text.find(std::to_string(page) + "/" + std::to_string(pages)), std::string::npos) << text;
+            if (!firstHeader.empty()) {
+                EXPECT_NE(text.find(firstHeader), std::string::npos) << text;
+            }
+        }
+    }
+    // Split by columns, the wide favourites take more pages than shrunk to the page's width.
+    EXPECT_GT(favouritePages["columns"], favouritePages["width"]);
+}
+
+TEST_F(DemoFolderTest, ThePdfModeRefusesWhatItCannotWrite)
+{
+    const struct {
+        const char* label;
+        std::string args;
+        int status;
+    } cases[] = {
+        {"no --out", "--pdf 1 --date " + std::string(kDemoDay), kExitUsage},
+        {"an unknown fit", "--pdf 1 --date " + std::string(kDemoDay) + " --out a.pdf --fit page", kExitUsage},
+        {"an unknown tab", "--pdf 99 --date " + std::string(kDemoDay) + " --out a.pdf", kExitUsage},
+        {"a folder that is not there", "--pdf 1 --date " + std::string(kDemoDay) + " --out missing/a.pdf",
+         kExitBuildFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(RunIn(dir.str(), kHXToday + " " + c.args, dir.file("out.txt")), c.status);
+        EXPECT_EQ(test::readFile(dir.file("out.txt")), "");
+    }
+    EXPECT_FALSE(fs::exists(dir.file("a.pdf")));
+    // The command-line tool has no PDF pages: it names the program that has them.
+    EXPECT_EQ(RunIn(dir.str(), kHxtoday + " --pdf 1 --date " + kDemoDay + " --out a.pdf", dir.file("out.txt")),
+              kExitUsage);
+}
+
 TEST(CommandLineToolTest, LoadsNoQtLibrary)
 {
     test::TempDir dir;
@@ -182,7 +288,7 @@ TEST_F(ExportModeTest, EveryTabGetsItsSheetInTheDayWorkbook)
     for (const auto& tab : TabCaptions()) {
         // A tab with an empty view gets no sheet and is named so on standard output.
         GridModel grid;
-        ASSERT_TRUE(BuildView(kDemoDay, tab, {}, grid, ProgramViewContext()).ok);
+        ASSERT_TRUE(BuildView(*Day::FromDigits(kDemoDay), tab, {}, grid, ProgramViewContext()).ok);
         if (grid.RowCount() > 0)
             expected.push_back(tab);
         else

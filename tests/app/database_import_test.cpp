@@ -114,7 +114,7 @@ TEST_F(DatabaseImportTest, EveryNoteOfTheTargetSurvivesByItsChangeDate)
                          "' WHERE レースキー IN ('03261101', '03261102', '03261103');");
     const std::string nthTag = "SELECT チェック FROM T馬基本データ ORDER BY 血統登録番号 LIMIT 1 OFFSET ";
 
-    const ImportOutcome outcome = ImportDatabase({source, target, "", nullptr, nullptr});
+    const ImportOutcome outcome = ImportDatabase({source, target, "", nullptr, nullptr, nullptr});
     ASSERT_EQ(outcome.status, ImportStatus::Imported) << outcome.reason;
     EXPECT_EQ(scalar(target, nthTag + "1"), "先のみ");   // the source had none
     EXPECT_EQ(scalar(target, nthTag + "2"), "先新");     // the target's is later
@@ -136,12 +136,29 @@ TEST_F(DatabaseImportTest, EveryNoteOfTheTargetSurvivesByItsChangeDate)
     // The same import again changes nothing and says so; the file is not even rewritten.
     const auto before = fs::last_write_time(target);
     const std::string bytes = test::readFile(target);
-    const ImportOutcome again = ImportDatabase({source, target, "", nullptr, nullptr});
+    const ImportOutcome again = ImportDatabase({source, target, "", nullptr, nullptr, nullptr});
     EXPECT_EQ(again.status, ImportStatus::Unchanged) << again.reason;
     EXPECT_NE(again.reason.find("変更はありません"), std::string::npos);
     EXPECT_EQ(fs::last_write_time(target), before);
     EXPECT_EQ(test::readFile(target), bytes);
     EXPECT_FALSE(fs::exists(target + ".import"));
+}
+
+// A source whose rows are the target's, but one of them twice where the target has another twice,
+// is a change: the rows are compared with how often each occurs.
+TEST_F(DatabaseImportTest, OnlyTheSameRowsAsOftenAreUnchanged)
+{
+    const std::string source = copyDemo("source.mdb");
+    const std::string target = copyDemo("HX.mdb");
+    test::execOn(target, "INSERT INTO C場 SELECT * FROM C場 WHERE rowid = 1;");
+    test::execOn(source, "INSERT INTO C場 SELECT * FROM C場 WHERE rowid = 2;");
+    ImportRequest request;
+    request.source = source;
+    request.target = target;
+    const ImportOutcome outcome = ImportDatabase(request);
+    EXPECT_EQ(outcome.status, ImportStatus::Imported) << outcome.reason;
+    EXPECT_EQ(scalar(target, "SELECT count(*) FROM C場 WHERE 場コード = (SELECT 場コード FROM C場 WHERE rowid = 2)"), "2");
+    EXPECT_EQ(ImportDatabase(request).status, ImportStatus::Unchanged);
 }
 
 TEST_F(DatabaseImportTest, TheCommandRefusesASourceWithoutTheProgramsTablesAndLeavesTheTarget)
@@ -237,7 +254,7 @@ TEST_F(DatabaseImportTest, AFullDiskLeavesNoNewFileOrJournal)
              return !outcome.reopen && outcome.notices.size() == 1;
          }},
         {"the command", s_demo,
-         [](const std::string& path) { return !ImportDatabase({s_demo, path, {}, nullptr, nullptr}).ok(); }},
+         [](const std::string& path) { return !ImportDatabase({s_demo, path, {}, nullptr, nullptr, nullptr}).ok(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace hx {
@@ -34,6 +35,43 @@ TEST(ProgramFolder, FolderOptionIsTakenOutOfTheArguments)
         EXPECT_EQ(option.malformed, c.malformed);
         EXPECT_EQ(args, c.rest);
     }
+}
+
+TEST(ProgramFolder, OnlyAMenuStartWithoutADatabaseAsksWhereTheDataIs)
+{
+    test::TempDir withDb, withoutDb;
+    withDb.write("HX.mdb", "");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string folder;
+        bool asks;
+    } cases[] = {
+        {"from the menu, no HX.mdb", {"--from-menu"}, withoutDb.str(), true},
+        {"from the menu, HX.mdb there", {"--from-menu"}, withDb.str(), false},
+        {"from the menu with --folder", {"--from-menu", "--folder", withoutDb.str()}, withoutDb.str(), false},
+        {"from a terminal, no HX.mdb", {}, withoutDb.str(), false},
+        {"a picture from a terminal", {"--screenshot", "a.png"}, withoutDb.str(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        const bool fromMenu = TakeMenuStartOption(args);
+        const FolderOption option = TakeFolderOption(args);
+        EXPECT_EQ(AsksForDataFolder(fromMenu, option.folder.has_value(), c.folder), c.asks);
+        EXPECT_EQ(std::find(args.begin(), args.end(), "--from-menu"), args.end());
+    }
+}
+
+TEST(ProgramFolder, TheDemoLiesInTheUsersDataFolder)
+{
+    {
+        test::ScopedEnv data("XDG_DATA_HOME", "/srv/data");
+        EXPECT_EQ(DemoFolder(), "/srv/data/hxtoday/demo");
+    }
+    test::ScopedEnv data("XDG_DATA_HOME", std::nullopt);
+    test::ScopedEnv home("HOME", "/home/keiba");
+    EXPECT_EQ(DemoFolder(), "/home/keiba/.local/share/hxtoday/demo");
 }
 
 TEST(ProgramFolder, OptionThenStoredFolderWithItsDatabaseThenCurrentDirectory)

@@ -77,21 +77,22 @@ public:
         return nullptr;
     }
     ListResult meetingDays(db::Connection*) override { return {days, std::nullopt}; }
-    std::optional<bool> raceCardHoldsDay(db::Connection*, const std::string& prefix, const std::string& day,
+    std::optional<bool> raceCardHoldsDay(db::Connection*, const std::string& prefix, const Day& day,
                                          ErrorRecord&) override
     {
-        const auto found = setOfDay.find(day);
+        const auto found = setOfDay.find(day.digits());
         return found != setOfDay.end() && found->second == prefix;
     }
-    ListResult favouriteCourses(db::Connection*, const std::string& day) override { return {courses[day], {}}; }
-    ListResult favouriteGroups(db::Connection*, const std::string& day) override { return {groups[day], {}}; }
-    ListResult favouriteNames(db::Connection*, const std::string&, const std::string& group) override
+    ListResult favouriteCourses(db::Connection*, const Day& day) override { return {courses[day.digits()], {}}; }
+    ListResult favouriteGroups(db::Connection*, const Day& day) override { return {groups[day.digits()], {}}; }
+    ListResult favouriteNames(db::Connection*, const Day&, const std::string& group) override
     {
         return {names[group], {}};
     }
-    ViewBuildResult buildView(const std::string& day, const std::string& tab, const FavouriteFilters& filters,
+    ViewBuildResult buildView(const Day& date, const std::string& tab, const FavouriteFilters& filters,
                               GridModel& grid, ViewContext context) override
     {
+        const std::string& day = date.digits();
         builds.push_back({day, tab, filters});
         deepest = std::max(deepest, ++depth);
         if (context.yield)

@@ -197,7 +197,8 @@ TEST_P(DBOpnForeignFileTest, TheOpeningCallsForTheRepairWhoseFailureEndsTheProgr
     EXPECT_EQ(DBOpn(path, ok, error), nullptr);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(NeedsRepair(error));
-    EXPECT_EQ(app.sleeps, std::vector<int>(19, 100));
+    // A file whose header says Access is known at the first opening: no wait for a sibling's hold.
+    EXPECT_EQ(app.sleeps, GetParam().accessHeader ? std::vector<int>() : std::vector<int>(19, 100));
     // The opening tells and logs nothing: the repair is the program's to run.
     EXPECT_TRUE(app.messages.empty());
     EXPECT_TRUE(log.lines().empty());

@@ -9,8 +9,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace hx::test {
 
@@ -82,5 +86,75 @@ public:
 private:
     int m_old;
 };
+
+// Access (Jet 4) files taken apart by hand, to damage them where a test wants.
+inline constexpr std::size_t kJet4PageSize = 4096;
+
+inline std::uint32_t le32At(const std::string& bytes, std::size_t at)
+{
+    const auto b = [&](std::size_t i) { return std::uint32_t {static_cast<unsigned char>(bytes[at + i])}; };
+    return b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24);
+}
+
+// The page of the table's definition, as mdbtools' own SQL reads the catalog; 0 when not found.
+inline std::uint32_t AccessDefinitionPage(const std::string& path, const std::string& table)
+{
+    const std::string command = "echo 'SELECT Id, Name FROM MSysObjects' | LC_ALL=C.UTF-8 mdb-sql -H -F -P -d '|' '" + path + "'";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    char line[1024];
+    while (pipe && std::fgets(line, sizeof line, pipe.get())) {
+        const std::string text(line);
+        const auto bar = text.find('|');
+        if (bar != std::string::npos && text.substr(bar + 1, text.find_last_not_of("\r\n") - bar) == table)
+            return static_cast<std::uint32_t>(std::stoul(text.substr(0, bar)) & 0x00FFFFFF);
+    }
+    return 0;
+}
+
+// The data pages of the table whose definition is on definitionPage, in the file's order.
+inline std::vector<std::uint32_t> AccessDataPages(const std::string& bytes, std::uint32_t definitionPage)
+{
+    std::vector<std::uint32_t> pages;
+    for (std::size_t page = 1; (page + 1) * kJet4PageSize <= bytes.size(); ++page)
+        if (bytes[page * kJet4PageSize] == 0x01 && le32At(bytes, page * kJet4PageSize + 4) == definitionPage)
+            pages.push_back(static_cast<std::uint32_t>(page));
+    return pages;
+}
+
+// The UTF-16 code units of a UTF-8 text.
+inline std::uint32_t Utf16Units(const std::string& text)
+{
+    std::uint32_t units = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) != 0x80)
+            ++units;
+        if (c >= 0xF0)
+            ++units;   // a character outside the BMP: a pair of surrogates
+    }
+    return units;
+}
+
+// Cuts the chain of pages of the long value of byteLength bytes after its first page: the first
+// row of the chain then names no next row. False when no such value was found.
+inline bool CutLongValueChain(std::string& bytes, std::uint32_t byteLength)
+{
+    std::string definition(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        definition[static_cast<std::size_t>(i)] = static_cast<char>((byteLength >> (8 * i)) & 0xFF);
+    for (std::size_t at = bytes.find(definition); at != std::string::npos; at = bytes.find(definition, at + 1)) {
+        if (at + 12 > bytes.size() || le32At(bytes, at + 8) != 0)
+            continue;
+        const std::uint32_t pointer = le32At(bytes, at + 4);
+        const std::size_t page = (pointer >> 8) * kJet4PageSize;
+        const unsigned row = pointer & 0xFF;
+        if (page + kJet4PageSize > bytes.size() || bytes[page] != 0x01)
+            continue;
+        const std::size_t entry = page + 14 + 2 * row;
+        const std::size_t start = page + (static_cast<unsigned char>(bytes[entry]) | ((static_cast<unsigned char>(bytes[entry + 1]) & 0x1F) << 8));
+        bytes.replace(start, 4, std::string(4, '\0'));
+        return true;
+    }
+    return false;
+}
 
 } // namespace hx::test

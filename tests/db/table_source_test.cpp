@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -72,16 +74,26 @@ std::vector<std::vector<Value>> readRows(ITableSource& source, const std::string
     return rows;
 }
 
-// The reader's value as mdb-export prints it: numbers compared as numbers.
+// What mdb-export prints for a date it cannot show (before 1899-12-30, after year 4637).
+constexpr const char* kDateOutOfLibmdbsRange = "1900-01-00 00:00:00";
+
+// The reader's value as mdb-export prints it: numbers compared as numbers; a single, which
+// mdb-export prints with eight digits (0.050000001), by its own seven; dates mdb-export cannot show
+// are checked on their own below.
 bool sameValue(const Value& value, SourceType type, const std::string& exported)
 {
     if (value.IsNull())
         return exported.empty() || type == SourceType::Binary;
-    if (type == SourceType::Integer || type == SourceType::Real || type == SourceType::Currency ||
-        type == SourceType::Boolean) {
+    if (type == SourceType::Integer || type == SourceType::Currency || type == SourceType::Boolean) {
         const auto number = Value(exported).ToNumber();
         return number && value.ToNumber() && *number == *value.ToNumber();
     }
+    if (type == SourceType::Real) {
+        const auto number = Value(exported).ToNumber();
+        return number && value.ToNumber() && std::fabs(*number - *value.ToNumber()) <= 1e-7 * std::max(1.0, std::fabs(*number));
+    }
+    if (type == SourceType::DateTime && exported == kDateOutOfLibmdbsRange)
+        return true;
     return value.ToText() == exported;
 }
 
@@ -94,10 +106,14 @@ TEST_P(AccessReaderTest, TablesColumnsAndValuesAreWhatMdbExportPrints)
     auto source = OpenAccessSource(file, error);
     ASSERT_TRUE(source) << error;
 
+    // libmdb lists a table whose catalog row an update moved where the row now lies.
     std::vector<std::string> names;
     for (const SourceTable& table : source->Tables())
         names.push_back(table.name);
-    EXPECT_EQ(names, split(run("mdb-tables -1 " + shellQuoted(file)), '\n'));
+    std::vector<std::string> listed = split(run("mdb-tables -1 " + shellQuoted(file)), '\n');
+    std::sort(names.begin(), names.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(names, listed);
 
     for (const SourceTable& table : source->Tables()) {
         SCOPED_TRACE(table.name);
@@ -178,11 +194,21 @@ TEST(AccessReader, TypesNullsDatesAndAccentedTexts)
     EXPECT_TRUE(sawNullRegion);
     EXPECT_TRUE(sawAccent);
 
+    // The dates of the whole range Access keeps, read from their days (mdb-export shows none of the
+    // years before 1899 or the year 9999).
     auto dates = OpenAccessSource(kAccessDir + "DateTestDatabase.mdb", error);
     ASSERT_TRUE(dates) << error;
     const auto dateRows = readRows(*dates, "DateTest", report);
-    ASSERT_FALSE(dateRows.empty());
-    EXPECT_EQ(dateRows[0][1].ToText(), "2021-12-02 00:00:00");
+    ASSERT_EQ(dateRows.size(), 6u);
+    const std::vector<std::vector<std::string>> expectedDates = {
+        {"2021-12-02 00:00:00", "2021-12-02 00:00:00", "2021-12-02 00:00:00"},
+        {"9999-01-01 00:00:00", "9999-01-01 00:00:00", "9999-01-01 00:00:00"},
+        {"1898-01-01 00:00:00", "1899-01-01 00:00:00", "1900-01-01 00:00:00"},
+        {"0632-01-01 00:00:00", "0633-01-01 00:00:00", "0634-01-01 00:00:00"},
+    };
+    for (std::size_t r = 0; r < expectedDates.size(); ++r)
+        for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_EQ(dateRows[r][c + 1].ToText(), expectedDates[r][c]) << "row " << r + 1;
 }
 
 TEST(AccessReader, DamagedAndForeignFilesAreRefusedWithoutACrash)

@@ -17,7 +17,7 @@ done
 desktop="$top/share/applications/hxtoday.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects hxtoday.desktop"
 grep -qx 'Name=HX 今日の分析' "$desktop" || fail "the desktop entry's name"
-grep -qx 'Exec=HXToday' "$desktop" || fail "the desktop entry does not start the window"
+grep -qx 'Exec=HXToday --from-menu' "$desktop" || fail "the desktop entry does not start the window"
 grep -qx 'Icon=hxtoday' "$desktop" || fail "the desktop entry's icon"
 
 svg="$top/share/icons/hicolor/scalable/apps/hxtoday.svg"
@@ -40,7 +40,7 @@ for page in hxtoday hx-demo-db HXToday; do
   grep -q '^NAME' <<<"$text" || fail "$page.1 has no NAME section"
 done
 text=$(LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$top/share/man/man1/hxtoday.1.gz")
-for option in --folder --screenshot --print --export --import --to --help --version; do
+for option in --folder --from-menu --screenshot --pdf --out --fit --print --export --import --to --help --version; do
   grep -q -- "$option" <<<"$text" || fail "hxtoday.1 does not document $option"
 done
 

@@ -52,6 +52,17 @@ rm "$XDG_CONFIG_HOME/HX/settings/HXToday.ini"
 picture "$tmp/home3" || { cat "$tmp/out.txt"; fail "picture without a remembered folder"; }
 [ -e "$tmp/home3/HX.mdb" ] || fail "the window did not open on the current directory"
 
+# A start from the menu (the desktop entry's --from-menu) in a folder without HX.mdb asks first and
+# writes nothing meanwhile: no database, no log, no settings. Started in a terminal instead, the
+# window creates the empty database there at once. Each window runs for a few seconds, then is ended.
+rm -f "$XDG_CONFIG_HOME/HX/settings/HXToday.ini"
+mkdir -p "$tmp/menu" "$tmp/terminal"
+(cd "$tmp/menu" && timeout 3 "$window" --from-menu >/dev/null 2>&1) || true
+[ -z "$(ls -A "$tmp/menu")" ] || fail "a start from the menu wrote into its folder before the choice: $(ls "$tmp/menu")"
+[ ! -e "$XDG_CONFIG_HOME/HX/settings/HXToday.ini" ] || fail "a start from the menu wrote settings before the choice"
+(cd "$tmp/terminal" && timeout 3 "$window" >/dev/null 2>&1) || true
+[ -e "$tmp/terminal/HX.mdb" ] || fail "a start in a terminal did not create the empty database"
+
 # A --folder that cannot be entered, or without its folder, is a bad argument.
 status=0; (cd "$tmp" && "$window" --folder "$tmp/missing" --screenshot "$tmp/shot.png" >/dev/null 2>&1) || status=$?
 [ "$status" = 2 ] || fail "a missing --folder gave exit status $status"

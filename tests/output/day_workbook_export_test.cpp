@@ -81,7 +81,7 @@ protected:
 
     ExportResult exportGrid(const GridModel& grid, const std::string& tab)
     {
-        return ExportGridToWorkbook(grid, tab, "2026/12/20", folder(), callbacks);
+        return ExportGridToWorkbook(grid, tab, Day::FromDigits("20261220"), folder(), callbacks);
     }
 
     test::TempDir dir;
@@ -91,12 +91,10 @@ protected:
 
 TEST_F(DayWorkbookExportTest, TheDayWorkbookIsNamedAfterTheDay)
 {
-    EXPECT_EQ(DayWorkbookPath("/p/", "2026/12/20"), "/p/20261220.xlsx");
-    EXPECT_EQ(DayWorkbookPath("/p/", "2024/2/9"), "/p/20240209.xlsx");
-    EXPECT_EQ(DayWorkbookPath("/p/", "20240229"), "/p/20240229.xlsx");
-    for (const char* notADay : {"", "2026/13/01", "2023/02/29", "2026-12-20", "2026/12/", "１２３", "2026/12/20x"})
-        EXPECT_FALSE(DayWorkbookPath("/p/", notADay)) << notADay;
-    const ExportResult result = ExportGridToWorkbook(Grid(1, 1), "レース一覧", "", folder(), callbacks);
+    EXPECT_EQ(DayWorkbookPath("/p/", *Day::FromDigits("20261220")), "/p/20261220.xlsx");
+    EXPECT_EQ(DayWorkbookPath("/p/", *Day::Parse("2024/2/9")), "/p/20240209.xlsx");
+    // Without a day in the date box nothing is written.
+    const ExportResult result = ExportGridToWorkbook(Grid(1, 1), "レース一覧", std::nullopt, folder(), callbacks);
     EXPECT_EQ(result.status, ExportStatus::NoDay);
     EXPECT_FALSE(result.message);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
@@ -322,7 +320,8 @@ TEST_P(ExportFailureTest, NothingIsWrittenTheLogHasItAndTheWindowIsRestored)
     callbacks.progressStart = [&](int) { calls.push_back("start"); };
     callbacks.progressHide = [&] { calls.push_back("hide"); };
 
-    const ExportResult result = ExportGridToWorkbook(grid, GetParam().tab, "20261220", folder() + GetParam().subfolder, callbacks);
+    const ExportResult result = ExportGridToWorkbook(grid, GetParam().tab, Day::FromDigits("20261220"), folder() + GetParam().subfolder,
+                                                     callbacks);
     EXPECT_EQ(result.status, ExportStatus::Failed);
     ASSERT_TRUE(result.message);
     EXPECT_EQ(result.message->text.rfind("NG !!! - MAKE\n", 0), 0u) << result.message->text;

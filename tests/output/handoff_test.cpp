@@ -8,10 +8,8 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,40 +19,6 @@ namespace hx {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs the test in another current directory and goes back afterwards.
-class ScopedCwd {
-public:
-    explicit ScopedCwd(const fs::path& folder) : m_old(fs::current_path()) { fs::current_path(folder); }
-    ~ScopedCwd() { fs::current_path(m_old); }
-    ScopedCwd(const ScopedCwd&) = delete;
-    ScopedCwd& operator=(const ScopedCwd&) = delete;
-
-private:
-    fs::path m_old;
-};
-
-// The viewers are found by process name, which is system-wide: test cases that start or fake the
-// viewers take turns, so that one case's viewer is never seen running by another run in parallel.
-class ViewerNameLock {
-public:
-    ViewerNameLock() : m_fd(::open((fs::temp_directory_path() / "hxtoday-handoff-test.lock").c_str(),
-                                   O_RDWR | O_CREAT | O_CLOEXEC, 0600))
-    {
-        if (m_fd >= 0)
-            ::flock(m_fd, LOCK_EX);
-    }
-    ~ViewerNameLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    ViewerNameLock(const ViewerNameLock&) = delete;
-    ViewerNameLock& operator=(const ViewerNameLock&) = delete;
-
-private:
-    int m_fd;
-};
 
 // A sleeping process under a viewer's name, killed and reaped when the test ends.
 class RunningFake {
@@ -87,7 +51,7 @@ private:
 // Row 1 is a full runner row; row 2 has no race key.
 class HandoffTest : public ::testing::Test {
 protected:
-    ViewerNameLock lock;
+    test::ViewerNameLock lock;
     test::TempDir programFolder;
     test::TempDir config;
     test::TempDir bin;
@@ -95,7 +59,7 @@ protected:
     test::ScopedEnv family{"HX_FAMILY_DIR", programFolder.str()};
     test::ScopedEnv xdg{"XDG_CONFIG_HOME", config.str()};
     test::ScopedEnv path{"PATH", bin.str() + ":" + std::getenv("PATH")};
-    ScopedCwd cwd{programFolder.path()};
+    test::ScopedCwd cwd{programFolder.path()};
     test::LogCapture log;
     GridModel grid;
     GridHighlighter highlighter;
@@ -143,7 +107,7 @@ protected:
 TEST_F(HandoffTest, RaceNameWritesTheRaceKeyThenStartsTheRaceViewer)
 {
     installViewer("HXView", programFolder.file("HXView.ini"));
-    const auto result = HandOffToViewer(grid, highlighter, 1, 1);
+    const auto result = HandOffToViewer(grid, highlighter, 1, 1, ViewerSetting::Family);
     EXPECT_EQ(result.viewer, HandoffViewer::Race);
     waitForViewer(result);
     // The viewer found the key already written when it started.
@@ -156,14 +120,14 @@ TEST_F(HandoffTest, RaceKeyReplacesTheEarlierOneAndKeepsTheRestOfTheFile)
 {
     installViewer("HXView", programFolder.file("HXView.ini"));
     programFolder.write("HXView.ini", "[HXView]\nRACE_KEY=0120260101\nMode=2\n");
-    waitForViewer(HandOffToViewer(grid, highlighter, 1, 1));
+    waitForViewer(HandOffToViewer(grid, highlighter, 1, 1, ViewerSetting::Family));
     EXPECT_EQ(test::readFile(programFolder.file("HXView.ini")), "[HXView]\nRACE_KEY=0520261220\nMode=2\n");
 }
 
 TEST_F(HandoffTest, RaceWithoutKeyWritesNothingAndStartsNothing)
 {
     installViewer("HXView", programFolder.file("HXView.ini"));
-    const auto result = HandOffToViewer(grid, highlighter, 1, 2);
+    const auto result = HandOffToViewer(grid, highlighter, 1, 2, ViewerSetting::Family);
     EXPECT_EQ(result.viewer, HandoffViewer::Race);
     EXPECT_EQ(result.outcome, HandoffOutcome::NoRaceKey);
     EXPECT_FALSE(fs::exists(programFolder.file("HXView.ini")));
@@ -192,7 +156,7 @@ TEST_F(HandoffTest, NameColumnsHandTheirSubjectToTheHistoryViewer)
     for (const auto& c : cases) {
         SCOPED_TRACE(grid.ReadCell(c.column, 0));
         fs::remove(marker("HXHistory"));
-        const auto result = HandOffToViewer(grid, highlighter, c.column, 1);
+        const auto result = HandOffToViewer(grid, highlighter, c.column, 1, ViewerSetting::Family);
         EXPECT_EQ(result.viewer, HandoffViewer::History);
         waitForViewer(result);
         EXPECT_EQ(history("Key"), c.key);
@@ -209,7 +173,7 @@ TEST_F(HandoffTest, ViewWithoutTheCodeColumnHandsOverAnEmptyValue)
 {
     grid.WriteCell(6, 0, "騎手名略");   // the row no longer has a 騎手コード
     installViewer("HXHistory", historyFile());
-    waitForViewer(HandOffToViewer(grid, highlighter, 5, 1));
+    waitForViewer(HandOffToViewer(grid, highlighter, 5, 1, ViewerSetting::Family));
     EXPECT_EQ(history("Key"), "騎手コード");
     EXPECT_EQ(history("Value"), "");
     EXPECT_EQ(history("Name"), "武豊");
@@ -222,7 +186,7 @@ TEST_F(HandoffTest, RunningHistoryViewerOnlyGetsTheNewValues)
     ASSERT_TRUE(SaveSetting("HXHistory", "History", "Value", "2019105283"));
     ASSERT_TRUE(SaveSetting("HXHistory", "History", "Name", "ドウデュース"));
     RunningFake running(elsewhere, "HXHistory");
-    const auto result = HandOffToViewer(grid, highlighter, 5, 1);
+    const auto result = HandOffToViewer(grid, highlighter, 5, 1, ViewerSetting::Family);
     EXPECT_EQ(result.viewer, HandoffViewer::History);
     EXPECT_EQ(result.outcome, HandoffOutcome::AlreadyRunning);
     EXPECT_EQ(result.taskId, 0);
@@ -236,7 +200,7 @@ TEST_F(HandoffTest, RunningRaceViewerIsNotStartedAgain)
 {
     installViewer("HXView", programFolder.file("HXView.ini"));
     RunningFake running(elsewhere, "HXView");
-    const auto result = HandOffToViewer(grid, highlighter, 1, 1);
+    const auto result = HandOffToViewer(grid, highlighter, 1, 1, ViewerSetting::Family);
     EXPECT_EQ(result.outcome, HandoffOutcome::AlreadyRunning);
     EXPECT_EQ(readProfileText("./HXView.ini", "HXView", "RACE_KEY", ""), "0520261220");
     EXPECT_FALSE(fs::exists(marker("HXView")));
@@ -261,7 +225,7 @@ TEST_F(HandoffTest, OtherCellsDoNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto result = HandOffToViewer(grid, highlighter, c.column, c.row);
+        const auto result = HandOffToViewer(grid, highlighter, c.column, c.row, ViewerSetting::Family);
         EXPECT_EQ(result.viewer, HandoffViewer::None);
         EXPECT_EQ(result.outcome, HandoffOutcome::Ignored);
     }
@@ -275,7 +239,7 @@ TEST_F(HandoffTest, UnwritableRaceFileIsLoggedAndNothingIsStarted)
 {
     installViewer("HXView", programFolder.file("HXView.ini"));
     fs::create_directory(programFolder.file("HXView.ini"));
-    const auto result = HandOffToViewer(grid, highlighter, 1, 1);
+    const auto result = HandOffToViewer(grid, highlighter, 1, 1, ViewerSetting::Family);
     EXPECT_EQ(result.outcome, HandoffOutcome::Failed);
     EXPECT_FALSE(fs::exists(marker("HXView")));
     const auto lines = log.lines();
@@ -289,7 +253,7 @@ TEST_F(HandoffTest, UnwritableSettingsStoreIsLoggedAndNothingIsStarted)
 {
     installViewer("HXHistory", historyFile());
     config.write("HX", "a file where the settings folder belongs");
-    const auto result = HandOffToViewer(grid, highlighter, 11, 1);
+    const auto result = HandOffToViewer(grid, highlighter, 11, 1, ViewerSetting::Family);
     EXPECT_EQ(result.outcome, HandoffOutcome::Failed);
     EXPECT_FALSE(fs::exists(marker("HXHistory")));
     const auto lines = log.lines();
@@ -299,7 +263,7 @@ TEST_F(HandoffTest, UnwritableSettingsStoreIsLoggedAndNothingIsStarted)
 
 TEST_F(HandoffTest, MissingViewerIsLoggedAndTheValuesStay)
 {
-    const auto result = HandOffToViewer(grid, highlighter, 3, 1);
+    const auto result = HandOffToViewer(grid, highlighter, 3, 1, ViewerSetting::Family);
     EXPECT_EQ(result.viewer, HandoffViewer::History);
     EXPECT_EQ(result.outcome, HandoffOutcome::Failed);
     EXPECT_EQ(history("Key"), "血統登録番号");
@@ -328,8 +292,101 @@ TEST(HandoffFailureText, NamesTheViewerWithoutItsEndingAndTheReasonInWords)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        HandoffResult result{c.viewer, HandoffOutcome::Failed, 0, {c.number, "English text for the log"}};
+        HandoffResult result;
+        result.viewer = c.viewer;
+        result.outcome = HandoffOutcome::Failed;
+        result.error = {c.number, "English text for the log"};
         EXPECT_EQ(HandoffFailureText(result), c.text);
+    }
+}
+
+TEST_F(HandoffTest, ViewerSettingDecidesWhoShowsTheRaceAndTheValuesAreWrittenAlways)
+{
+    struct Case {
+        const char* name;
+        ViewerSetting setting;
+        bool installed;
+        HandoffOutcome outcome;
+    };
+    const Case cases[] = {
+        {"auto_with_the_viewer_on_path", ViewerSetting::Auto, true, HandoffOutcome::Started},
+        {"auto_without_a_viewer", ViewerSetting::Auto, false, HandoffOutcome::Internal},
+        {"internal_beside_an_installed_viewer", ViewerSetting::Internal, true, HandoffOutcome::Internal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(programFolder.file("HXView.ini"));
+        fs::remove(bin.file("HXView"));
+        fs::remove(marker("HXView"));
+        if (c.installed)
+            installViewer("HXView", programFolder.file("HXView.ini"));
+        const auto result = HandOffToViewer(grid, highlighter, 1, 1, c.setting);
+        EXPECT_EQ(result.viewer, HandoffViewer::Race);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.raceKey, "0520261220");
+        EXPECT_EQ(readProfileText("./HXView.ini", "HXView", "RACE_KEY", ""), "0520261220");
+        if (c.outcome == HandoffOutcome::Started)
+            waitForViewer(result);
+        else
+            EXPECT_FALSE(fs::exists(marker("HXView")));
+    }
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(HandoffTest, AutoLeavesARunningViewerToPickTheValuesUp)
+{
+    RunningFake running(elsewhere, "HXHistory");
+    const auto result = HandOffToViewer(grid, highlighter, 5, 1, ViewerSetting::Auto);
+    EXPECT_EQ(result.outcome, HandoffOutcome::AlreadyRunning);
+    EXPECT_EQ(history("Value"), "00666");
+}
+
+TEST_F(HandoffTest, InternalViewGetsTheSubjectTheHistoryViewerWouldRead)
+{
+    struct Case {
+        int column;
+        HistorySubject subject;
+    };
+    const Case cases[] = {
+        {3, {"血統登録番号", "2019105283", "ドウデュース"}},
+        {7, {"調教師コード", "01061", "友道康夫"}},
+        {13, {"母父馬名", "Vindication", "Vindication"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subject.key);
+        const auto result = HandOffToViewer(grid, highlighter, c.column, 1, ViewerSetting::Internal);
+        EXPECT_EQ(result.outcome, HandoffOutcome::Internal);
+        EXPECT_EQ(result.subject.key, c.subject.key);
+        EXPECT_EQ(result.subject.value, c.subject.value);
+        EXPECT_EQ(result.subject.name, c.subject.name);
+        EXPECT_EQ(history("Key"), c.subject.key);
+        EXPECT_EQ(history("Value"), c.subject.value);
+        EXPECT_EQ(history("Name"), c.subject.name);
+    }
+}
+
+TEST_F(HandoffTest, ViewerSettingIsReadFromHxIni)
+{
+    struct Case {
+        const char* name;
+        const char* ini;   // nullptr: no HX.INI
+        ViewerSetting setting;
+    };
+    const Case cases[] = {
+        {"no_file", nullptr, ViewerSetting::Auto},
+        {"no_key", "[HXToday]\nAutoRefresh=ON\n", ViewerSetting::Auto},
+        {"family", "[HXToday]\nViewer=family\n", ViewerSetting::Family},
+        {"internal_in_capitals_with_spaces", "[hxtoday]\nviewer= INTERNAL \n", ViewerSetting::Internal},
+        {"auto", "[HXToday]\nViewer=auto\n", ViewerSetting::Auto},
+        {"unknown_word", "[HXToday]\nViewer=both\n", ViewerSetting::Auto},
+        {"other_section", "[HXView]\nViewer=internal\n", ViewerSetting::Auto},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(programFolder.file("HX.INI"));
+        if (c.ini)
+            programFolder.write("HX.INI", c.ini);
+        EXPECT_EQ(ReadViewerSetting(programFolder.str() + "/"), c.setting);
     }
 }
 

@@ -93,6 +93,44 @@ TEST_F(LogServiceTest, RecordsWrittenBySiblingsAreCounted)
     EXPECT_EQ(lines.back().number, "2");
 }
 
+// Every process has a service of its own: a new one takes the count its predecessor noted on the
+// file only while nobody else has written to the file since.
+TEST_F(LogServiceTest, ANewWriterCountsWhatOthersWroteSinceTheLastWriter)
+{
+    const std::string folder = std::filesystem::path(capture.path()).parent_path().string();
+    const auto writeWithNewService = [&](int number) {
+        LogService service;
+        service.ProgramFolder(folder);
+        service.LogLimit(5);
+        service.WriteLog({number, "mine"}, "P", false, false);
+    };
+    const auto sibling = [](int from, int count) {
+        std::string lines;
+        for (int i = 0; i < count; ++i)
+            lines += "2026/01/01 00:00:00\tHXView\t\t" + std::to_string(from + i) + "\tx\tQ\t0\t0\n";
+        return lines;
+    };
+    const auto numbers = [&] {
+        std::vector<int> found;
+        for (const auto& line : capture.lines())
+            found.push_back(std::stoi(line.number));
+        return found;
+    };
+    writeWithNewService(1);
+    writeWithNewService(2);
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 2}));
+
+    // A sibling appends: the new writer counts them, so the file is cut back to the limit.
+    { std::ofstream(capture.path(), std::ios::app) << sibling(100, 10); }
+    writeWithNewService(3);
+    EXPECT_EQ(numbers(), (std::vector<int>{106, 107, 108, 109, 3}));
+
+    // A sibling rewrites the file in place with more lines than it held: counted again.
+    { std::ofstream(capture.path(), std::ios::trunc) << sibling(200, 8); }
+    writeWithNewService(4);
+    EXPECT_EQ(numbers(), (std::vector<int>{204, 205, 206, 207, 4}));
+}
+
 // Two processes writing the same log while it is trimmed: the records kept of each are its newest,
 // without a gap and up to its last one.
 TEST_F(LogServiceTest, TwoWritersLoseNothingWhileTheFileIsTrimmed)

@@ -5,10 +5,13 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace hx::test {
 
@@ -153,6 +156,20 @@ void DamageTable(const std::string& path, const std::string& table, int pagesAft
     std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
     file.seekp((root - 1 + pagesAfterRoot) * pageSize);
     file << std::string(static_cast<std::size_t>(pageSize), '\xA5');
+}
+
+ViewerNameLock::ViewerNameLock()
+    : m_fd(::open((std::filesystem::temp_directory_path() / "hxtoday-handoff-test.lock").c_str(),
+                  O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+{
+    if (m_fd >= 0)
+        ::flock(m_fd, LOCK_EX);
+}
+
+ViewerNameLock::~ViewerNameLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 } // namespace hx::test

@@ -92,6 +92,35 @@ private:
     std::optional<std::string> m_old;
 };
 
+// Runs the test in another current directory and goes back afterwards.
+class ScopedCwd {
+public:
+    explicit ScopedCwd(const std::filesystem::path& folder) : m_old(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~ScopedCwd() { std::filesystem::current_path(m_old); }
+    ScopedCwd(const ScopedCwd&) = delete;
+    ScopedCwd& operator=(const ScopedCwd&) = delete;
+
+private:
+    std::filesystem::path m_old;
+};
+
+// The sibling viewers are found by process name, which is system-wide: test cases that start,
+// fake or rely on the absence of the viewers take turns through this lock, so that one case's
+// viewer is never seen running by another run in parallel.
+class ViewerNameLock {
+public:
+    ViewerNameLock();
+    ~ViewerNameLock();
+    ViewerNameLock(const ViewerNameLock&) = delete;
+    ViewerNameLock& operator=(const ViewerNameLock&) = delete;
+
+private:
+    int m_fd;
+};
+
 // Overwrites a page of the SQLite file at path with garbage: the root page of the table, or the
 // page that many pages after it (a leaf of a table filled in one go), so that the file still opens
 // but a read of that table (or of that part of it) reports "database disk image is malformed".

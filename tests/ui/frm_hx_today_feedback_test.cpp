@@ -284,6 +284,7 @@ TEST_F(WindowTest, AViewerThatCannotBeStartedIsNamedWithTheReasonInWords)
     BuildDatabase(mdbPath);
     recordDay("2026/12/20");
     test::ScopedEnv path{"PATH", folder.str()};   // no viewer anywhere
+    std::ofstream(folder.file("HX.INI")) << "[HXToday]\nViewer=family\n";   // and no own window instead
     FrmHXToday w(&recorder);
     w.Load();
     w.sprData_DblClick(ColumnOf(w, "レース名"), 1);

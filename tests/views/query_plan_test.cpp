@@ -4,6 +4,8 @@
 #include "db/access.h"
 #include "db/schema_sql.h"
 #include "support/test_support.h"
+#include "views/history_query.h"
+#include "views/race_view_query.h"
 #include "views/tab_specs.h"
 #include "views/view_builder.h"
 
@@ -89,7 +91,7 @@ TEST_F(QueryPlanTest, NoTabScansATableThatGrowsWithTheArchive)
     for (const TabSpec& tab : TabSpecs()) {
         for (const char* day : {kCurrentDay, kArchiveDay}) {
             const std::string strDate = day;
-            const auto td = ProbeTableSet(m_db.get(), strDate);
+            const auto td = ProbeTableSet(m_db.get(), *Day::FromDigits(strDate));
             ASSERT_TRUE(td);
             SCOPED_TRACE(std::string(tab.caption) + " on " + strDate + " (set " + *td + ")");
             ErrorRecord error;
@@ -98,6 +100,46 @@ TEST_F(QueryPlanTest, NoTabScansATableThatGrowsWithTheArchive)
             for (const std::string& scan : GrowingTableScans(*query))
                 ADD_FAILURE() << scan;
         }
+    }
+}
+
+TEST_F(QueryPlanTest, TheOwnRaceAndHistoryViewsScanNoTableThatGrowsWithTheArchive)
+{
+    const std::string key = "05261201";
+    std::vector<std::pair<std::string, Query>> queries;
+    for (const char* set : {"T", "D"}) {
+        const std::string s = set;
+        queries.emplace_back(s + " race of key", RaceOfKeyQuery(s, key));
+        queries.emplace_back(s + " heading", RaceHeadingQuery(s, key));
+        queries.emplace_back(s + " runners", RaceRunnersQuery(s, key));
+        queries.emplace_back(s + " payouts", RacePayoutsQuery(s, key, {true, true}));
+        queries.emplace_back(s + " furlong times", RaceFurlongTimesQuery(s, key));
+        queries.emplace_back(s + " corner positions", RaceCornerPositionsQuery(s, key));
+    }
+    queries.emplace_back("pace average", AveragePaceQuery(db::Value("1"), db::Value(1600), db::Value("A3"), key));
+    queries.emplace_back("horse master", HorseMasterQuery("2019105283"));
+    queries.emplace_back("horse runs", HorseRunsQuery("2019105283"));
+    const std::pair<const char*, HistorySubjectKind> kinds[] = {
+        {"horse", HistorySubjectKind::Horse},    {"jockey", HistorySubjectKind::Jockey},
+        {"trainer", HistorySubjectKind::Trainer}, {"sire", HistorySubjectKind::Sire},
+        {"dam", HistorySubjectKind::Dam},         {"dam's sire", HistorySubjectKind::DamSire},
+        {"owner", HistorySubjectKind::Owner},     {"breeder", HistorySubjectKind::Breeder},
+    };
+    for (const auto& [name, kind] : kinds) {
+        queries.emplace_back(std::string(name) + " summary", SummaryQuery(kind, "x"));
+        if (auto master = PersonMasterQuery(kind, "x"))
+            queries.emplace_back(std::string(name) + " master", *master);
+        if (auto code = PersonCodeQuery(kind, "x"))
+            queries.emplace_back(std::string(name) + " code by name", *code);
+        for (const char* set : {"T", "D"}) {
+            if (auto day = DayRunsQuery(kind, "x", set, kCurrentDay))
+                queries.emplace_back(std::string(name) + " runs of the day in " + set, *day);
+        }
+    }
+    for (const auto& [name, query] : queries) {
+        SCOPED_TRACE(name);
+        for (const std::string& scan : GrowingTableScans(query))
+            ADD_FAILURE() << scan;
     }
 }
 

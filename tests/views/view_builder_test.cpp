@@ -30,7 +30,7 @@ protected:
 
     ViewBuildResult Build(const std::string& tab, const FavouriteFilters& filters = {})
     {
-        return BuildView(kDay, tab, filters, grid, ProgramViewContext());
+        return BuildView(*Day::FromDigits(kDay), tab, filters, grid, ProgramViewContext());
     }
 
     int ViewDataRecords() const
@@ -115,7 +115,7 @@ TEST_F(ViewBuilderTest, PendingCancelDoesNotCutTheNextBuild)
     bool cancel = true;
     ViewContext context = ProgramViewContext();
     context.render.cancel = &cancel;
-    ASSERT_TRUE(BuildView(kDay, "レース一覧", {}, grid, context).ok);
+    ASSERT_TRUE(BuildView(*Day::FromDigits(kDay), "レース一覧", {}, grid, context).ok);
     EXPECT_EQ(grid.RowCount(), 3);
 }
 

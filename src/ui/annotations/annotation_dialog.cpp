@@ -522,7 +522,7 @@ bool AnnotationDialog::Open(const AnnotationDialogTexts& texts, Create create, Q
             return false;
         }
         dialog->prefill(read.form, texts.kind == AnnotationKind::Horse ? read.form.horseName
-                                                                        : RaceHeading(read.form.raceDay, gridRow));
+                                                                        : RaceNoteHeading(read.form.raceDay, gridRow));
         if (run)
             run(*dialog);
         else

@@ -2,6 +2,7 @@
 #include "ui/main/frm_hx_today.h"
 
 #include "app/followed_source.h"
+#include "app/grid_zoom.h"
 #include "app/program_folder.h"
 #include "app/program_state.h"
 #include "output/clipboard_html.h"
@@ -9,6 +10,7 @@
 #include "platform/settings_store.h"
 #include "ui/elided_label.h"
 #include "ui/grid_item_model.h"
+#include "ui/first_start_dialog.h"
 #include "ui/grid_view.h"
 #include "ui/main/window_application.h"
 #include "ui/main/window_placement.h"
@@ -20,7 +22,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -85,16 +86,6 @@ std::optional<double> ReadNumber(const std::string& text)
     return value;
 }
 
-// The folder dialog of ファイル → データフォルダを開く…; nothing when cancelled.
-std::optional<std::string> AskForFolder(QWidget* parent, const std::string& current)
-{
-    const QString folder =
-        QFileDialog::getExistingDirectory(parent, "データフォルダを開く", QString::fromStdString(current));
-    if (folder.isEmpty())
-        return std::nullopt;
-    return folder.toStdString();
-}
-
 } // namespace
 
 FrmHXToday::FrmHXToday(IApplication* app, QWidget* parent) : QMainWindow(parent)
@@ -107,7 +98,7 @@ FrmHXToday::FrmHXToday(IApplication* app, QWidget* parent) : QMainWindow(parent)
     }
     setObjectName(kFormName);
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
-    QFont::insertSubstitutions(QString::fromUtf8(kGridFontName), {"IPAPGothic", "IPAGothic"});
+    InstallGridFontSubstitutes(QString::fromUtf8(kGridFontName));
 
     m_inner = new QWidget(this);
     m_inner->setObjectName("innerArea");
@@ -146,30 +137,10 @@ FrmHXToday::~FrmHXToday()
 
 void FrmHXToday::createMenus()
 {
-    QMenu* file = menuBar()->addMenu("ファイル(&F)");
-    file->setObjectName("mnuFile");
-    QAction* openFolder = file->addAction("データフォルダを開く(&O)…");
-    openFolder->setObjectName("mnuOpenFolder");
-    connect(openFolder, &QAction::triggered, this, &FrmHXToday::mnuOpenFolder_Click);
-    m_mnuExcel = file->addAction("Excelへ出力(&E)");
-    m_mnuExcel->setObjectName("mnuExcel");
-    m_mnuExcel->setShortcut(QKeySequence("Ctrl+E"));
-    QAction* quit = file->addAction("閉じる(&Q)");
-    quit->setObjectName("mnuQuit");
-    connect(quit, &QAction::triggered, this, &FrmHXToday::mnuQuit_Click);
-
-    QMenu* edit = menuBar()->addMenu("編集(&E)");
-    edit->setObjectName("mnuEdit");
-    QAction* copy = edit->addAction("一覧表をクリップボードにコピー");
-    copy->setObjectName("mnuClipCopy");
-    copy->setShortcut(QKeySequence("Ctrl+C"));
-    connect(copy, &QAction::triggered, this, &FrmHXToday::mnuClipCopy_Click);
-
-    QMenu* view = menuBar()->addMenu("表示(&V)");
-    view->setObjectName("mnuView");
-    QAction* reset = view->addAction("標準の大きさ･位置に戻す(&D)");
-    reset->setObjectName("mnuDefault");
-    connect(reset, &QAction::triggered, this, &FrmHXToday::mnuDefault_Click);
+    createFileMenu();
+    createEditMenu();
+    createViewMenu();
+    createHelpMenu();
 
     // Pop-up menus of the grid, not in the menu bar.
     m_mnuUma = new QMenu("馬名", this);
@@ -180,6 +151,81 @@ void FrmHXToday::createMenus()
     m_mnuRace->setObjectName("mnuRace");
     m_mnuEditCheck = m_mnuRace->addAction("「注目レース」データ入力(&E)");
     m_mnuEditCheck->setObjectName("mnuEditCheck");
+}
+
+QAction* FrmHXToday::addMenuItem(QMenu* menu, const char* caption, const char* name,
+                                 const QList<QKeySequence>& keys, void (FrmHXToday::*handler)())
+{
+    QAction* item = menu->addAction(QString::fromUtf8(caption));
+    item->setObjectName(name);
+    item->setShortcuts(keys);
+    if (handler)
+        connect(item, &QAction::triggered, this, handler);
+    return item;
+}
+
+void FrmHXToday::createFileMenu()
+{
+    QMenu* file = menuBar()->addMenu("ファイル(&F)");
+    file->setObjectName("mnuFile");
+    addMenuItem(file, "データフォルダを開く(&O)…", "mnuOpenFolder", {}, &FrmHXToday::mnuOpenFolder_Click);
+    m_mnuExcel = addMenuItem(file, "Excelへ出力(&E)", "mnuExcel", {QKeySequence("Ctrl+E")}, nullptr);
+    file->addSeparator();
+    addMenuItem(file, "印刷(&P)…", "mnuPrint", {QKeySequence::Print}, &FrmHXToday::mnuPrint_Click);
+    addMenuItem(file, "印刷プレビュー(&V)…", "mnuPrintPreview", {}, &FrmHXToday::mnuPrintPreview_Click);
+    file->addSeparator();
+    addMenuItem(file, "閉じる(&Q)", "mnuQuit", {QKeySequence(Qt::CTRL | Qt::Key_Q)}, &FrmHXToday::mnuQuit_Click);
+}
+
+void FrmHXToday::createEditMenu()
+{
+    QMenu* edit = menuBar()->addMenu("編集(&E)");
+    edit->setObjectName("mnuEdit");
+    addMenuItem(edit, "一覧表をクリップボードにコピー", "mnuClipCopy", {QKeySequence("Ctrl+C")},
+                &FrmHXToday::mnuClipCopy_Click);
+    addMenuItem(edit, "すべて選択(&A)", "mnuSelectAll", {QKeySequence::SelectAll}, &FrmHXToday::mnuSelectAll_Click);
+}
+
+void FrmHXToday::createViewMenu()
+{
+    QMenu* view = menuBar()->addMenu("表示(&V)");
+    view->setObjectName("mnuView");
+    addMenuItem(view, "標準の大きさ･位置に戻す(&D)", "mnuDefault", {}, &FrmHXToday::mnuDefault_Click);
+    addMenuItem(view, "列幅を元に戻す", "mnuResetWidths", {}, &FrmHXToday::mnuResetWidths_Click);
+    view->addSeparator();
+    addMenuItem(view, "再表示(&R)", "mnuRefresh", {QKeySequence(Qt::Key_F5)}, &FrmHXToday::mnuRefresh_Click);
+    view->addSeparator();
+    addMenuItem(view, "検索(&F)…", "mnuFind", {QKeySequence::Find}, &FrmHXToday::mnuFind_Click);
+    QAction* next = addMenuItem(view, "次を検索(&N)", "mnuFindNext", {QKeySequence(Qt::Key_F3)}, nullptr);
+    connect(next, &QAction::triggered, this, [this] { findNext(true); });
+    QAction* previous =
+        addMenuItem(view, "前を検索(&P)", "mnuFindPrevious", {QKeySequence(Qt::SHIFT | Qt::Key_F3)}, nullptr);
+    connect(previous, &QAction::triggered, this, [this] { findNext(false); });
+    view->addSeparator();
+    // Ctrl++ is typed with Shift on most keyboards: the key under "+" is taken with Ctrl alone too
+    // (Ctrl+= on a US keyboard, Ctrl+; on a Japanese one).
+    QAction* zoomIn = addMenuItem(view, "拡大(&I)", "mnuZoomIn",
+                                  {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                                   QKeySequence(Qt::CTRL | Qt::Key_Semicolon)},
+                                  nullptr);
+    connect(zoomIn, &QAction::triggered, this, [this] { zoomBy(1); });
+    QAction* zoomOut = addMenuItem(view, "縮小(&O)", "mnuZoomOut", {QKeySequence::ZoomOut}, nullptr);
+    connect(zoomOut, &QAction::triggered, this, [this] { zoomBy(-1); });
+    addMenuItem(view, "標準の倍率(&Z)", "mnuZoomStandard", {QKeySequence(Qt::CTRL | Qt::Key_0)},
+                &FrmHXToday::mnuZoomStandard_Click);
+    m_mnuKeepZoom = addMenuItem(view, "倍率を次回も使う(&K)", "mnuKeepZoom", {}, nullptr);
+    m_mnuKeepZoom->setCheckable(true);
+    connect(m_mnuKeepZoom, &QAction::toggled, this, &FrmHXToday::mnuKeepZoom_Toggled);
+}
+
+void FrmHXToday::createHelpMenu()
+{
+    QMenu* help = menuBar()->addMenu("ヘルプ(&H)");
+    help->setObjectName("mnuHelp");
+    addMenuItem(help, "キー一覧(&K)", "mnuKeys", {QKeySequence(Qt::Key_F1)}, &FrmHXToday::mnuKeys_Click);
+    addMenuItem(help, "使い方(&U)", "mnuUsage", {}, &FrmHXToday::mnuUsage_Click);
+    help->addSeparator();
+    addMenuItem(help, "バージョン情報(&A)", "mnuAbout", {}, &FrmHXToday::mnuAbout_Click);
 }
 
 QWidget* FrmHXToday::createDateBar()
@@ -196,13 +242,14 @@ QWidget* FrmHXToday::createDateBar()
     picture1->setMinimumSize(px(2775), px(555));
     auto* band1 = new QHBoxLayout(picture1);
     band1->setContentsMargins(0, 0, 0, 0);
-    auto* label3 = new QLabel("日付", picture1);
+    auto* label3 = new QLabel("日付(&D)", picture1);
     label3->setObjectName("Label3");
     m_cmbDate = new QComboBox(picture1);
     m_cmbDate->setObjectName("cmbDate");
     m_cmbDate->setEditable(false);
     m_cmbDate->setMinimumContentsLength(10);
     connect(m_cmbDate, &QComboBox::activated, this, [this] { cmbDate_Click(); });
+    label3->setBuddy(m_cmbDate);
     band1->addWidget(label3);
     band1->addWidget(m_cmbDate, 1);
 
@@ -243,13 +290,14 @@ void FrmHXToday::createFilterFrame()
         auto* list = new QComboBox(m_fraOption);
         list->setObjectName(name);
         list->setMinimumContentsLength(8);
+        label->setBuddy(list);
         grid->addWidget(label, 0, column);
         grid->addWidget(list, 0, column + 1);
         return list;
     };
-    m_cmbJo = addList(0, "場", "cmbJo", 0);
-    m_cmbGroup = addList(1, "グループ", "cmbGroup", 2);
-    m_cmbName = addList(2, "名称", "cmbName", 4);
+    m_cmbJo = addList(0, "場(&J)", "cmbJo", 0);
+    m_cmbGroup = addList(1, "グループ(&G)", "cmbGroup", 2);
+    m_cmbName = addList(2, "名称(&N)", "cmbName", 4);
     grid->setColumnStretch(6, 1);
     connect(m_cmbJo, &QComboBox::activated, this, [this] { cmbJo_Click(); });
     connect(m_cmbGroup, &QComboBox::activated, this, [this] { cmbGroup_Click(); });
@@ -257,7 +305,7 @@ void FrmHXToday::createFilterFrame()
 
     // The race number gets a row of its own under its label: thirteen options fill the frame's
     // width at the window's smallest size.
-    auto* raceLabel = new QLabel("レース番号", m_fraOption);
+    auto* raceLabel = new QLabel("レース番号(&R)", m_fraOption);
     raceLabel->setObjectName("lblOption(3)");
     grid->addWidget(raceLabel, 1, 0, 1, 7);
     auto* races = new QHBoxLayout;
@@ -272,9 +320,13 @@ void FrmHXToday::createFilterFrame()
     }
     races->addStretch(1);
     m_optRace[0]->setChecked(true);
-    connect(m_raceGroup, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked)
-            optRace_Click();
+    // The label's key goes to the race option that is set.
+    raceLabel->setBuddy(m_optRace[0]);
+    connect(m_raceGroup, &QButtonGroup::idToggled, this, [this, raceLabel](int id, bool checked) {
+        if (!checked)
+            return;
+        raceLabel->setBuddy(m_raceGroup->button(id));
+        optRace_Click();
     });
     grid->addLayout(races, 2, 0, 1, 7);
     m_fraOption->setFixedHeight(m_fraOption->sizeHint().height());
@@ -562,7 +614,7 @@ void FrmHXToday::mnuOpenFolder_Click()
     std::string current = program().strAppPath;
     if (current.size() > 1 && current.back() == '/')
         current.pop_back();
-    const std::optional<std::string> chosen = m_chooseFolder ? m_chooseFolder(current) : AskForFolder(this, current);
+    const std::optional<std::string> chosen = m_chooseFolder ? m_chooseFolder(current) : AskForDataFolder(this, current);
     if (!chosen)
         return;
     if (!HoldsDatabase(*chosen)) {
@@ -601,6 +653,16 @@ void FrmHXToday::mnuClipCopy_Click()
     copyToClipboard(m_grid.clipboardText(), ClipboardHtml(m_grid));
 }
 
+void FrmHXToday::restoreZoom()
+{
+    const ZoomSetting kept = StoredZoom();
+    {
+        const QSignalBlocker block(m_mnuKeepZoom);
+        m_mnuKeepZoom->setChecked(kept.keep);
+    }
+    setZoom(kept.percent);
+}
+
 bool FrmHXToday::saveScreenshot(const QString& path)
 {
     return grab().save(path, "PNG");
@@ -627,6 +689,7 @@ void FrmHXToday::Load()
         return;
     }
     application().Yield();
+    restoreZoom();
 
     {
         const QSignalBlocker block(m_tabData);

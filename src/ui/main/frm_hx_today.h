@@ -8,6 +8,8 @@
 #include "grid/grid_find.h"
 #include "grid/grid_highlighter.h"
 #include "grid/grid_model.h"
+#include "ui/grid_printer.h"
+#include "ui/print_dialogs.h"
 #include "views/view_builder.h"
 
 #include <QElapsedTimer>
@@ -25,10 +27,13 @@
 class QAction;
 class QButtonGroup;
 class QComboBox;
+class QDialog;
 class QGroupBox;
+class QKeySequence;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
@@ -43,6 +48,7 @@ namespace hx {
 class FindBar;
 class GridItemModel;
 class GridView;
+class OwnViewers;
 
 // The program's main window: the date bar, the fifteen tabs, the favourites filters, the grid and
 // the busy state around a view build. Every control carries its name as its objectName. What the
@@ -76,7 +82,7 @@ public:
     bool saveScreenshot(const QString& path);
 
     const ViewSession& session() const { return m_session; }
-    const std::string& strDate() const { return m_session.strDate(); }
+    std::string strDate() const { return m_session.strDate(); }
     const std::string& strTD() const { return m_session.strTD(); }
     const std::string& strTab() const { return m_session.strTab(); }
     bool isBuilding() const { return m_session.isBuilding(); }
@@ -98,6 +104,8 @@ public:
     QAction* mnuCheckUma() const { return m_mnuCheckUma; }
     QAction* mnuEditCheck() const { return m_mnuEditCheck; }
     QAction* mnuExcel() const { return m_mnuExcel; }
+    // Where a double click goes: the family's viewers or the program's own race and history windows.
+    OwnViewers& ownViewers() const { return *m_ownViewers; }
     // Shows the grid as it now stands after a change made outside a build (a sort, a mark).
     void refreshGridView();
 
@@ -133,7 +141,33 @@ public:
     // 表示 → 列幅を元に戻す: the tab's columns get their designed widths again.
     void mnuResetWidths_Click();
     // How the annotation dialogs are shown (tests drive them; the default runs them modally).
-    void setAnnotationDialogRunner(AnnotationDialogRunner run) { m_runDialog = std::move(run); }
+    void setAnnotationDialogRunner(AnnotationDialogRunner run);
+
+    // ファイル → 印刷… (Qt's print dialog: a printer or a PDF file, and the fit) and
+    // 印刷プレビュー…; both print printJob().
+    void mnuPrint_Click();
+    void mnuPrintPreview_Click();
+    // With a day chosen: the view as shown: the grid with its sort (without the row mark), the widths its columns show with
+    // (unzoomed), the day, the tab, the no-data text, the fit last chosen (kept in the per-user
+    // store, application "HXToday", section "Print", key "Fit").
+    PrintJob printJob();
+    // How the window runs its dialogs (print, preview, help); tests look at them and close them.
+    void setDialogRunner(DialogRunner run) { m_runDialogs = std::move(run); }
+    // ヘルプ: キー一覧 (F1), 使い方, バージョン情報.
+    void mnuKeys_Click();
+    void mnuUsage_Click();
+    void mnuAbout_Click();
+    // 編集 → すべて選択; 表示 → 再表示, 検索.
+    void mnuSelectAll_Click();
+    void mnuRefresh_Click();
+    void mnuFind_Click();
+    // Zoom of the grid's font and widths (percent), for this run; kept in the per-user store while
+    // 表示 → 倍率を次回も使う is on.
+    void zoomBy(int step);
+    void setZoom(int percent);
+    int zoom() const { return m_zoom; }
+    void mnuZoomStandard_Click();
+    void mnuKeepZoom_Toggled(bool keep);
 
     // Asks for a data folder, starting at the current one; nothing when the user cancels.
     using FolderChooser = std::function<std::optional<std::string>(const std::string& current)>;
@@ -154,6 +188,16 @@ protected:
 private:
     // Construction, one area each.
     void createMenus();
+    void createFileMenu();
+    void createEditMenu();
+    void createViewMenu();
+    void createHelpMenu();
+    QAction* addMenuItem(QMenu* menu, const char* caption, const char* name, const QList<QKeySequence>& keys,
+                         void (FrmHXToday::*handler)());
+    int runDialog(QDialog& dialog);
+    void reportPrinted(PrintOutcome outcome, const QPrinter& printer);
+    // The installed manual, or nothing after saying it cannot be read.
+    std::optional<std::string> readManual();
     QWidget* createDateBar();
     void createTabStrip();
     void createFilterFrame();
@@ -169,6 +213,7 @@ private:
     double findBarTwips() const;
     bool gridKeyPress(int key, Qt::KeyboardModifiers modifiers);
     void moveTab(int step);
+    void moveFocusArea(int step);
     void runFind(bool move);
     void goToMatch(std::size_t match);
     void applyColumnWidths();
@@ -193,6 +238,8 @@ private:
     QSize standardSize() const;
     void placeAtFirstStartSize();
     bool loadPlacement();
+    // The zoom kept from an earlier run, if the user keeps it.
+    void restoreZoom();
     void savePlacement();
 
     QComboBox* filterList(FilterList list) const;
@@ -246,6 +293,7 @@ private:
     int m_yieldCountdown = 0;
     QElapsedTimer m_yieldClock;
     AnnotationDialogRunner m_runDialog;
+    OwnViewers* m_ownViewers = nullptr;
     GridFinder m_finder;
     std::optional<std::size_t> m_findCurrent;
     bool m_applyingWidths = false;
@@ -253,6 +301,8 @@ private:
     QTimer* m_widthSaveTimer = nullptr;
     FindBar* m_findBar = nullptr;
     FolderChooser m_chooseFolder;
+    DialogRunner m_runDialogs;
+    int m_zoom = 100;
 
     // Controls.
     QWidget* m_inner = nullptr;        // the client area below the menu bar
@@ -282,6 +332,7 @@ private:
     QAction* m_mnuCheckUma = nullptr;
     QAction* m_mnuEditCheck = nullptr;
     QAction* m_mnuExcel = nullptr;
+    QAction* m_mnuKeepZoom = nullptr;
 };
 
 } // namespace hx

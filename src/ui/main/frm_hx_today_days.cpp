@@ -2,7 +2,7 @@
 // events go to the session, and the lists show what it holds.
 #include "ui/main/frm_hx_today.h"
 
-#include "views/day_forms.h"
+#include "platform/day.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -2,10 +2,12 @@
 // sets.
 #include "ui/main/frm_hx_today.h"
 
+#include "app/grid_zoom.h"
 #include "output/clipboard_html.h"
 #include "grid/grid_text.h"
 #include "platform/log_service.h"
 #include "platform/scoped_flag.h"
+#include "platform/settings_store.h"
 #include "ui/column_widths.h"
 #include "ui/find_bar.h"
 #include "ui/grid_item_model.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -24,6 +27,7 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 
 namespace hx {
@@ -61,13 +65,6 @@ void FrmHXToday::connectKeys()
         s->setContext(Qt::WindowShortcut);
         connect(s, &QShortcut::activated, this, std::move(run));
     };
-    shortcut(QKeySequence::Find, [this] {
-        m_findBar->open();
-        placeGrid();
-        runFind(false);
-    });
-    shortcut(QKeySequence(Qt::Key_F3), [this] { findNext(true); });
-    shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { findNext(false); });
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
         shortcut(keys, [this] { moveTab(1); });
     // Shift+Tab comes from X as Backtab with Shift; the key map offers it as Ctrl+Shift+Tab and as
@@ -87,14 +84,8 @@ void FrmHXToday::connectKeys()
                 m_tabData->setCurrentIndex(i);
         });
     }
-    shortcut(QKeySequence(Qt::Key_F5), [this] { m_session.viewAgain(); });
-    if (auto* quit = findChild<QAction*>("mnuQuit"))
-        quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    if (auto* view = findChild<QMenu*>("mnuView")) {
-        QAction* reset = view->addAction("列幅を元に戻す");
-        reset->setObjectName("mnuResetWidths");
-        connect(reset, &QAction::triggered, this, &FrmHXToday::mnuResetWidths_Click);
-    }
+    shortcut(QKeySequence(Qt::Key_F6), [this] { moveFocusArea(1); });
+    shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), [this] { moveFocusArea(-1); });
 
     m_sprData->installEventFilter(
         new KeyFilter(this, [this](const QKeyEvent& key) { return gridKeyPress(key.key(), key.modifiers()); }));
@@ -155,6 +146,52 @@ void FrmHXToday::moveTab(int step)
     if (count == 0 || !m_tabData->isEnabled())
         return;
     m_tabData->setCurrentIndex((m_tabData->currentIndex() + step + count) % count);
+}
+
+// The areas F6 and Shift+F6 go round: the date bar, the filter frame (on the favourites tab), the
+// grid (while it shows a view) and the find bar (while it is open).
+void FrmHXToday::moveFocusArea(int step)
+{
+    std::vector<QWidget*> areas;
+    auto add = [&areas](QWidget* target, bool usable) {
+        if (usable && target->isEnabled())
+            areas.push_back(target);
+    };
+    add(m_cmbDate, true);
+    add(m_cmbJo, m_fraOption->isVisible());
+    add(m_sprData, m_sprData->isVisible());
+    add(m_findBar, m_findBar->isVisible());
+    if (areas.empty())
+        return;
+    const QWidget* focus = QApplication::focusWidget();
+    int current = -1;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        QWidget* area = areas[i] == m_cmbJo ? static_cast<QWidget*>(m_fraOption) : areas[i];
+        if (focus && (focus == area || area->isAncestorOf(focus)))
+            current = static_cast<int>(i);
+    }
+    const int count = static_cast<int>(areas.size());
+    const int next = current < 0 ? (step > 0 ? 0 : count - 1) : (current + step + count) % count;
+    QWidget* target = areas[static_cast<std::size_t>(next)];
+    if (target == m_findBar)
+        m_findBar->open();
+    else
+        target->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void FrmHXToday::mnuSelectAll_Click()
+{
+    if (!m_sprData->isVisible())
+        return;
+    m_sprData->setFocus();
+    m_sprData->selectAll();
+}
+
+void FrmHXToday::mnuFind_Click()
+{
+    m_findBar->open();
+    placeGrid();
+    runFind(false);
 }
 
 // ---- Find ----------------------------------------------------------------------------------------
@@ -282,17 +319,13 @@ void FrmHXToday::applyColumnWidths()
     {
         // Widths set here are not the user's.
         const ScopedFlag applying(m_applyingWidths);
-        std::vector<std::string> headers;
-        for (int column = 1; column <= m_grid.ColumnCount(); ++column)
-            headers.push_back(m_grid.ReadCell(column, 0));
-        const auto kept = KeptColumnWidths(m_session.strTab(), headers);
+        const std::vector<int> widths = ShownColumnWidths(m_grid, m_session.strTab());
+        const double scale = m_zoom / 100.0;
         for (int column = 1; column <= m_grid.ColumnCount(); ++column) {
-            const bool shown = m_grid.IsColumnShown(column);
-            m_sprData->setColumnHidden(column - 1, !shown);
-            if (!shown)
-                continue;
-            const int twips = kept[static_cast<std::size_t>(column - 1)].value_or(m_grid.WidthOfColumn(column));
-            m_sprData->setColumnWidth(column - 1, px(twips));
+            const int twips = widths[static_cast<std::size_t>(column - 1)];
+            m_sprData->setColumnHidden(column - 1, twips == 0);
+            if (twips > 0)
+                m_sprData->setColumnWidth(column - 1, std::max(1, px(twips * scale)));
         }
     }
     m_sprData->fitHeaderHeight();
@@ -302,7 +335,9 @@ void FrmHXToday::columnResizedByUser(int column, int pixels)
 {
     if (!m_grid.IsColumnShown(column) || pixels <= 0)
         return;
-    m_pendingWidths[{m_session.strTab(), m_grid.ReadCell(column, 0)}] = static_cast<int>(tw(pixels));
+    // Kept at the standard zoom, so a width set while zoomed keeps its share of the row.
+    m_pendingWidths[{m_session.strTab(), m_grid.ReadCell(column, 0)}] =
+        static_cast<int>(std::lround(tw(pixels) * 100.0 / m_zoom));
     m_widthSaveTimer->start();
     m_sprData->fitHeaderHeight();
 }
@@ -321,6 +356,44 @@ void FrmHXToday::mnuResetWidths_Click()
     for (int column = 1; column <= m_grid.ColumnCount(); ++column)
         ForgetColumnWidth(m_session.strTab(), m_grid.ReadCell(column, 0));
     applyColumnWidths();
+}
+
+// ---- Zoom ----------------------------------------------------------------------------------------
+
+void FrmHXToday::zoomBy(int step)
+{
+    setZoom(ZoomStep(m_zoom, step));
+}
+
+void FrmHXToday::setZoom(int percent)
+{
+    if (percent == m_zoom)
+        return;
+    saveColumnWidths();
+    m_zoom = percent;
+    m_gridModel->setZoom(percent);
+    m_sprData->setGridFont(m_gridModel->gridFont());
+    applyColumnWidths();
+    m_sprData->syncFrozenColumns();
+    if (m_mnuKeepZoom->isChecked())
+        StoreZoom({true, m_zoom});
+}
+
+void FrmHXToday::mnuZoomStandard_Click()
+{
+    setZoom(kStandardZoom);
+}
+
+void FrmHXToday::mnuKeepZoom_Toggled(bool keep)
+{
+    if (!StoreZoom({keep, m_zoom}))
+        logService().WriteLog({75, "倍率を記録できません: " + settingsFilePath("HXToday")}, "mnuKeepZoom_Click",
+                              false, false);
+}
+
+void FrmHXToday::mnuRefresh_Click()
+{
+    m_session.viewAgain();
 }
 
 } // namespace hx

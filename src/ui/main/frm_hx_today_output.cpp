@@ -5,6 +5,7 @@
 #include "output/day_workbook_export.h"
 #include "output/handoff.h"
 #include "ui/grid_view.h"
+#include "ui/own_viewers.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -32,6 +33,16 @@ void FrmHXToday::connectOutputCommands()
     connect(m_mnuExcel, &QAction::triggered, this, &FrmHXToday::mnuExcel_Click);
     connect(m_sprData, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { sprData_DblClick(index.column() + 1, index.row() + 1); });
+    m_ownViewers = new OwnViewers(this);
+    m_ownViewers->setChosenDay([this] { return m_session.day(); });
+    // A note saved in the own windows shows in the tab too.
+    connect(m_ownViewers, &OwnViewers::noteSaved, this, [this] { m_session.annotationDialogClosed(true); });
+}
+
+void FrmHXToday::setAnnotationDialogRunner(AnnotationDialogRunner run)
+{
+    m_runDialog = run;
+    m_ownViewers->setAnnotationDialogRunner(std::move(run));
 }
 
 void FrmHXToday::mnuExcel_Click()
@@ -69,7 +80,7 @@ void FrmHXToday::mnuExcel_Click()
     // The workbook gets the cells' own colours, not the row the user happens to have marked.
     const ExportResult result = [&] {
         const MarksHidden marksHidden(m_highlighter);
-        return ExportGridToWorkbook(m_grid, m_session.strTab(), m_cmbDate->currentText().toStdString(), program().strAppPath,
+        return ExportGridToWorkbook(m_grid, m_session.strTab(), m_session.listDay(), program().strAppPath,
                                     callbacks);
     }();
     if (result.message)
@@ -83,9 +94,9 @@ void FrmHXToday::mnuExcel_Click()
 void FrmHXToday::sprData_DblClick(int column, int row)
 {
     // Logged by the hand-off itself; the user is told which viewer did not come up.
-    const HandoffResult result = HandOffToViewer(m_grid, m_highlighter, column, row);
+    const HandoffResult result = m_ownViewers->DoubleClick(m_grid, m_highlighter, column, row);
     if (result.outcome == HandoffOutcome::Failed)
-        showStatusText(QString::fromStdString(HandoffFailureText(result)), kViewerFailureShownMs);
+        showStatusText(OwnViewers::FailureText(result), kViewerFailureShownMs);
 }
 
 } // namespace hx

@@ -1,10 +1,9 @@
-#include "views/day_forms.h"
+#include "platform/day.h"
 
 #include "platform/ascii_text.h"
 
 #include <array>
 #include <cctype>
-#include <string_view>
 
 namespace hx {
 
@@ -83,37 +82,40 @@ std::optional<std::string> ReadShape(std::string_view text, const DateShape& sha
 
 } // namespace
 
+std::optional<Day> Day::FromDigits(std::string_view digits)
+{
+    if (digits.size() != 8)
+        return std::nullopt;
+    for (char c : digits) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return std::nullopt;
+    }
+    const auto part = [&](std::size_t at, std::size_t length) { return *ReadDigits(digits.substr(at, length), length); };
+    if (!IsRealDate(part(0, 4), part(4, 2), part(6, 2)))
+        return std::nullopt;
+    return Day(std::string(digits));
+}
+
+std::optional<Day> Day::Parse(std::string_view text)
+{
+    const std::string_view trimmed = TrimSpaces(text);
+    for (const auto& shape : kShapes) {
+        if (auto digits = ReadShape(trimmed, shape))
+            return Day(std::move(*digits));
+    }
+    return std::nullopt;
+}
+
+std::string Day::slashed() const
+{
+    return ToSlashed(m_digits);
+}
+
 std::string ToSlashed(const std::string& digits)
 {
     if (digits.size() < 8)
         return digits;
     return digits.substr(0, 4) + "/" + digits.substr(4, 2) + "/" + digits.substr(6);
-}
-
-std::optional<std::string> ToDigits(const std::string& text)
-{
-    const std::string_view trimmed = TrimSpaces(text);
-    for (const auto& shape : kShapes) {
-        if (auto digits = ReadShape(trimmed, shape))
-            return digits;
-    }
-    return std::nullopt;
-}
-
-bool IsDayDigits(const std::string& text)
-{
-    if (text.size() != 8)
-        return false;
-    for (char c : text) {
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return false;
-    }
-    return IsRealDate(std::stoi(text.substr(0, 4)), std::stoi(text.substr(4, 2)), std::stoi(text.substr(6, 2)));
-}
-
-std::string DayCaption(const std::string& digits)
-{
-    return "今日の分析 - " + ToSlashed(digits);
 }
 
 } // namespace hx

@@ -1,18 +1,19 @@
-#include "views/day_forms.h"
+#include "platform/day.h"
 
 #include <gtest/gtest.h>
 
 namespace hx {
 namespace {
 
-TEST(DayForms, ToSlashedPutsSlashesAfterYearAndMonth)
+TEST(Day, ToSlashedPutsSlashesAfterYearAndMonth)
 {
     EXPECT_EQ(ToSlashed("20261220"), "2026/12/20");
     EXPECT_EQ(ToSlashed("20260105"), "2026/01/05");
     EXPECT_EQ(ToSlashed(""), "");
+    EXPECT_EQ(Day::FromDigits("20261220")->slashed(), "2026/12/20");
 }
 
-TEST(DayForms, ToDigitsReadsDates)
+TEST(Day, ParseReadsDates)
 {
     struct Case {
         const char* text;
@@ -32,6 +33,9 @@ TEST(DayForms, ToDigitsReadsDates)
         {"2026/12/32", std::nullopt},
         {"2026/0/10", std::nullopt},
         {"2026/12/20x", std::nullopt},
+        {"2023/02/29", std::nullopt},
+        {"2026/12/", std::nullopt},
+        {"１２３", std::nullopt},
         {"2026/12", std::nullopt},
         {"abc", std::nullopt},
         {"", std::nullopt},
@@ -39,19 +43,23 @@ TEST(DayForms, ToDigitsReadsDates)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ToDigits(c.text), c.digits);
+        const auto day = Day::Parse(c.text);
+        EXPECT_EQ(day ? std::optional(day->digits()) : std::nullopt, c.digits);
     }
 }
 
-TEST(DayForms, IsDayDigitsAcceptsOnlyRealDays)
+TEST(Day, FromDigitsAcceptsOnlyRealDays)
 {
-    EXPECT_TRUE(IsDayDigits("20261220"));
-    EXPECT_TRUE(IsDayDigits("20240229"));
-    EXPECT_FALSE(IsDayDigits("20260229"));
-    EXPECT_FALSE(IsDayDigits("20261301"));
-    EXPECT_FALSE(IsDayDigits("2026122"));
-    EXPECT_FALSE(IsDayDigits("2026/12/20"));
-    EXPECT_FALSE(IsDayDigits("2026122a"));
+    for (const char* day : {"20261220", "20240229", "00010101", "99991231"}) {
+        SCOPED_TRACE(day);
+        ASSERT_TRUE(Day::FromDigits(day));
+        EXPECT_EQ(Day::FromDigits(day)->digits(), day);
+    }
+    for (const char* notADay : {"20260229", "20261301", "20261232", "00000101", "2026122", "202612201", "2026/12/20",
+                                "2026122a", " 20261220", "", "１２３４５６７８"}) {
+        SCOPED_TRACE(notADay);
+        EXPECT_FALSE(Day::FromDigits(notADay));
+    }
 }
 
 } // namespace

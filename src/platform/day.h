@@ -1,0 +1,34 @@
+#pragma once
+// A meeting day. The database and strDate hold a day as 8 digits yyyymmdd; the date list, the
+// recorded day and the caption show it as yyyy/mm/dd. A Day is read once where a day enters the
+// program (an argument, the date list, the recorded day) and is a real calendar day from then on.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hx {
+
+class Day {
+public:
+    // 8 ASCII digits that name a real calendar day; nothing for any other text.
+    static std::optional<Day> FromDigits(std::string_view digits);
+    // A text read as a date the way the Japanese locale's date parsing does (4-digit year first:
+    // yyyy/m/d, yyyy-m-d, yyyy年m月d日, with optional surrounding spaces); nothing for a text that
+    // is not a real calendar date ("2026/13/01", "2026/2/30", "abc", the stored "20261220").
+    static std::optional<Day> Parse(std::string_view text);
+
+    const std::string& digits() const { return m_digits; }
+    std::string slashed() const;
+    bool operator==(const Day&) const = default;
+
+private:
+    explicit Day(std::string digits) : m_digits(std::move(digits)) {}
+    std::string m_digits;
+};
+
+// "20261220" -> "2026/12/20": a "/" after the 4th and the 6th character, for any stored text (the
+// date list shows the days the database holds as they are). Texts shorter than 8 characters are
+// returned as they are.
+std::string ToSlashed(const std::string& digits);
+
+} // namespace hx

@@ -1,0 +1,380 @@
+#include "ui/grid_panel.h"
+
+#include "app/program_state.h"
+#include "grid/grid_text.h"
+#include "output/clipboard_html.h"
+#include "output/clipboard_text.h"
+#include "ui/annotations/horse_annotation_dialog.h"
+#include "ui/annotations/race_annotation_dialog.h"
+#include "ui/find_bar.h"
+#include "ui/grid_item_model.h"
+#include "ui/grid_view.h"
+#include "ui/twips.h"
+#include "views/race_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace hx {
+
+namespace {
+
+constexpr const char* kGridFontName = "ＭＳ Ｐゴシック";
+
+} // namespace
+
+GridPanel::GridPanel(const QString& objectName, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(objectName);
+    m_model = new GridItemModel(m_grid, this);
+    m_model->setFontFamily(QString::fromUtf8(kGridFontName));
+    m_model->setFinder(&m_finder);
+    m_model->endRebuild();
+
+    m_title = new QLabel(this);
+    m_title->setObjectName(objectName + "Title");
+    QFont bold = m_title->font();
+    bold.setBold(true);
+    m_title->setFont(bold);
+    m_view = new GridView(this);
+    m_view->setObjectName(objectName + "Grid");
+    m_view->setModel(m_model);
+    m_view->setGridFont(m_model->gridFont());
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_nothing = new QLabel(this);
+    m_nothing->setObjectName(objectName + "Nothing");
+    m_nothing->setWordWrap(true);
+    m_nothing->hide();
+    m_findBar = new FindBar(this);
+    m_findBar->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_title);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_nothing);
+    layout->addWidget(m_findBar);
+
+    m_highlighter.AttachGrid(m_grid);
+    m_highlighter.NormalBackColor(kWhite);
+    m_highlighter.NormalForeColor(kBlack);
+    createMenus();
+    connectView();
+}
+
+GridPanel::~GridPanel()
+{
+    // The views go after the grid they read: they must not ask it meanwhile.
+    m_view->setModel(nullptr);
+}
+
+void GridPanel::createMenus()
+{
+    m_mnuUma = new QMenu("馬名", this);
+    m_mnuUma->setObjectName("mnuUma");
+    QAction* horse = m_mnuUma->addAction("「注目馬」データ入力(&C)");
+    horse->setObjectName("mnuCheckUma");
+    connect(horse, &QAction::triggered, this, &GridPanel::openHorseNote);
+    m_mnuRace = new QMenu("レース名", this);
+    m_mnuRace->setObjectName("mnuRace");
+    QAction* race = m_mnuRace->addAction("「注目レース」データ入力(&E)");
+    race->setObjectName("mnuEditCheck");
+    connect(race, &QAction::triggered, this, &GridPanel::openRaceNote);
+}
+
+void GridPanel::connectView()
+{
+    // Model row r and column c are grid row r + 1 and column c + 1.
+    connect(m_view, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { click(index.column() + 1, index.row() + 1); });
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { click(section + 1, 0); });
+    connect(m_view, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { emit activated(index.column() + 1, index.row() + 1); });
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = m_view->indexAt(at);
+        if (index.isValid())
+            rightClick(index.column() + 1, index.row() + 1, m_view->viewport()->mapToGlobal(at));
+    });
+    // The current cell, moved by mouse or keys, marks its row.
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
+        if (index.isValid() && !m_model->rebuilding())
+            click(index.column() + 1, index.row() + 1);
+    });
+    m_view->installEventFilter(this);
+
+    connect(m_findBar, &FindBar::findTextChanged, this, [this] { runFind(true); });
+    connect(m_findBar, &FindBar::nextRequested, this, [this] { findNext(true); });
+    connect(m_findBar, &FindBar::previousRequested, this, [this] { findNext(false); });
+    connect(m_findBar, &FindBar::closed, this, [this] {
+        m_finder.Find({});
+        showMarks();
+        m_view->setFocus();
+    });
+}
+
+void GridPanel::setTable(const QString& caption, GridModel grid, const QString& nothingText)
+{
+    m_model->beginRebuild();
+    m_grid = std::move(grid);
+    m_highlighter.AttachGrid(m_grid);
+    m_highlighter.ResetMarks();
+    m_sort = {};
+    m_finder.Clear();
+    m_model->endRebuild();
+    m_view->setGridFont(m_model->gridFont());
+    m_view->showSortArrow(-1, false);
+    m_title->setText(caption);
+    m_title->setVisible(!caption.isEmpty());
+    m_nothing->setText(nothingText);
+    const bool rows = m_grid.RowCount() > 0 && m_grid.ColumnCount() > 0;
+    m_view->setVisible(rows);
+    m_nothing->setVisible(!rows);
+    if (rows) {
+        applyWidths();
+        m_view->scrollToTop();
+        m_view->horizontalScrollBar()->setValue(0);
+    }
+    fitHeight();
+}
+
+void GridPanel::applyWidths()
+{
+    const QScreen* screen = this->screen();
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    for (int column = 1; column <= m_grid.ColumnCount(); ++column) {
+        const bool shown = m_grid.IsColumnShown(column);
+        m_view->setColumnHidden(column - 1, !shown);
+        if (shown)
+            m_view->setColumnWidth(column - 1, TwipsToPixels(m_grid.WidthOfColumn(column), dpi));
+    }
+    m_view->fitHeaderHeight();
+}
+
+void GridPanel::fitHeight()
+{
+    if (!m_compact) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        return;
+    }
+    // The header, the rows and the scroll bar, so that a one-row table takes no more than it shows.
+    int height = m_title->isVisible() ? m_title->sizeHint().height() + 2 : 0;
+    if (m_view->isVisibleTo(this)) {
+        const QHeaderView* header = m_view->horizontalHeader();
+        const int rows = std::max(header->height(), header->sizeHint().height()) + m_view->verticalHeader()->length() +
+                         m_view->horizontalScrollBar()->sizeHint().height() + 2 * m_view->frameWidth() + 2;
+        m_view->setFixedHeight(rows);
+        height += rows;
+    } else {
+        height += m_nothing->sizeHint().height();
+    }
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFixedHeight(height);
+}
+
+// ---- Mouse ---------------------------------------------------------------------------------------
+
+void GridPanel::click(int column, int row)
+{
+    if (GridClick(m_grid, m_highlighter, m_sort, column, row)) {
+        refreshView();
+        m_view->showSortArrow(m_sort.intSortColumn - 1, m_sort.intSortOrder == 2);
+    } else {
+        showMarks();
+    }
+}
+
+void GridPanel::rightClick(int column, int row, const QPoint& globalPos)
+{
+    const GridContextMenu menu = GridRightClick(m_grid, m_highlighter, column, row);
+    if (row == 0)
+        return;
+    showMarks();
+    if (menu == GridContextMenu::Horse)
+        m_mnuUma->popup(globalPos);
+    else if (menu == GridContextMenu::Race)
+        m_mnuRace->popup(globalPos);
+}
+
+void GridPanel::openHorseNote()
+{
+    if (FrmHXCheckUma::Open(this, m_highlighter, m_grid.CursorRow(), m_runDialog))
+        emit noteSaved();
+}
+
+void GridPanel::openRaceNote()
+{
+    // A row of a history may name a race of either set: the race's own set is the one written.
+    RowRecord record;
+    m_highlighter.ReadRow(m_grid.CursorRow(), record);
+    const auto set = SetHoldingRace(program().strMdbPath, record.Get("レースキー"));
+    if (!set)
+        return;
+    if (FrmHXCheckRace::Open(this, m_highlighter, m_grid.CursorRow(), *set, m_runDialog))
+        emit noteSaved();
+}
+
+void GridPanel::showMarks()
+{
+    const int rows = m_model->rowCount();
+    const int columns = m_model->columnCount();
+    if (rows == 0 || columns == 0)
+        return;
+    emit m_model->dataChanged(m_model->index(0, 0), m_model->index(rows - 1, columns - 1),
+                              {Qt::BackgroundRole, Qt::ForegroundRole, GridItemModel::FindMatchRole});
+}
+
+void GridPanel::refreshView()
+{
+    m_model->beginRebuild();
+    m_model->endRebuild();
+    applyWidths();
+    if (!m_findBar->isHidden())
+        runFind(false);
+}
+
+// ---- Keys ----------------------------------------------------------------------------------------
+
+bool GridPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (keyPress(key->key(), key->modifiers()))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool GridPanel::keyPress(int key, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = m_view->currentIndex();
+    const Qt::KeyboardModifiers plain = modifiers & ~Qt::KeypadModifier;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && plain == Qt::NoModifier) {
+        if (current.isValid())
+            emit activated(current.column() + 1, current.row() + 1);
+        return true;
+    }
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && plain == Qt::ShiftModifier)) {
+        if (current.isValid())
+            rightClick(current.column() + 1, current.row() + 1,
+                       m_view->viewport()->mapToGlobal(m_view->visualRect(current).center()));
+        return true;
+    }
+    if (key == Qt::Key_C && plain == Qt::ControlModifier) {
+        copy();
+        return true;
+    }
+    if (key == Qt::Key_F && plain == Qt::ControlModifier) {
+        m_findBar->open();
+        runFind(false);
+        return true;
+    }
+    if (key == Qt::Key_F3 && (plain == Qt::NoModifier || plain == Qt::ShiftModifier)) {
+        findNext(plain == Qt::NoModifier);
+        return true;
+    }
+    return false;
+}
+
+// ---- Copy ----------------------------------------------------------------------------------------
+
+void GridPanel::copy()
+{
+    if (m_grid.RowCount() == 0 || m_grid.ColumnCount() == 0)
+        return;
+    if (copySelectedBlock())
+        return;
+    // The cells' own colours, not the row the user happens to have marked.
+    const MarksHidden marksHidden(m_highlighter);
+    auto* data = new QMimeData;
+    data->setText(QString::fromStdString(ClipboardText(m_grid)));
+    data->setHtml(QString::fromStdString(ClipboardHtml(m_grid)));
+    if (QClipboard* clipboard = QApplication::clipboard())
+        clipboard->setMimeData(data);
+    else
+        delete data;
+}
+
+bool GridPanel::copySelectedBlock()
+{
+    const QItemSelection selection = m_view->selectionModel()->selection();
+    if (selection.isEmpty())
+        return false;
+    int top = selection.first().top(), bottom = selection.first().bottom();
+    int left = selection.first().left(), right = selection.first().right();
+    for (const QItemSelectionRange& range : selection) {
+        top = std::min(top, range.top());
+        bottom = std::max(bottom, range.bottom());
+        left = std::min(left, range.left());
+        right = std::max(right, range.right());
+    }
+    if (top == bottom && left == right)
+        return false;
+    const MarksHidden marksHidden(m_highlighter);
+    auto* data = new QMimeData;
+    data->setText(QString::fromStdString(GridBlockText(m_grid, left + 1, top + 1, right + 1, bottom + 1)));
+    data->setHtml(QString::fromStdString(ClipboardHtml(m_grid, left + 1, top + 1, right + 1, bottom + 1)));
+    if (QClipboard* clipboard = QApplication::clipboard())
+        clipboard->setMimeData(data);
+    else
+        delete data;
+    return true;
+}
+
+// ---- Find ----------------------------------------------------------------------------------------
+
+void GridPanel::runFind(bool move)
+{
+    if (m_finder.IsStale(m_grid))
+        m_finder.Index(m_grid);
+    const auto& matches = m_finder.Find(m_findBar->text().toStdString());
+    m_findBar->setCount(0, static_cast<int>(matches.size()));
+    if (move) {
+        const QModelIndex current = m_view->currentIndex();
+        const GridPosition from = current.isValid() ? GridPosition{current.column() + 1, current.row() + 1} : GridPosition{};
+        if (auto next = m_finder.NextMatch(from, true, true))
+            goToMatch(*next);
+    }
+    showMarks();
+}
+
+void GridPanel::findNext(bool forward)
+{
+    if (m_findBar->isHidden() || m_findBar->text().isEmpty()) {
+        m_findBar->open();
+        if (m_findBar->text().isEmpty())
+            return;
+    }
+    if (m_finder.IsStale(m_grid))
+        runFind(false);
+    const QModelIndex current = m_view->currentIndex();
+    const GridPosition from = current.isValid() ? GridPosition{current.column() + 1, current.row() + 1} : GridPosition{};
+    if (auto next = m_finder.NextMatch(from, forward, false))
+        goToMatch(*next);
+}
+
+void GridPanel::goToMatch(std::size_t match)
+{
+    const GridPosition at = m_finder.matches().at(match);
+    const QModelIndex index = m_model->index(at.row - 1, at.column - 1);
+    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_view->scrollTo(index);
+    m_findBar->setCount(static_cast<int>(match) + 1, static_cast<int>(m_finder.matches().size()));
+}
+
+} // namespace hx
