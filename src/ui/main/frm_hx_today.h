@@ -47,6 +47,7 @@ namespace hx {
 class DateListModel;
 class FindBar;
 class GridItemModel;
+class GridFindDriver;
 class GridView;
 class OwnViewers;
 
@@ -132,7 +133,7 @@ public:
     void sprData_RightClick(int column, int row, const QPoint& globalPos);
     void mnuCheckUma_Click();
     void mnuEditCheck_Click();
-    const SortState& sortState() const { return m_session.sort(); }
+    SortState sortState() const { return m_session.sort(); }
     // The keyboard, the find bar, block copy and the kept column widths (frm_hx_today_keys.cpp).
     FindBar* findBar() const { return m_findBar; }
     const GridFinder& finder() const { return m_finder; }
@@ -214,14 +215,10 @@ private:
     bool gridKeyPress(int key, Qt::KeyboardModifiers modifiers);
     void moveTab(int step);
     void moveFocusArea(int step);
-    void runFind(bool move);
     void reportFindRows();
-    void goToMatch(std::size_t match);
     void applyColumnWidths();
     void columnResizedByUser(int column, int pixels);
     void saveColumnWidths();
-    void copyToClipboard(const std::string& text, const std::string& html);
-    bool copySelectedBlock();
 
     // Distances.
     double dpi() const;
@@ -277,6 +274,8 @@ private:
     void showSorted() override;
     // Repaints the cells after a change of marks (no rebuild: the scroll position stays).
     void showMarks() override;
+    void showSortArrow(int column, bool descending) override;
+    void showCurrentCell(int column, int row) override;
     bool busyElsewhere() const override;
 
     std::unique_ptr<IApplication> m_ownApplication;
@@ -295,7 +294,7 @@ private:
     AnnotationDialogRunner m_runDialog;
     OwnViewers* m_ownViewers = nullptr;
     GridFinder m_finder;
-    std::optional<std::size_t> m_findCurrent;
+    std::unique_ptr<GridFindDriver> m_find;
     bool m_applyingWidths = false;
     std::map<std::pair<std::string, std::string>, int> m_pendingWidths;   // (tab, header) -> twips
     QTimer* m_widthSaveTimer = nullptr;
