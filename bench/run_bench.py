@@ -249,6 +249,46 @@ def print_against_shell(bench):
 
 
 @figure
+def own_views_against_shell(bench):
+    """--race and --history against the sqlite3 shell running every query they run with the same
+    values, on the 20-year archive's heaviest subjects: the newest archive race with lap times (its
+    class average over 20 years), the day's first race, the horse with the most runs, the jockey with
+    the most rides and the sire with the most runs."""
+    archive = bench.archives[max(ARCHIVE_YEARS)]
+    db = sqlite3.connect(os.path.join(archive, "HX.mdb"))
+    one = lambda sql, *args: db.execute(sql, args).fetchone()[0]
+    subjects = [
+        ("race of the archive", ["race", one("SELECT b.レースキー FROM D番組データ b JOIN D成績レースデータ r ON "
+                                              "r.レースキー = b.レースキー WHERE trim(r.ハロンタイム) <> '' "
+                                              "ORDER BY b.年月日 DESC, b.レースキー LIMIT 1")]),
+        ("race of the day", ["race", one("SELECT レースキー FROM T番組データ WHERE 年月日 = ? ORDER BY レースキー LIMIT 1",
+                                          DAY)]),
+        ("horse", ["history", "血統登録番号",
+                   one("SELECT 血統登録番号 FROM D成績データ GROUP BY 1 ORDER BY count(*) DESC LIMIT 1")]),
+        ("jockey", ["history", "騎手コード",
+                    one("SELECT 騎手コード FROM D成績データ GROUP BY 1 ORDER BY count(*) DESC LIMIT 1"), DAY]),
+        ("sire", ["history", "父馬名", one("SELECT h.父馬名 FROM D成績データ r JOIN T馬基本データ h ON "
+                                          "h.血統登録番号 = r.血統登録番号 GROUP BY 1 ORDER BY count(*) DESC LIMIT 1"), DAY]),
+    ]
+    db.close()
+    results = []
+    for number, (label, subject) in enumerate(subjects):
+        script = os.path.join(bench.work, f"own{number}.sql")
+        with open(script, "w") as f:
+            f.write(bench.run([bench.tool("bench", "own_view_sql"), "HX.mdb"] + subject, archive))
+        mode = ["--race", subject[1]] if subject[0] == "race" else \
+            ["--history", subject[1], subject[2]] + (["--date", subject[3]] if len(subject) > 3 else [])
+        hx, shell = bench.paired([[bench.tool("src", "hxtoday")] + mode + ["--format", "tsv"],
+                                  ["sqlite3", "-tabs", "HX.mdb", f".read {shlex.quote(script)}"]],
+                                 archive, PRINT_RUNS)
+        ratio, detail = paired_detail(hx, shell)
+        print(f"    {label}: {ratio:.2f} ×  {detail}", flush=True)
+        results.append((label, ratio, detail))
+    worst_row("--race / --history ÷ sqlite3 on the same queries, 20-year archive", results, at_most(1.2),
+              name="subject")
+
+
+@figure
 def print_of_no_day(bench):
     """The print of a day no set holds against the floor of a process that opens the file."""
     archive = bench.archives[max(ARCHIVE_YEARS)]

@@ -97,7 +97,7 @@ std::optional<ViewRequest> ParseViewRequest(const std::vector<std::string>& args
         err << "日付（" << date->second << "）が正しくありません（YYYYMMDD の8桁の日付）\n";
         return std::nullopt;
     }
-    ViewRequest request{std::move(tabs), *day};
+    ViewRequest request{.tabs = std::move(tabs), .date = *day};
 
     if (auto format = options.find("--format"); format != options.end()) {
         if (format->second == "json")

@@ -497,7 +497,7 @@ SchemaImportResult ImportBySchema(ITableSource& source, const std::string& newFi
         const ImportProgressInfo info {table.name, i + 1, count, 0, 0.0, false, false};
         if (!clock.Report(info)) {
             result.cancelled = true;
-            result.error = "取り込みを取り消しました";
+            result.error = "キャンセルされました";
             return result;
         }
         TableImport imported {table.name, false, false, {}, 0};
@@ -517,7 +517,7 @@ SchemaImportResult ImportBySchema(ITableSource& source, const std::string& newFi
             break;
         case CopyResult::Cancelled:
             result.cancelled = true;
-            result.error = "取り込みを取り消しました";
+            result.error = "キャンセルされました";
             return result;
         case CopyResult::Failed:
             return result;
@@ -533,7 +533,7 @@ SchemaImportResult ImportBySchema(ITableSource& source, const std::string& newFi
     bool cancelled = false;
     if (!createIndexes(db.get(), clock, count, cancelled, error)) {
         result.cancelled = cancelled;
-        result.error = cancelled ? "取り込みを取り消しました" : "索引を作成できません: " + error;
+        result.error = cancelled ? "キャンセルされました" : "索引を作成できません: " + error;
         return result;
     }
     if (sqlite3_close(db.release()) != SQLITE_OK) {

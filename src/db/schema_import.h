@@ -53,7 +53,7 @@ struct ImportProgressInfo {
 // Called when each table begins and ends, and at least every kProgressIntervalMs while a table is
 // read or the indexes are made. Returning false cancels the import.
 using ImportProgress = std::function<bool(const ImportProgressInfo&)>;
-inline constexpr int kProgressIntervalMs = 100;
+inline constexpr int kProgressIntervalMs = 50;
 
 struct ImportOptions {
     ImportProgress progress;

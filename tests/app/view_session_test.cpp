@@ -24,17 +24,17 @@ namespace {
 constexpr const char* kNewDay = "20261220";   // current set
 constexpr const char* kOldDay = "20261213";   // archive set
 
+bool operator==(const FavouriteFilters& a, const FavouriteFilters& b)
+{
+    return a.course == b.course && a.race == b.race && a.group == b.group && a.name == b.name;
+}
+
 // One build the session asked for.
 struct Build {
     std::string day, tab;
     FavouriteFilters filters;
     bool operator==(const Build&) const = default;
 };
-
-bool operator==(const FavouriteFilters& a, const FavouriteFilters& b)
-{
-    return a.course == b.course && a.race == b.race && a.group == b.group && a.name == b.name;
-}
 
 std::ostream& operator<<(std::ostream& out, const Build& b)
 {

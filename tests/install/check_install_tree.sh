@@ -40,7 +40,7 @@ for page in hxtoday hx-demo-db HXToday; do
   grep -q '^NAME' <<<"$text" || fail "$page.1 has no NAME section"
 done
 text=$(LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$top/share/man/man1/hxtoday.1.gz")
-for option in --folder --from-menu --screenshot --pdf --out --fit --print --export --import --to --help --version; do
+for option in --folder --from-menu --screenshot --pdf --out --fit --print --export --import --to --race --history --help --version; do
   grep -q -- "$option" <<<"$text" || fail "hxtoday.1 does not document $option"
 done
 

@@ -10,6 +10,8 @@
 #include "platform/settings_store.h"
 #include "ui/grid_item_model.h"
 #include "ui/first_start_dialog.h"
+#include "ui/grid_clipboard.h"
+#include "ui/grid_find_driver.h"
 #include "ui/grid_view.h"
 #include "ui/main/window_application.h"
 #include "ui/main/window_placement.h"
@@ -636,7 +638,7 @@ void FrmHXToday::mnuClipCopy_Click()
     // A block the user selected, or else the whole table, header row included, as the grid's own
     // clipboard text and as an HTML table with the cells' own colours, not the row the user marked.
     const MarksHidden marksHidden(m_highlighter);
-    if (copySelectedBlock())
+    if (CopySelectedBlock(m_grid, m_sprData->selectionModel()->selection(), "mnuClipCopy_Click"))
         return;
     m_grid.CursorColumn(1);
     m_grid.CursorRow(0);
@@ -645,7 +647,7 @@ void FrmHXToday::mnuClipCopy_Click()
     m_grid.GridCommand(kGridSelectBlock);
     m_grid.GridCommand(kGridCopyBlock);
     m_grid.GridCommand(kGridClearSelection);
-    copyToClipboard(m_grid.clipboardText(), ClipboardHtml(m_grid));
+    SetClipboard(m_grid.clipboardText(), ClipboardHtml(m_grid), "mnuClipCopy_Click");
 }
 
 void FrmHXToday::restoreZoom()

@@ -47,6 +47,7 @@ namespace hx {
 
 class FindBar;
 class GridItemModel;
+class GridFindDriver;
 class GridView;
 class OwnViewers;
 
@@ -214,13 +215,9 @@ private:
     bool gridKeyPress(int key, Qt::KeyboardModifiers modifiers);
     void moveTab(int step);
     void moveFocusArea(int step);
-    void runFind(bool move);
-    void goToMatch(std::size_t match);
     void applyColumnWidths();
     void columnResizedByUser(int column, int pixels);
     void saveColumnWidths();
-    void copyToClipboard(const std::string& text, const std::string& html);
-    bool copySelectedBlock();
 
     // Distances.
     double dpi() const;
@@ -293,7 +290,7 @@ private:
     AnnotationDialogRunner m_runDialog;
     OwnViewers* m_ownViewers = nullptr;
     GridFinder m_finder;
-    std::optional<std::size_t> m_findCurrent;
+    std::unique_ptr<GridFindDriver> m_find;
     bool m_applyingWidths = false;
     std::map<std::pair<std::string, std::string>, int> m_pendingWidths;   // (tab, header) -> twips
     QTimer* m_widthSaveTimer = nullptr;
