@@ -336,18 +336,53 @@ void ViewSession::timToday_Timer()
 void ViewSession::annotationDialogClosed(bool flgDataChanged)
 {
     if (flgDataChanged)
-        ViewData();
+        buildKeepingPlace(false);
+}
+
+SortState ViewSession::sort() const
+{
+    const auto kept = m_sorts.find(m_builtTab);
+    if (kept == m_sorts.end())
+        return {};
+    for (int column = 1; column <= m_grid.ColumnCount(); ++column)
+        if (m_grid.ReadCell(column, 0) == kept->second.header)
+            return {column, kept->second.order};
+    return {};
 }
 
 bool ViewSession::sprData_Click(int column, int row)
 {
-    return GridClick(m_grid, m_highlighter, m_sort, column, row);
+    if (row > 0) {
+        SortState unused;   // a data cell sorts nothing
+        GridClick(m_grid, m_highlighter, unused, column, row);
+        m_current = GridPosition{column, row};
+        return false;
+    }
+    if (column < 1 || column > m_grid.ColumnCount())
+        return false;
+    // The sort marks nothing: the rows move under the mark.
+    SortState sort = this->sort();
+    if (!GridClick(m_grid, m_highlighter, sort, column, row))
+        return false;
+    m_current.reset();
+    m_sorts[m_builtTab] = {m_grid.ReadCell(sort.intSortColumn, 0), sort.intSortOrder};
+    m_screen.showSorted();
+    m_screen.showSortArrow(sort.intSortColumn, sort.intSortOrder == 2);
+    return true;
+}
+
+GridContextMenu ViewSession::sprData_RightClick(int column, int row)
+{
+    const GridContextMenu menu = GridRightClick(m_grid, m_highlighter, column, row);
+    if (row > 0)
+        m_current = GridPosition{column, row};
+    return menu;
 }
 
 void ViewSession::viewAgain()
 {
     if (!m_days.empty())
-        ViewData();
+        buildKeepingPlace(false);
 }
 
 // ---- The build -----------------------------------------------------------------------------------
@@ -446,6 +481,8 @@ void ViewSession::runBuild()
     m_grid.PaintEnabled(false);
     m_grid.RowCount(0);
 
+    // The new rows have no current cell until the user makes one (or a kept place puts it back).
+    m_current.reset();
     const std::string tab = m_strTab;
     const ViewBuildResult result = m_data.buildView(*m_strDate, tab, m_filters, m_grid, buildContext());
     m_builtTab = tab;
@@ -469,13 +506,13 @@ void ViewSession::runBuild()
     m_strTD = result.strTD;
     m_screen.setNothingText(result.nothingText);
     m_screen.showBuiltGrid();
+    applyKeptSort();
     if (m_grid.RowCount() == 0)
         m_screen.showNothingPanel();
     else if (!m_flgNoRebuild && !m_refreshing)
         m_screen.focusGrid();
     m_screen.showCaption(DayCaption(*m_strDate));
     m_screen.unlockAfterBuild();
-    m_builtGeneration = m_grid.generation();
     m_screen.showLastBuilt("最終更新 " + LocalTimeText("%H:%M:%S"));
     if (!listFailure.empty())
         m_screen.showStatus(listFailure);
@@ -486,6 +523,16 @@ void ViewSession::runBuild()
     // A refresh follows the data; it does not pull the window in front of what the user is doing.
     if (!m_refreshing)
         m_screen.bringToFront();
+}
+
+void ViewSession::applyKeptSort()
+{
+    const SortState sort = this->sort();
+    if (sort.intSortOrder != 0 && m_grid.RowCount() > 0) {
+        ReapplySort(m_grid, sort);
+        m_screen.showSorted();
+    }
+    m_screen.showSortArrow(sort.intSortOrder != 0 ? sort.intSortColumn : 0, sort.intSortOrder == 2);
 }
 
 void ViewSession::showBuildFailure(const ViewBuildResult& result)
@@ -528,13 +575,22 @@ void ViewSession::rebuildKeepingPlace()
     }
     m_refreshPending = false;
     ++m_refreshesRun;
-    const ScopedFlag refreshing(m_refreshing);
+    buildKeepingPlace(true);
+}
+
+void ViewSession::buildKeepingPlace(bool refresh)
+{
+    std::optional<ScopedFlag> refreshing;
+    if (refresh)
+        refreshing.emplace(m_refreshing);
     if (!dayChosen()) {
-        refreshDateList();
+        if (refresh)
+            refreshDateList();
         return;
     }
     const ViewPlace place = currentPlace();
-    refreshDateList();
+    if (refresh)
+        refreshDateList();
     ViewData();
     restorePlace(place);
 }
@@ -596,28 +652,25 @@ std::string ViewSession::rowKey(const std::vector<int>& columns, int row) const
 ViewSession::ViewPlace ViewSession::currentPlace() const
 {
     ViewPlace place;
-    place.sort = m_sort;
-    // A sort changes the grid's generation; a build leaves the rows in the query's order.
-    place.sorted = m_sort.intSortOrder != 0 && m_grid.generation() != m_builtGeneration;
     const std::vector<int> columns = identityColumns();
     // A view without identity columns keeps no mark: a row told by all its cells, odds included,
     // would not be found again after the odds moved.
     if (const auto row = m_highlighter.MarkedRow(); row && !columns.empty()) {
         place.markedRowKey = rowKey(columns, *row);
         place.markedCellColumn = m_highlighter.MarkedCellColumn();
+        if (m_current && m_current->row == *row)
+            place.currentColumn = m_current->column;
     }
     place.scroll = m_screen.scrollPlace();
     return place;
 }
 
+// The rows stand sorted by the tab's kept sort already (every build applies it); the mark and the
+// current cell go back to the row the user had marked, wherever it now stands.
 void ViewSession::restorePlace(const ViewPlace& place)
 {
     if (m_grid.RowCount() == 0 || !m_grid.Visible())
         return;
-    if (place.sorted) {
-        ReapplySort(m_grid, place.sort);
-        m_screen.showSorted();
-    }
     const std::vector<int> columns = identityColumns();
     if (place.markedRowKey && !columns.empty()) {
         for (int row = 1; row <= m_grid.RowCount(); ++row) {
@@ -627,6 +680,10 @@ void ViewSession::restorePlace(const ViewPlace& place)
                 m_highlighter.MarkCell(*place.markedCellColumn, row, true, 0);
             m_highlighter.MarkRow(row, true, kMarkColour);
             m_screen.showMarks();
+            if (const auto column = place.currentColumn ? place.currentColumn : place.markedCellColumn) {
+                m_current = GridPosition{*column, row};
+                m_screen.showCurrentCell(*column, row);
+            }
             break;
         }
     }

@@ -164,6 +164,8 @@ public:
     std::string areaMessage, status, caption;
     std::vector<std::string> messages;
     int focuses = 0, fronts = 0, locks = 0, unlocks = 0, sorted = 0, gridsHidden = 0;
+    std::pair<int, bool> arrow{0, false};          // column (0: none), descending
+    std::optional<GridPosition> current;           // the current cell the session put back
     bool timerStarted = false;
 
     void yield() override
@@ -205,6 +207,8 @@ public:
     void restoreScroll(const ScrollPlace& place) override { scroll = place; }
     void showSorted() override { ++sorted; }
     void showMarks() override {}
+    void showSortArrow(int column, bool descending) override { arrow = {column, descending}; }
+    void showCurrentCell(int column, int row) override { current = GridPosition{column, row}; }
     bool busyElsewhere() const override { return busy; }
 };
 
@@ -487,12 +491,147 @@ TEST_F(ViewSessionTest, ARefreshKeepsTheSortTheMarkAndTheScrollPosition)
     EXPECT_EQ(markedKey(), "02");
     EXPECT_EQ(screen.scroll.vertical, 4);
     EXPECT_EQ(screen.scroll.horizontal, 2);
-    EXPECT_EQ(screen.sorted, 1);
+    EXPECT_EQ(screen.sorted, 2);   // the click's sort, then the refresh's
 
     // The marked race is gone: nothing is marked.
     data.rows = {{"01", "アカ", "4.0"}};
     session.rebuildKeepingPlace();
     EXPECT_EQ(markedKey(), "(none)");
+}
+
+// The mark and the current cell come from the user only: a click, a key or find (both reach the
+// session as a click), a right click. What the program does by itself marks nothing.
+TEST_F(ViewSessionTest, TheMarkAndTheCurrentCellComeOnlyFromTheUser)
+{
+    struct Case {
+        const char* label;
+        std::function<void(ViewSession&, ScriptedData&)> act;
+        std::optional<int> markedRow;
+        std::optional<GridPosition> current;
+    };
+    const Case cases[] = {
+        {"the load's build", [](ViewSession&, ScriptedData&) {}, std::nullopt, std::nullopt},
+        {"a tab click", [](ViewSession& s, ScriptedData&) { s.tabData_Click("騎手"); }, std::nullopt, std::nullopt},
+        {"a day picked", [](ViewSession& s, ScriptedData&) { s.cmbDate_Click("2026/12/13"); }, std::nullopt,
+         std::nullopt},
+        {"a refresh", [](ViewSession& s, ScriptedData&) { s.rebuildKeepingPlace(); }, std::nullopt, std::nullopt},
+        {"F5", [](ViewSession& s, ScriptedData&) { s.viewAgain(); }, std::nullopt, std::nullopt},
+        {"a header click", [](ViewSession& s, ScriptedData&) { s.sprData_Click(2, 0); }, std::nullopt, std::nullopt},
+        {"a click on a cell", [](ViewSession& s, ScriptedData&) { s.sprData_Click(3, 2); }, 2, GridPosition{3, 2}},
+        {"a right click", [](ViewSession& s, ScriptedData&) { s.sprData_RightClick(2, 3); }, 3, GridPosition{2, 3}},
+        {"a click, then a build", [](ViewSession& s, ScriptedData&) {
+             s.sprData_Click(3, 2);
+             s.tabData_Click("騎手");
+         },
+         std::nullopt, std::nullopt},
+        {"a click, then a header click", [](ViewSession& s, ScriptedData&) {
+             s.sprData_Click(3, 2);
+             s.sprData_Click(3, 0);
+         },
+         std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScriptedData d;
+        RecordedScreen s;
+        GridModel g;
+        GridHighlighter h;
+        h.AttachGrid(g);
+        ViewSession one(s, d, g, h);
+        d.recorded = "2026/12/20";
+        one.Load();
+        c.act(one, d);
+        EXPECT_EQ(h.MarkedRow(), c.markedRow);
+        EXPECT_EQ(one.currentCell(), c.current);
+        EXPECT_FALSE(s.current);   // nothing was put back
+    }
+}
+
+// A saved note, F5 and a refresh build the view again with the user's mark and current cell on the
+// same race, wherever its row now stands; a note closed unsaved builds nothing.
+TEST_F(ViewSessionTest, ARebuildKeepsTheMarkAndTheCurrentCellOnTheirRow)
+{
+    struct Case {
+        const char* label;
+        std::function<void(ViewSession&)> act;
+        int builds;
+    };
+    const Case cases[] = {
+        {"a saved note", [](ViewSession& s) { s.annotationDialogClosed(true); }, 1},
+        {"a note closed unsaved", [](ViewSession& s) { s.annotationDialogClosed(false); }, 0},
+        {"F5", [](ViewSession& s) { s.viewAgain(); }, 1},
+        {"a refresh", [](ViewSession& s) { s.rebuildKeepingPlace(); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScriptedData d;
+        RecordedScreen s;
+        GridModel g;
+        GridHighlighter h;
+        h.AttachGrid(g);
+        ViewSession one(s, d, g, h);
+        d.recorded = "2026/12/20";
+        one.Load();
+        d.builds.clear();
+        one.sprData_Click(3, 2);   // the odds cell of race 02
+        s.scroll = {7, 3};
+        // Written again in another order: race 02 is now the first row.
+        d.rows = {{"02", "アオ", "5.3"}, {"01", "アカ", "3.0"}, {"03", "キイ", "1.9"}};
+        c.act(one);
+        EXPECT_EQ(static_cast<int>(d.builds.size()), c.builds);
+        const int row = c.builds ? 1 : 2;
+        ASSERT_TRUE(h.MarkedRow());
+        EXPECT_EQ(g.ReadCell(1, *h.MarkedRow()), "02");
+        EXPECT_EQ(one.currentCell(), (GridPosition{3, row}));
+        if (c.builds) {
+            EXPECT_EQ(s.current, (GridPosition{3, 1}));
+        }
+        EXPECT_EQ(s.scroll.vertical, 7);
+        EXPECT_EQ(s.scroll.horizontal, 3);
+    }
+}
+
+// Each tab keeps the sort the user chose for it, arrow included, through every kind of build; a
+// click on the same header reverses it, a click on another starts with that column's first
+// direction.
+TEST_F(ViewSessionTest, EachTabKeepsItsOwnSort)
+{
+    load();
+    auto odds = [&] {
+        std::vector<std::string> column;
+        for (int row = 1; row <= grid.RowCount(); ++row)
+            column.push_back(grid.ReadCell(3, row));
+        return column;
+    };
+    const std::vector<std::string> asBuilt{"3.1", "5.2", "1.8"}, up{"1.8", "3.1", "5.2"}, down{"5.2", "3.1", "1.8"};
+    struct Step {
+        const char* label;
+        std::function<void()> act;
+        SortState sort;
+        std::vector<std::string> odds;
+    };
+    const Step steps[] = {
+        {"odds header: ascending first", [&] { session.sprData_Click(3, 0); }, {3, 1}, up},
+        {"another tab: unsorted", [&] { session.tabData_Click("騎手"); }, {0, 0}, asBuilt},
+        {"its odds header: its own first direction", [&] { session.sprData_Click(3, 0); }, {3, 1}, up},
+        {"back: the race list's sort", [&] { session.tabData_Click("レース一覧"); }, {3, 1}, up},
+        {"the same header again: reversed", [&] { session.sprData_Click(3, 0); }, {3, 2}, down},
+        {"F5", [&] { session.viewAgain(); }, {3, 2}, down},
+        {"a refresh", [&] { session.rebuildKeepingPlace(); }, {3, 2}, down},
+        {"a saved note", [&] { session.annotationDialogClosed(true); }, {3, 2}, down},
+        {"another day", [&] { session.cmbDate_Click("2026/12/13"); }, {3, 2}, down},
+        {"the jockeys again: their own", [&] { session.tabData_Click("騎手"); }, {3, 1}, up},
+        {"another header: its first direction", [&] { session.sprData_Click(2, 0); }, {2, 1},
+         {"5.2", "3.1", "1.8"}},   // アオ, アカ, キイ
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.act();
+        EXPECT_EQ(session.sort().intSortColumn, step.sort.intSortColumn);
+        EXPECT_EQ(session.sort().intSortOrder, step.sort.intSortOrder);
+        EXPECT_EQ(odds(), step.odds);
+        EXPECT_EQ(screen.arrow, std::make_pair(step.sort.intSortColumn, step.sort.intSortOrder == 2));
+    }
 }
 
 TEST_F(ViewSessionTest, CancelCutsThisFillOnlyAndSaysSo)

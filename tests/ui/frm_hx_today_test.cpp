@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -422,6 +423,8 @@ TEST_F(WindowTest, ProgressBarCoversTheStatusBarAndCancelWaitsForTheRows)
     recordDay("2026/12/20");
     FrmHXToday w(&recorder);
     w.Load();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     auto* cancel = Child<QPushButton>(w, "cmdCancel");
     auto* progress = Child<QProgressBar>(w, "prgbWait");
     auto* status = Child<QWidget>(w, "stbStatus");
@@ -429,14 +432,20 @@ TEST_F(WindowTest, ProgressBarCoversTheStatusBarAndCancelWaitsForTheRows)
     auto* panel2 = Child<QLabel>(w, "stbStatus.Panels(2)");
     const double dpi = w.screen()->logicalDotsPerInch();
     auto tw = [dpi](int pixels) { return PixelsToTwips(pixels, dpi); };
-    const QRect expected(Px(w, tw(panel1->width()) + 60), Px(w, tw(status->y()) + 45),
-                         Px(w, tw(panel2->width()) - 45), Px(w, tw(status->height()) - 60));
+    // Over the status bar right of the busy text, the time field included.
+    auto expected = [&] {
+        const int left = panel1->x() + panel1->frameWidth() +
+                         panel1->fontMetrics().horizontalAdvance("検索中です。しばらくお待ちください。") + Px(w, 60);
+        return QRect(left, Px(w, tw(status->y()) + 45), status->width() - Px(w, 45) - left,
+                     Px(w, tw(status->height()) - 60));
+    };
     bool cancelDuringQuery = false;
     bool cancelDuringRendering = false;
     recorder.onYield = [&] {
         if (!w.isBuilding())
             return;
-        EXPECT_EQ(progress->geometry(), expected);
+        EXPECT_EQ(progress->geometry(), expected());
+        EXPECT_GE(progress->width(), panel2->width());
         if (cancel->isEnabled())
             (w.grid().RowCount() == 0 ? cancelDuringQuery : cancelDuringRendering) = true;
     };

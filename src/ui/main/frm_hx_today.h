@@ -133,7 +133,7 @@ public:
     void sprData_RightClick(int column, int row, const QPoint& globalPos);
     void mnuCheckUma_Click();
     void mnuEditCheck_Click();
-    const SortState& sortState() const { return m_session.sort(); }
+    SortState sortState() const { return m_session.sort(); }
     // The keyboard, the find bar, block copy and the kept column widths (frm_hx_today_keys.cpp).
     FindBar* findBar() const { return m_findBar; }
     const GridFinder& finder() const { return m_finder; }
@@ -272,6 +272,8 @@ private:
     void showSorted() override;
     // Repaints the cells after a change of marks (no rebuild: the scroll position stays).
     void showMarks() override;
+    void showSortArrow(int column, bool descending) override;
+    void showCurrentCell(int column, int row) override;
     bool busyElsewhere() const override;
 
     std::unique_ptr<IApplication> m_ownApplication;

@@ -64,10 +64,17 @@ void FrmHXToday::connectKeys()
     };
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
         shortcut(keys, [this] { moveTab(1); });
-    for (const QKeySequence& keys :
-         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
-          QKeySequence(Qt::CTRL | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
-        shortcut(keys, [this] { moveTab(-1); });
+    // Shift+Tab comes from X as Backtab with Shift; the key map offers it as Ctrl+Shift+Tab and as
+    // Ctrl+Backtab, and two shortcuts matching one press are ambiguous, so neither would run. Ctrl+
+    // Backtab is left out, and an ambiguous press of these keys still moves one tab back.
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                     QKeySequence(Qt::CTRL | Qt::Key_PageUp)}) {
+        auto* back = new QShortcut(keys, this);
+        back->setContext(Qt::WindowShortcut);
+        connect(back, &QShortcut::activated, this, [this] { moveTab(-1); });
+        connect(back, &QShortcut::activatedAmbiguously, this, [this] { moveTab(-1); });
+    }
     for (int i = 0; i < 9; ++i) {
         shortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i)), [this, i] {
             if (m_tabData->isEnabled() && i < m_tabData->count())
@@ -80,11 +87,12 @@ void FrmHXToday::connectKeys()
     m_sprData->installEventFilter(
         new KeyFilter(this, [this](const QKeyEvent& key) { return gridKeyPress(key.key(), key.modifiers()); }));
 
-    // A drag or Shift+click selects a block; the current cell, moved by mouse or keys, marks its row.
+    // A drag or Shift+click selects a block; the current cell, moved by mouse, keys or find, marks
+    // its row.
     m_sprData->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_sprData->syncFrozenColumns();
-    connect(m_sprData->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
-        if (index.isValid() && !m_gridModel->rebuilding())
+    connect(m_sprData, &GridView::currentCellMoved, this, [this](const QModelIndex& index) {
+        if (!m_gridModel->rebuilding())
             sprData_Click(index.column() + 1, index.row() + 1);
     });
 

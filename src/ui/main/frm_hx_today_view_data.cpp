@@ -40,9 +40,11 @@ void FrmHXToday::yield()
 void FrmHXToday::lockForBuild(const std::string& statusText, bool favouritesLayout)
 {
     m_panels[0]->setText(QString::fromStdString(statusText));
+    // The bar lies over the status bar right of the busy text, up to the bar's right end.
     const QRect status = m_stbStatus->geometry();
-    m_prgbWait->setGeometry(px(tw(m_panels[0]->width()) + 60), px(tw(status.y()) + 45),
-                            std::max(0, px(tw(m_panels[1]->width()) - 45)),
+    const int left = m_panels[0]->x() + m_panels[0]->frameWidth() +
+                     m_panels[0]->fontMetrics().horizontalAdvance(m_panels[0]->text()) + px(60);
+    m_prgbWait->setGeometry(left, px(tw(status.y()) + 45), std::max(0, status.width() - px(45) - left),
                             std::max(0, px(tw(status.height()) - 60)));
     m_prgbWait->setRange(0, 100);
     m_prgbWait->setValue(0);
