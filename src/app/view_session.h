@@ -262,10 +262,20 @@ private:
     // not take the focus and the window stays where it is.
     void buildKeepingPlace(bool refresh);
     void showBuildFailure(const ViewBuildResult& result);
+    void showReadFailure(const ErrorRecord& error);
     void showNoDayMessage();
     ViewContext buildContext();
-    // HX.mdb for the lists; repaired first where it calls for it, as for the build.
+    // HX.mdb for the lists; repaired first where it calls for it, as for the build. ok and error
+    // say how the opening went.
+    std::unique_ptr<db::Connection> openDatabase(bool& ok, ErrorRecord& error);
     std::unique_ptr<db::Connection> openDatabase();
+    // Where a list that cannot be read is said: in the grid area where no view can be shown for
+    // want of it, else in the status bar beside the view that stays.
+    enum class FailureShown { GridArea, Status };
+    // A list that could not be read: a damaged file is repaired (once until a build reads it
+    // again), true: read the list again. Any other failure of the engine or the file is said where
+    // given; a statement's own fault (a database without the program's tables) only logged.
+    bool listReadFailed(const ErrorRecord& error, const char* procedure, FailureShown where);
 
     // Date list.
     void setDateList(const std::vector<std::string>& days);
@@ -318,6 +328,7 @@ private:
     bool m_changingDay = false;
     bool m_refreshPending = false;
     bool m_refreshing = false;           // the build running is a refresh
+    std::string m_listFailureText;       // a list that could not be read, said after the next build
     bool m_repairTried = false;          // a repair ran and no build has read the file since
     bool m_autoRefresh = true;
     int m_buildsRun = 0;

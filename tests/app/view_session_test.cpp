@@ -76,18 +76,29 @@ public:
         }
         return nullptr;
     }
-    ListResult meetingDays(db::Connection*) override { return {days, std::nullopt}; }
+    // A list ("days", "courses", "groups", "names") to the failures of its next reads, in turn.
+    std::map<std::string, std::vector<ErrorRecord>> listFailures;
+    ListResult answer(const std::string& list, const std::vector<std::string>& items)
+    {
+        auto& failures = listFailures[list];
+        if (failures.empty())
+            return {items, std::nullopt};
+        const ErrorRecord failure = failures.front();
+        failures.erase(failures.begin());
+        return {{}, failure};
+    }
+    ListResult meetingDays(db::Connection*) override { return answer("days", days); }
     std::optional<bool> raceCardHoldsDay(db::Connection*, const std::string& prefix, const Day& day,
                                          ErrorRecord&) override
     {
         const auto found = setOfDay.find(day.digits());
         return found != setOfDay.end() && found->second == prefix;
     }
-    ListResult favouriteCourses(db::Connection*, const Day& day) override { return {courses[day.digits()], {}}; }
-    ListResult favouriteGroups(db::Connection*, const Day& day) override { return {groups[day.digits()], {}}; }
+    ListResult favouriteCourses(db::Connection*, const Day& day) override { return answer("courses", courses[day.digits()]); }
+    ListResult favouriteGroups(db::Connection*, const Day& day) override { return answer("groups", groups[day.digits()]); }
     ListResult favouriteNames(db::Connection*, const Day&, const std::string& group) override
     {
-        return {names[group], {}};
+        return answer("names", names[group]);
     }
     ViewBuildResult buildView(const Day& date, const std::string& tab, const FavouriteFilters& filters,
                               GridModel& grid, ViewContext context) override
@@ -728,6 +739,64 @@ TEST_F(ViewSessionTest, AFailedBuildSaysWhyAndADamagedFileIsRepairedOnce)
         }
         EXPECT_EQ(screen.locks, screen.unlocks);
     }
+}
+
+// The lists of the start: damage met by a list's query is repaired and the list read again, any
+// other failure of the file is said, never an empty window; only a database without the program's
+// tables is the plain "no data".
+TEST(ViewSessionLists, DamageMetByAListIsRepairedAndOtherFailuresAreShown)
+{
+    const ErrorRecord damaged{db::kErrUnrecognisedFormat, "database disk image is malformed"};
+    const ErrorRecord locked{db::kErrLocked, "database is locked"};
+    const ErrorRecord noTable{1, "no such table: T番組データ"};
+    struct Case {
+        const char* label;
+        std::string list;
+        ErrorRecord failure;
+        int repairs, builds;
+        std::string area;     // the grid area's text at the end
+        std::string status;   // the status bar's text at the end (a built view counts its rows)
+    };
+    const std::string unread = "データベースを読み込めませんでした\n";
+    const Case cases[] = {
+        {"date list damaged", "days", damaged, 1, 1, "", "3 件"},
+        {"date list locked", "days", locked, 0, 0, unread + "database is locked（3050）", "表示できませんでした：database is locked"},
+        {"date list of a database without tables", "days", noTable, 0, 0, "データがありません（HX.mdb: /data/HX.mdb）", ""},
+        {"course list damaged", "courses", damaged, 1, 1, "", "3 件"},
+        {"group list locked", "groups", locked, 0, 0, unread + "database is locked（3050）", "表示できませんでした：database is locked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::ProgramStateScope state;
+        test::LogCapture log;
+        ScriptedData data;
+        RecordedScreen screen;
+        GridModel grid;
+        GridHighlighter highlighter;
+        highlighter.AttachGrid(grid);
+        ViewSession session{screen, data, grid, highlighter};
+        data.recorded = "2026/12/20";
+        data.listFailures[c.list] = {c.failure};
+        session.Load();
+        EXPECT_EQ(data.repairs, c.repairs);
+        EXPECT_EQ(static_cast<int>(data.builds.size()), c.builds);
+        EXPECT_EQ(screen.areaMessage, c.area);
+        EXPECT_EQ(screen.status, c.status);
+        EXPECT_EQ(screen.dateList.empty(), c.list == "days" && c.repairs == 0);
+    }
+}
+
+// A name list that cannot be read says so in the status bar; the view still follows the group.
+TEST_F(ViewSessionTest, ANameListThatCannotBeReadSaysSoBesideTheView)
+{
+    load();
+    data.listFailures["names"] = {{db::kErrLocked, "database is locked"}};
+    session.cmbGroup_Click("厩舎");
+    EXPECT_EQ(screen.filterLists[FilterList::Name], std::vector<std::string>{});
+    ASSERT_EQ(data.builds.size(), 1u);
+    EXPECT_EQ(screen.areaMessage, "");
+    EXPECT_EQ(screen.status, "一覧を読み込めませんでした：database is locked");
+    EXPECT_EQ(logOf("cmbGroup_Click"), 1u);
 }
 
 // A damaged file met by the opening of the lists is repaired once and opened again; the rule is the

@@ -327,6 +327,23 @@ TEST_F(WindowTest, ADamagedFileFoundByTheViewIsRepairedKeepingTheOriginal)
     EXPECT_EQ(GridAreaText(w), QString());
 }
 
+// Damage met by the date list's own query (the index it reads) is repaired before anything else:
+// the days are listed and the recorded day is built, never an empty window.
+TEST_F(WindowTest, ADamagedFileMetByTheDateListIsRepairedAndTheDayShown)
+{
+    BuildDatabase(mdbPath);
+    recordDay("2026/12/20");
+    DamageTable(mdbPath, "idx_T番組データ_年月日_レースキー");
+    FrmHXToday w(&recorder);
+    w.Load();
+    ASSERT_FALSE(recorder.messages.empty());
+    EXPECT_EQ(recorder.messages[0].text, "データベースが認識できません。最適化を行います");
+    EXPECT_TRUE(recorder.endCalls.empty());
+    EXPECT_EQ(Child<QComboBox>(w, "cmbDate")->count(), 2);
+    EXPECT_EQ(w.grid().RowCount(), 3);
+    EXPECT_EQ(GridAreaText(w), QString());
+}
+
 // Met by the window's first opening: the boxes in the order of the repair, then the end of the
 // program, which the window asks for once the last box is closed.
 TEST_F(WindowTest, AStartOnAFileTheRepairCannotMendTellsAndEndsTheProgram)
