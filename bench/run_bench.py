@@ -25,6 +25,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 DAY = "20261220"
 NO_DAY = "19990101"   # a day no table set holds
@@ -249,6 +250,46 @@ def print_against_shell(bench):
 
 
 @figure
+def own_views_against_shell(bench):
+    """--race and --history against the sqlite3 shell running every query they run with the same
+    values, on the 20-year archive's heaviest subjects: the newest archive race with lap times (its
+    class average over 20 years), the day's first race, the horse with the most runs, the jockey with
+    the most rides and the sire with the most runs."""
+    archive = bench.archives[max(ARCHIVE_YEARS)]
+    db = sqlite3.connect(os.path.join(archive, "HX.mdb"))
+    one = lambda sql, *args: db.execute(sql, args).fetchone()[0]
+    subjects = [
+        ("race of the archive", ["race", one("SELECT b.レースキー FROM D番組データ b JOIN D成績レースデータ r ON "
+                                              "r.レースキー = b.レースキー WHERE trim(r.ハロンタイム) <> '' "
+                                              "ORDER BY b.年月日 DESC, b.レースキー LIMIT 1")]),
+        ("race of the day", ["race", one("SELECT レースキー FROM T番組データ WHERE 年月日 = ? ORDER BY レースキー LIMIT 1",
+                                          DAY)]),
+        ("horse", ["history", "血統登録番号",
+                   one("SELECT 血統登録番号 FROM D成績データ GROUP BY 1 ORDER BY count(*) DESC LIMIT 1")]),
+        ("jockey", ["history", "騎手コード",
+                    one("SELECT 騎手コード FROM D成績データ GROUP BY 1 ORDER BY count(*) DESC LIMIT 1"), DAY]),
+        ("sire", ["history", "父馬名", one("SELECT h.父馬名 FROM D成績データ r JOIN T馬基本データ h ON "
+                                          "h.血統登録番号 = r.血統登録番号 GROUP BY 1 ORDER BY count(*) DESC LIMIT 1"), DAY]),
+    ]
+    db.close()
+    results = []
+    for number, (label, subject) in enumerate(subjects):
+        script = os.path.join(bench.work, f"own{number}.sql")
+        with open(script, "w") as f:
+            f.write(bench.run([bench.tool("bench", "own_view_sql"), "HX.mdb"] + subject, archive))
+        mode = ["--race", subject[1]] if subject[0] == "race" else \
+            ["--history", subject[1], subject[2]] + (["--date", subject[3]] if len(subject) > 3 else [])
+        hx, shell = bench.paired([[bench.tool("src", "hxtoday")] + mode + ["--format", "tsv"],
+                                  ["sqlite3", "-tabs", "HX.mdb", f".read {shlex.quote(script)}"]],
+                                 archive, PRINT_RUNS)
+        ratio, detail = paired_detail(hx, shell)
+        print(f"    {label}: {ratio:.2f} ×  {detail}", flush=True)
+        results.append((label, ratio, detail))
+    worst_row("--race / --history ÷ sqlite3 on the same queries, 20-year archive", results, at_most(1.2),
+              name="subject")
+
+
+@figure
 def print_of_no_day(bench):
     """The print of a day no set holds against the floor of a process that opens the file."""
     archive = bench.archives[max(ARCHIVE_YEARS)]
@@ -414,6 +455,61 @@ def peak_memory(bench):
     row("peak memory, window on the archive ÷ bare Qt table", ratio, f"{ratio:.2f} ×",
         f"{w[0] / 1024:.1f} MB [{w[1] / 1024:.1f}–{w[2] / 1024:.1f}] vs {q[0] / 1024:.1f} MB "
         f"[{q[1] / 1024:.1f}–{q[2] / 1024:.1f}]; rounds [{lo:.2f}–{hi:.2f}] ×", at_most(1.5))
+
+
+ACCESS_ARCHIVE = os.path.join(HERE, "data", "hx-access-2y.mdb.xz")   # tools/access_fixtures/make_bench_archive.sh
+CONVERSION_RUNS = 5
+
+
+def access_archive(bench):
+    """The Access archive to convert and its label: HX_ACCESS_ARCHIVE when set (say, the 20-year
+    archive written the same way), else the checked-in 2-year archive, unpacked once."""
+    given = os.environ.get("HX_ACCESS_ARCHIVE")
+    if given:
+        return os.path.abspath(given), os.path.basename(given)
+    path = os.path.join(bench.data, "access", "HX-access-2y.mdb")
+    if not os.path.exists(path) or os.path.getmtime(path) < os.path.getmtime(ACCESS_ARCHIVE):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path + ".part", "wb") as out:
+            subprocess.run(["xz", "-dc", ACCESS_ARCHIVE], stdout=out, check=True)
+        os.replace(path + ".part", path)
+    return path, "2-year archive"
+
+
+@figure
+def access_conversion(bench):
+    """The first start's conversion of an Access-format HX.mdb (--print in its folder) against
+    mdb-export reading every table of the same file, a pair a round; the conversion's peak memory."""
+    source, label = access_archive(bench)
+    tables = subprocess.run(["mdb-tables", "-1", source], check=True, stdout=subprocess.PIPE,
+                            text=True).stdout.split()
+    folder = os.path.join(bench.work, "conversion")
+    converting, exporting, peaks = [], [], []
+    rounds = CONVERSION_RUNS if "HX_ACCESS_ARCHIVE" not in os.environ else 3
+    for round_ in range(rounds + 1):
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        shutil.copyfile(source, os.path.join(folder, "HX.mdb"))
+        start = time.perf_counter()
+        err = subprocess.run(["/usr/bin/time", "-f", "%M"] + print_command(bench, 1, DAY), cwd=folder, env=bench.env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=True).stderr
+        converted = time.perf_counter() - start
+        if "変換しました" not in err:
+            sys.exit(f"the conversion of {source} failed: {err}")
+        start = time.perf_counter()
+        for table in tables:
+            subprocess.run(["mdb-export", source, table], stdout=subprocess.DEVNULL, check=True)
+        exported = time.perf_counter() - start
+        if round_ > 0:   # the first round warms the files and the libraries up
+            converting.append(converted)
+            exporting.append(exported)
+            peaks.append(int(err.strip().split("\n")[-1]))
+    ratio, detail = paired_detail(converting, exporting, 0)
+    row(f"conversion of an Access HX.mdb ÷ mdb-export of every table, {label}", ratio, f"{ratio:.2f} ×", detail,
+        at_most(1.3))
+    peak, lo, hi = spread(peaks)
+    row(f"peak memory of the conversion, {label}", peak / 1024, f"{peak / 1024:.1f} MB",
+        f"[{lo / 1024:.1f}–{hi / 1024:.1f}]", at_most(64, "MB"))
 
 
 # ---------------------------------------------------------------------------------------------

@@ -2,40 +2,14 @@
 // ".parameter set" per bound value, then the SQL itself, so the shell runs the same statement with
 // the same bound values. Used by bench/run_bench.sh to time the shell against --print.
 //   tab_sql HX.mdb TAB YYYYMMDD
+#include "shell_script.h"
 #include "db/access.h"
 #include "views/tab_specs.h"
 #include "views/view_builder.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
-
-namespace {
-
-// The value as an SQL literal of its kind.
-std::string Literal(const hx::db::Value& value)
-{
-    switch (value.Kind()) {
-    case hx::db::ValueKind::Null: return "NULL";
-    case hx::db::ValueKind::Integer: return std::to_string(value.AsInteger());
-    case hx::db::ValueKind::Real: {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.17g", value.AsReal());
-        return text;
-    }
-    case hx::db::ValueKind::Text: break;
-    }
-    std::string quoted = "'";
-    for (char c : value.AsTextRaw()) {
-        quoted += c;
-        if (c == '\'')
-            quoted += '\'';
-    }
-    return quoted + "'";
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -73,8 +47,6 @@ int main(int argc, char** argv)
         std::cerr << error.description << '\n';
         return 1;
     }
-    for (std::size_t i = 0; i < query->params.size(); ++i)
-        std::cout << ".parameter set ?" << i + 1 << " \"" << Literal(query->params[i]) << "\"\n";
-    std::cout << query->sql << ";\n";
+    hx::bench::WriteShellQuery(std::cout, *query);
     return 0;
 }

@@ -15,12 +15,13 @@ namespace hx {
 
 enum class PrintFormat { Json, Tsv };
 
+// Every member but the day has its default, so that the parser names what it has read.
 struct ViewRequest {
-    std::vector<std::string> tabs;   // captions, in the order of the tab strip
+    std::vector<std::string> tabs{};   // captions, in the order of the tab strip
     Day date;
     PrintFormat format = PrintFormat::Json;
-    FavouriteFilters filters;
-    std::string out;                 // the file a PDF is written to
+    FavouriteFilters filters{};
+    std::string out{};                 // the file a PDF is written to
     PrintFit fit = PrintFit::PageWidth;
 };
 

@@ -1,10 +1,10 @@
 #include "db/compaction.h"
 
 #include "db/compaction_access.h"
+#include "db/dated_copy.h"
 #include "db/recovery.h"
 #include "db/sqlite_support.h"
 #include "platform/file_utils.h"
-#include "platform/local_time.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,11 +99,6 @@ std::optional<std::string> baseName(const std::string& path)
     return path.substr(0, at);
 }
 
-std::string timestamp14()
-{
-    return LocalTimeText("%Y%m%d%H%M%S");
-}
-
 // Writes a compacted copy of database into target; the engine's result code.
 int vacuumInto(const std::string& database, const std::string& target)
 {
@@ -125,19 +120,56 @@ int vacuumInto(const std::string& database, const std::string& target)
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// A temporary file left by an earlier run: the user is told and it is kept under a dated name.
+// A temporary file left by an earlier run, half written: the user is told and it is kept under a
+// dated name that says what it is, never the name of an original's copy.
 bool keepLeftover(Run& run, const std::string& base, const std::string& temporary)
 {
     if (isReadOnly(temporary))
         return run.fail("データベース一時ファイルが、書込み禁止の状態になっています");
-    run.tell("前回起動時に異常終了しています。\r\n起動されたら、データに異常がないか、ご確認下さい。");
-    const std::string dated = base + timestamp14() + ".MDB";
-    if (exists(dated) || !renameFunction()(temporary, dated))
+    const std::optional<std::string> dated = KeepUnderDatedName(temporary, base, DatedKeep::Move, "-未完了");
+    if (!dated)
         return run.fail(kFailedText);
     // Its journal goes with it: it belongs to that copy, not to the next one.
-    if (exists(journalOf(temporary)) && !renameFunction()(journalOf(temporary), journalOf(dated)))
+    if (exists(journalOf(temporary)) && !RenameNoReplace(journalOf(temporary), journalOf(*dated)))
         return run.fail(kFailedText);
+    run.tell("前回起動時に異常終了しています。\r\n起動されたら、データに異常がないか、ご確認下さい。\r\n"
+             "途中まで書き込まれていた一時ファイルは " + *dated + " として残しています。");
     return true;
+}
+
+// What the user is told once the repaired file is in place: where the original lies and how many
+// rows of each table the repaired file holds.
+Notice repairedNotice(const Recovery& recovery, const std::string& dated)
+{
+    std::string text = "データベースが破損していたため、読み出せたデータ（" + std::to_string(recovery.Rows()) +
+                       " 行）で復旧しました。\r\n破損したファイルは " + dated + " に保存しました。";
+    if (recovery.programSchema)
+        text += "\r\n表の定義が読めなかったため、本プログラムの定義で作り直しました。";
+    text += "\r\n読み出せた行数:";
+    for (const SavedRows& table : recovery.tables)
+        text += "\r\n　" + table.table + " " + std::to_string(table.rows) + " 行";
+    return {text, CompactionTitle(), MessageIcon::Exclamation};
+}
+
+// A sound copy of path in temporary, by the engine's compaction or, where that fails on the damage
+// or copies it along, by salvaging the rows; nothing (temporary removed) when neither gives one.
+std::optional<Recovery> soundCopy(const std::string& path, const std::string& temporary, int vacuumResult)
+{
+    if (vacuumResult == SQLITE_OK) {
+        if (PassesIntegrityCheck(temporary)) {
+            if (auto counts = CountRows(temporary))
+                return Recovery{std::move(*counts), false};
+        }
+        removeCopy(temporary);   // a copy that carries the damage along, say of an index
+    } else if (!IsDamagedDatabase(vacuumResult) && (vacuumResult & 0xff) != SQLITE_NOTADB) {
+        return std::nullopt;     // not the file's fault: a full disk, a folder we may not write
+    }
+    std::optional<Recovery> recovered = RecoverDatabase(path, temporary, temporary + ".scan");
+    if (recovered && !PassesIntegrityCheck(temporary)) {
+        removeCopy(temporary);
+        recovered.reset();
+    }
+    return recovered;
 }
 
 // The compacted copy takes the database's place in one step; on failure the database stays as it
@@ -175,6 +207,7 @@ CompactionOutcome CompactMdb(const std::string& path)
         return run.outcome(run.fail(kFailedText));
     const std::string temporary = *base + "WK.MDB";
 
+    removeCopy(temporary + ".scan");   // the schema repair's working copy, if a run of ours left it
     if (exists(temporary) && !keepLeftover(run, *base, temporary))
         return run.outcome(false);
     if (!exists(path))
@@ -188,21 +221,30 @@ CompactionOutcome CompactMdb(const std::string& path)
     }
 
     const int rc = vacuumInto(path, temporary);
-    if (rc != SQLITE_OK) {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
         removeCopy(temporary);   // a partial copy, ours: the leftover was moved away above
-        const int primary = rc & 0xff;
-        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
-            run.tell("データベースが使用されているために、最適化が実行できませんでした。\r\n"
-                     "最適化を行わずに処理を続行します。");
-            return run.outcome(true);
-        }
-        // A damaged file cannot be compacted; what it still holds is recovered into the
-        // temporary file instead, and the damaged original is kept.
-        if (!IsDamagedDatabase(rc) ||
-            !RecoverIntoTemporary(path, temporary, *base + timestamp14() + ".MDB", run.notices))
-            return run.outcome(run.fail(kFailedText));
+        run.tell("データベースが使用されているために、最適化が実行できませんでした。\r\n"
+                 "最適化を行わずに処理を続行します。");
+        return run.outcome(true);
     }
-    return run.outcome(replaceDatabase(run, temporary, path));
+    if (rc != SQLITE_OK)
+        removeCopy(temporary);
+    const std::optional<Recovery> recovery = soundCopy(path, temporary, rc);
+    if (!recovery)
+        return run.outcome(run.fail(kFailedText));
+    // The original stays beside the repaired file, whatever the repair saved of it.
+    const std::optional<std::string> dated = KeepUnderDatedName(path, *base, DatedKeep::Copy);
+    if (!dated) {
+        removeCopy(temporary);
+        return run.outcome(run.fail(kFailedText));
+    }
+    if (!replaceDatabase(run, temporary, path)) {
+        removeFile(*dated);   // the original is still in its place
+        return run.outcome(false);
+    }
+    run.notices.push_back(repairedNotice(*recovery, *dated));
+    return run.outcome(true);
 }
 
 } // namespace hx::db

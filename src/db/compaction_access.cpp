@@ -1,12 +1,10 @@
 #include "db/compaction_access.h"
 
 #include "db/compaction.h"
+#include "db/dated_copy.h"
 #include "db/schema_import.h"
 #include "db/table_source.h"
 #include "platform/file_utils.h"
-#include "platform/local_time.h"
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -33,24 +31,21 @@ void removeFile(const std::string& path)
     std::filesystem::remove(path, ec);
 }
 
-// The original under its dated name and the converted file under the database's name. A second
-// name for the original (a hard link) keeps the database's name taken at every moment; where the
-// file system has no links, the original is renamed first and put back if the second step fails.
-bool swapIn(const std::string& path, const std::string& temporary, const std::string& dated)
+// The original under a dated name, the converted file under the database's name. The original
+// gets its second name first (a link, else a copy), so the database's name holds a whole file at
+// every moment; the dated name goes again if the converted file cannot be put in place.
+std::optional<std::string> swapIn(const std::string& path, const std::string& base, const std::string& temporary)
 {
     SyncPath(temporary);
-    const bool linked = ::link(path.c_str(), dated.c_str()) == 0;
-    if (!linked && std::rename(path.c_str(), dated.c_str()) != 0)
-        return false;
+    const std::optional<std::string> dated = KeepUnderDatedName(path, base, DatedKeep::Copy);
+    if (!dated)
+        return std::nullopt;
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        if (linked)
-            removeFile(dated);
-        else
-            std::rename(dated.c_str(), path.c_str());
-        return false;
+        removeFile(*dated);
+        return std::nullopt;
     }
     SyncPath(std::filesystem::path(path).parent_path().string());
-    return true;
+    return dated;
 }
 
 } // namespace
@@ -77,14 +72,13 @@ bool ConvertAccessDatabase(const std::string& path, const std::string& base, con
             notice(lead + "\r\n本プログラムの形式に変換できませんでした。\r\n" + text + "\r\n" + kept, MessageIcon::Critical));
         return false;
     }
-    const std::string dated = base + LocalTimeText("%Y%m%d%H%M%S") + ".MDB";
-    std::error_code ec;
-    if (std::filesystem::exists(dated, ec) || !swapIn(path, temporary, dated)) {
+    const std::optional<std::string> dated = swapIn(path, base, temporary);
+    if (!dated) {
         RemoveDatabaseFile(temporary);
         notices.push_back(notice(lead + "\r\n変換したファイルを置き換えられませんでした。\r\n" + kept, MessageIcon::Critical));
         return false;
     }
-    notices.push_back(notice(lead + "\r\n本プログラムの形式に変換しました。" + text + "\r\n元のファイルは「" + dated +
+    notices.push_back(notice(lead + "\r\n本プログラムの形式に変換しました。" + text + "\r\n元のファイルは「" + *dated +
                                  "」として残しています。",
                              MessageIcon::Information));
     return true;

@@ -34,6 +34,7 @@ struct SchemaImportResult {
     bool ok = false;
     bool noSchemaTables = false;       // the source holds none of the program's tables
     bool cancelled = false;            // the progress asked to stop
+    bool diskFull = false;             // the new file could not be written for want of room
     std::string error;                 // why nothing was imported; names the table and column
     std::vector<TableImport> tables;   // in the schema's order
     std::vector<UnreadTable> unread;   // the source's tables that could not be read to their end
@@ -53,7 +54,7 @@ struct ImportProgressInfo {
 // Called when each table begins and ends, and at least every kProgressIntervalMs while a table is
 // read or the indexes are made. Returning false cancels the import.
 using ImportProgress = std::function<bool(const ImportProgressInfo&)>;
-inline constexpr int kProgressIntervalMs = 100;
+inline constexpr int kProgressIntervalMs = 50;
 
 struct ImportOptions {
     ImportProgress progress;

@@ -10,6 +10,7 @@
 #include "platform/instance_lock.h"
 #include "platform/log_service.h"
 #include "ui/first_start_dialog.h"
+#include "ui/conversion_progress.h"
 #include "ui/main/frm_hx_today.h"
 #include "ui/main/window_application.h"
 
@@ -189,6 +190,8 @@ int runDesktop(QApplication& app, const char* argv0, const std::string& folderWa
     if (!folderWarning.empty())
         logService().WriteLog({0, folderWarning}, "Main", false, false);
 
+    // An Access-format HX.mdb is converted in the window's Load, before the window shows.
+    ConversionProgressScope conversionProgress;
     FrmHXToday window;
     QObject::connect(&window, &FrmHXToday::programFolderChosen, &window, [&](const QString& folder) {
         startOverIn = folder.toStdString();

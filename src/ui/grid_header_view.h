@@ -51,8 +51,6 @@ private:
     QFont smallestFont() const;
     // What a caption's layout depends on, as the key its results are kept under.
     QString layoutKey(int logicalIndex, int lines) const;
-    Layout laidOut(int logicalIndex, int lines) const;
-    int fewestLines(int logicalIndex) const;
     int m_lines = 1;
     // The font's key, kept while the font stays: forming it takes longer than finding a layout.
     mutable QFont m_keyedFont;

@@ -1,35 +1,33 @@
 #include "ui/grid_panel.h"
 
 #include "app/program_state.h"
-#include "grid/grid_text.h"
 #include "output/clipboard_html.h"
 #include "output/clipboard_text.h"
 #include "ui/annotations/horse_annotation_dialog.h"
 #include "ui/annotations/race_annotation_dialog.h"
 #include "ui/find_bar.h"
+#include "ui/grid_clipboard.h"
+#include "ui/grid_find_driver.h"
 #include "ui/grid_item_model.h"
 #include "ui/grid_view.h"
 #include "ui/twips.h"
 #include "views/race_view.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QScrollBar>
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace hx {
 
 namespace {
 
 constexpr const char* kGridFontName = "ＭＳ Ｐゴシック";
+constexpr const char* kCopyProcedure = "mnuClipCopy_Click";
 
 } // namespace
 
@@ -118,7 +116,9 @@ void GridPanel::connectView()
     });
     m_view->installEventFilter(this);
 
-    connect(m_findBar, &FindBar::findTextChanged, this, [this] { runFind(true); });
+    m_find = std::make_unique<GridFindDriver>(m_finder, m_grid, *m_model, *m_view, *m_findBar, nullptr,
+                                              [this] { showMarks(); });
+    connect(m_findBar, &FindBar::findTextChanged, this, [this] { m_find->run(true); });
     connect(m_findBar, &FindBar::nextRequested, this, [this] { findNext(true); });
     connect(m_findBar, &FindBar::previousRequested, this, [this] { findNext(false); });
     connect(m_findBar, &FindBar::closed, this, [this] {
@@ -245,7 +245,7 @@ void GridPanel::refreshView()
     m_model->endRebuild();
     applyWidths();
     if (!m_findBar->isHidden())
-        runFind(false);
+        m_find->run(false);
 }
 
 // ---- Keys ----------------------------------------------------------------------------------------
@@ -281,7 +281,7 @@ bool GridPanel::keyPress(int key, Qt::KeyboardModifiers modifiers)
     }
     if (key == Qt::Key_F && plain == Qt::ControlModifier) {
         m_findBar->open();
-        runFind(false);
+        m_find->run(false);
         return true;
     }
     if (key == Qt::Key_F3 && (plain == Qt::NoModifier || plain == Qt::ShiftModifier)) {
@@ -297,84 +297,16 @@ void GridPanel::copy()
 {
     if (m_grid.RowCount() == 0 || m_grid.ColumnCount() == 0)
         return;
-    if (copySelectedBlock())
-        return;
     // The cells' own colours, not the row the user happens to have marked.
     const MarksHidden marksHidden(m_highlighter);
-    auto* data = new QMimeData;
-    data->setText(QString::fromStdString(ClipboardText(m_grid)));
-    data->setHtml(QString::fromStdString(ClipboardHtml(m_grid)));
-    if (QClipboard* clipboard = QApplication::clipboard())
-        clipboard->setMimeData(data);
-    else
-        delete data;
-}
-
-bool GridPanel::copySelectedBlock()
-{
-    const QItemSelection selection = m_view->selectionModel()->selection();
-    if (selection.isEmpty())
-        return false;
-    int top = selection.first().top(), bottom = selection.first().bottom();
-    int left = selection.first().left(), right = selection.first().right();
-    for (const QItemSelectionRange& range : selection) {
-        top = std::min(top, range.top());
-        bottom = std::max(bottom, range.bottom());
-        left = std::min(left, range.left());
-        right = std::max(right, range.right());
-    }
-    if (top == bottom && left == right)
-        return false;
-    const MarksHidden marksHidden(m_highlighter);
-    auto* data = new QMimeData;
-    data->setText(QString::fromStdString(GridBlockText(m_grid, left + 1, top + 1, right + 1, bottom + 1)));
-    data->setHtml(QString::fromStdString(ClipboardHtml(m_grid, left + 1, top + 1, right + 1, bottom + 1)));
-    if (QClipboard* clipboard = QApplication::clipboard())
-        clipboard->setMimeData(data);
-    else
-        delete data;
-    return true;
-}
-
-// ---- Find ----------------------------------------------------------------------------------------
-
-void GridPanel::runFind(bool move)
-{
-    if (m_finder.IsStale(m_grid))
-        m_finder.Index(m_grid);
-    const auto& matches = m_finder.Find(m_findBar->text().toStdString());
-    m_findBar->setCount(0, static_cast<int>(matches.size()));
-    if (move) {
-        const QModelIndex current = m_view->currentIndex();
-        const GridPosition from = current.isValid() ? GridPosition{current.column() + 1, current.row() + 1} : GridPosition{};
-        if (auto next = m_finder.NextMatch(from, true, true))
-            goToMatch(*next);
-    }
-    showMarks();
+    if (CopySelectedBlock(m_grid, m_view->selectionModel()->selection(), kCopyProcedure))
+        return;
+    SetClipboard(ClipboardText(m_grid), ClipboardHtml(m_grid), kCopyProcedure);
 }
 
 void GridPanel::findNext(bool forward)
 {
-    if (m_findBar->isHidden() || m_findBar->text().isEmpty()) {
-        m_findBar->open();
-        if (m_findBar->text().isEmpty())
-            return;
-    }
-    if (m_finder.IsStale(m_grid))
-        runFind(false);
-    const QModelIndex current = m_view->currentIndex();
-    const GridPosition from = current.isValid() ? GridPosition{current.column() + 1, current.row() + 1} : GridPosition{};
-    if (auto next = m_finder.NextMatch(from, forward, false))
-        goToMatch(*next);
-}
-
-void GridPanel::goToMatch(std::size_t match)
-{
-    const GridPosition at = m_finder.matches().at(match);
-    const QModelIndex index = m_model->index(at.row - 1, at.column - 1);
-    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    m_view->scrollTo(index);
-    m_findBar->setCount(static_cast<int>(match) + 1, static_cast<int>(m_finder.matches().size()));
+    m_find->next(forward);
 }
 
 } // namespace hx

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class QLabel;
@@ -15,6 +16,7 @@ class QMenu;
 namespace hx {
 
 class FindBar;
+class GridFindDriver;
 class GridItemModel;
 class GridView;
 
@@ -75,14 +77,12 @@ private:
     void refreshView();
     void applyWidths();
     void fitHeight();
-    void runFind(bool move);
-    void goToMatch(std::size_t match);
-    bool copySelectedBlock();
 
     GridModel m_grid;
     GridHighlighter m_highlighter;
     SortState m_sort;
     GridFinder m_finder;
+    std::unique_ptr<GridFindDriver> m_find;
     GridItemModel* m_model = nullptr;
     QLabel* m_title = nullptr;
     GridView* m_view = nullptr;

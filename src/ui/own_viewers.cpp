@@ -81,11 +81,7 @@ void OwnViewers::setAnnotationDialogRunner(AnnotationDialogRunner run)
 
 QString OwnViewers::FailureText(const HandoffResult& result)
 {
-    const QString viewer = QString::fromUtf8(result.viewer == HandoffViewer::Race ? kRaceViewerProgram
-                                                                                    : kHistoryViewerProgram)
-                               .remove(QStringLiteral(".exe"));
-    return QString::fromUtf8("%1 を起動できませんでした（%2）")
-        .arg(viewer, QString::fromStdString(result.error.description));
+    return QString::fromStdString(HandoffFailureText(result));
 }
 
 } // namespace hx

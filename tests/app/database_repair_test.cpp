@@ -1,15 +1,19 @@
 // The repair of a damaged HX.mdb as the user meets it: the announcement before the repair runs,
 // then the repair's own messages, in order.
 #include "app/database_repair.h"
+#include "app/print_mode.h"
 
 #include "db/access.h"
 #include "db/access_test_support.h"
 #include "db/error_mapping.h"
+#include "support/program_state_fixture.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace hx {
 namespace {
@@ -75,6 +79,40 @@ TEST_F(DatabaseRepairTest, ADatabaseInUseIsLeftAloneWithItsMessageAndOpenedAgain
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told[1].text,
               "データベースが使用されているために、最適化が実行できませんでした。\r\n最適化を行わずに処理を続行します。");
+}
+
+// A start on an HX.mdb whose schema page is damaged: the print repairs it as the window does and
+// prints every tab as the sound file printed it.
+TEST(DamagedSchemaStart, EveryTabPrintsAsBeforeTheDamage)
+{
+    test::ProgramStateScope state;
+    test::TempDir dir;
+    test::LogCapture log;
+    test::RecordingApplication app;
+    std::filesystem::copy_file(HX_DEMO_DB, dir.file("HX.mdb"));
+    test::ProgramStateScope::UseProgramFolder(dir.str());
+    auto printAll = [](std::string& told) {
+        std::vector<std::string> printed;
+        for (int tab = 1; tab <= 15; ++tab) {
+            std::ostringstream out, err;
+            EXPECT_EQ(RunPrintMode({"--print", std::to_string(tab), "--date", "20261108"}, out, err), kExitOk);
+            printed.push_back(out.str());
+            told += err.str();
+        }
+        return printed;
+    };
+    std::string told;
+    const auto sound = printAll(told);
+    ASSERT_EQ(told, "");
+    {
+        std::fstream file(dir.file("HX.mdb"), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(100);
+        file << std::string(4096 - 100, '\xA5');
+    }
+    const auto repaired = printAll(told);
+    EXPECT_NE(told.find("本プログラムの定義で作り直しました"), std::string::npos) << told;
+    for (std::size_t i = 0; i < sound.size(); ++i)
+        EXPECT_TRUE(repaired[i] == sound[i]) << "tab " << i + 1;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "db/compaction.h"
 
 #include "db/access.h"
+#include "db/dated_copy.h"
 #include "db/access_test_support.h"
 #include "support/test_support.h"
 
@@ -17,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <regex>
+#include <set>
 
 namespace hx::db {
 namespace {
@@ -53,6 +55,7 @@ public:
         outcome = CompactMdb(target);
         return outcome.reopen;
     }
+    // The texts of the compaction's failure and refusal messages, all of them critical.
     std::vector<std::string> messageTexts() const
     {
         std::vector<std::string> texts;
@@ -62,6 +65,17 @@ public:
             texts.push_back(m.text);
         }
         return texts;
+    }
+    // The files of the folder whose names match pattern.
+    std::vector<std::string> named(const std::string& pattern) const
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            if (std::regex_match(entry.path().filename().string(), std::regex(pattern)))
+                found.push_back(entry.path().string());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
     }
     long rowCount()
     {
@@ -84,12 +98,20 @@ TEST_F(CompactionTest, CompactsThroughTheTemporaryFileAndReplacesTheDatabase)
 {
     recordRenames([](auto&, auto&) { return true; });
     const auto before = fs::file_size(path);
+    const std::string original = test::readFile(path);
     EXPECT_TRUE(compact(path));
-    EXPECT_TRUE(outcome.notices.empty());
     EXPECT_EQ(renames(), std::vector<std::string>{"HXWK.MDB>HX.mdb"});
     EXPECT_LT(fs::file_size(path), before);
     EXPECT_FALSE(fs::exists(temporary));
     EXPECT_EQ(rowCount(), 10);
+    // The original stays under the dated name, and the message says so with the rows of each table.
+    const auto dated = named("HX[0-9]{14}\\.MDB");
+    ASSERT_EQ(dated.size(), 1u);
+    EXPECT_EQ(test::readFile(dated[0]), original);
+    ASSERT_EQ(outcome.notices.size(), 1u);
+    EXPECT_EQ(outcome.notices[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(outcome.notices[0].text, "データベースが破損していたため、読み出せたデータ（10 行）で復旧しました。\r\n"
+                                       "破損したファイルは " + dated[0] + " に保存しました。\r\n読み出せた行数:\r\n　馬 10 行");
 }
 
 TEST_F(CompactionTest, TemporaryNameIsFoundWithoutRegardToCase)
@@ -112,18 +134,39 @@ TEST_F(CompactionTest, LeftoverTemporaryFileIsKeptAsADatedCopy)
 {
     dir.write("HXWK.MDB", "earlier run");
     EXPECT_TRUE(compact(path));
-    EXPECT_EQ(messageTexts(), std::vector<std::string>{
-                                  "前回起動時に異常終了しています。\r\n起動されたら、データに異常がないか、ご確認下さい。"});
-    std::vector<std::string> dated;
-    for (const auto& entry : fs::directory_iterator(dir.path())) {
-        const auto name = entry.path().filename().string();
-        if (std::regex_match(name, std::regex("HX[0-9]{14}\\.MDB")))
-            dated.push_back(entry.path().string());
-    }
-    ASSERT_EQ(dated.size(), 1u);
-    EXPECT_EQ(test::readFile(dated[0]), "earlier run");
+    // Named for what it is: never the name of the original's copy made the same second.
+    const auto leftover = named("HX[0-9]{14}-未完了\\.MDB");
+    ASSERT_EQ(leftover.size(), 1u);
+    EXPECT_EQ(test::readFile(leftover[0]), "earlier run");
+    EXPECT_EQ(named("HX[0-9]{14}\\.MDB").size(), 1u);   // the original's
+    ASSERT_EQ(outcome.notices.size(), 2u);
+    EXPECT_EQ(outcome.notices[0].text, "前回起動時に異常終了しています。\r\n起動されたら、データに異常がないか、ご確認下さい。\r\n"
+                                       "途中まで書き込まれていた一時ファイルは " + leftover[0] + " として残しています。");
+    EXPECT_EQ(outcome.notices[0].icon, MessageIcon::Critical);
     EXPECT_FALSE(fs::exists(temporary));
     EXPECT_EQ(rowCount(), 10);
+}
+
+// Dated names within one second: each later one gets a suffix, none replaces another.
+TEST_F(CompactionTest, DatedNamesOfTheSameSecondNeverCollide)
+{
+    const std::string copy = dir.file("copy.mdb");
+    std::vector<std::string> names;
+    for (int i = 0; i < 3; ++i) {
+        fs::remove(copy);   // a new file each time: a kept name may share the old one's bytes
+        dir.write("copy.mdb", "copy " + std::to_string(i));
+        const auto name = KeepUnderDatedName(copy, dir.file("HX"), DatedKeep::Copy);
+        ASSERT_TRUE(name);
+        names.push_back(*name);
+    }
+    // The three fell within at most two seconds: within one, the suffixes follow each other.
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(test::readFile(names[static_cast<std::size_t>(i)]), "copy " + std::to_string(i));
+    EXPECT_TRUE(std::regex_match(fs::path(names[0]).filename().string(), std::regex("HX[0-9]{14}\\.MDB")));
+    if (names[1].substr(0, names[1].size() - 6) == names[0].substr(0, names[0].size() - 4)) {
+        EXPECT_TRUE(names[1].ends_with("-2.MDB")) << names[1];
+    }
 }
 
 // A disk that fills up while the compacted copy is written: the database stays, and neither the
@@ -166,7 +209,7 @@ TEST_F(CompactionTest, ALeftoverCopysJournalGoesWithIt)
         if (entry.path().filename().string().ends_with("-journal"))
             journals.push_back(entry.path().string());
     ASSERT_EQ(journals.size(), 1u);
-    EXPECT_TRUE(std::regex_match(fs::path(journals[0]).filename().string(), std::regex("HX[0-9]{14}\\.MDB-journal")));
+    EXPECT_TRUE(std::regex_match(fs::path(journals[0]).filename().string(), std::regex("HX[0-9]{14}-未完了\\.MDB-journal")));
     EXPECT_EQ(test::readFile(journals[0]), "its journal");
     EXPECT_EQ(rowCount(), 10);
 }

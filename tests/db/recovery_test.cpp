@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 
 namespace hx::db {
@@ -104,7 +105,7 @@ TEST_F(RecoveryTest, ASchemaTextWithASecondStatementRunsNothingOfIt)
                        "UPDATE sqlite_master SET sql = 'CREATE TABLE 騎手(コード TEXT PRIMARY KEY, 名前 TEXT); "
                        "CREATE TABLE 紛れ込み(a)' WHERE name = '騎手';");
     const std::string target = dir.file("HXWK.MDB");
-    ASSERT_TRUE(RecoverDatabase(path, target).has_value());
+    ASSERT_TRUE(RecoverDatabase(path, target, target + ".scan").has_value());
     bool ok = false;
     auto db = DBOpn(target, ok, true);
     auto rs = TBOpr(db.get(), "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", {}, ok);
@@ -114,6 +115,96 @@ TEST_F(RecoveryTest, ASchemaTextWithASecondStatementRunsNothingOfIt)
         tables.push_back(row.front().ToText());
     EXPECT_EQ(tables, std::vector<std::string>{"馬"});
 }
+
+// The engine's compaction copies an index as it is, so a file whose index does not match its rows
+// compacts "successfully" into a copy just as unsound: that copy never takes the database's place.
+TEST_F(RecoveryTest, ACompactedCopyThatFailsTheIntegrityCheckIsRebuiltFromTheRows)
+{
+    // An index built on one column, then declared on another.
+    test::execOn(path, "CREATE TABLE 厩舎(コード TEXT, 名前 TEXT); CREATE INDEX 厩舎_コード ON 厩舎(コード);"
+                       "INSERT INTO 厩舎 VALUES ('1', '美浦'), ('2', '栗東');"
+                       "PRAGMA writable_schema = ON;"
+                       "UPDATE sqlite_master SET sql = 'CREATE INDEX 厩舎_コード ON 厩舎(名前)' WHERE name = '厩舎_コード';");
+    ASSERT_FALSE(PassesIntegrityCheck(path));
+    const std::string damaged = test::readFile(path);
+    {
+        // The fault this guards against: the engine's own compaction keeps the damage.
+        test::execOn(path, "VACUUM INTO '" + dir.file("plain.mdb") + "'");
+        ASSERT_FALSE(PassesIntegrityCheck(dir.file("plain.mdb")));
+        fs::remove(dir.file("plain.mdb"));
+    }
+    const CompactionOutcome outcome = CompactMdb(path);
+    EXPECT_TRUE(outcome.reopen);
+    EXPECT_TRUE(PassesIntegrityCheck(path));
+    EXPECT_EQ(count(path, "馬"), 2000);
+    EXPECT_EQ(count(path, "騎手"), 3);
+    const auto dated = datedCopies();
+    ASSERT_EQ(dated.size(), 1u);
+    EXPECT_EQ(test::readFile(dated[0]), damaged);
+    ASSERT_EQ(outcome.notices.size(), 1u);
+    EXPECT_NE(outcome.notices[0].text.find("\r\n　騎手 3 行\r\n　馬 2000 行\r\n　厩舎 2 行"), std::string::npos)
+        << outcome.notices[0].text;
+}
+
+// ---- A damaged schema page, repaired by the program's own schema ---------------------------------
+
+// The demo database, damaged in its schema: the engine can no longer name a table.
+struct SchemaDamage {
+    const char* name;
+    std::function<void(const std::string& path)> damage;
+};
+
+void overwrite(const std::string& path, std::streamoff at, std::size_t length, char byte)
+{
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(at);
+    file << std::string(length, byte);
+}
+
+class SchemaPageTest : public RecoveryTest, public ::testing::WithParamInterface<SchemaDamage> {};
+
+TEST_P(SchemaPageTest, TheTablesAreRebuiltWithEveryRowTheirPagesHold)
+{
+    fs::remove(path);
+    fs::copy_file(HX_DEMO_DB, path);
+    const auto before = CountRows(path);
+    ASSERT_TRUE(before);
+    GetParam().damage(path);
+    bool ok = true;
+    DBOpn(path, ok, true);
+    ASSERT_FALSE(ok) << "the damage is real";
+
+    const CompactionOutcome outcome = CompactMdb(path);
+    ASSERT_TRUE(outcome.reopen);
+    EXPECT_TRUE(PassesIntegrityCheck(path));
+    const auto after = CountRows(path);
+    ASSERT_TRUE(after);
+    // Every table of the program, each with all its rows; the planner's statistics are not data.
+    std::vector<SavedRows> tables;
+    for (const SavedRows& table : *before)
+        if (table.table.rfind("sqlite_", 0) != 0)
+            tables.push_back(table);
+    ASSERT_EQ(after->size(), tables.size());
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        EXPECT_EQ((*after)[i].table, tables[i].table);
+        EXPECT_EQ((*after)[i].rows, tables[i].rows) << tables[i].table;
+    }
+    ASSERT_EQ(outcome.notices.size(), 1u);
+    EXPECT_NE(outcome.notices[0].text.find("本プログラムの定義で作り直しました"), std::string::npos);
+    EXPECT_EQ(datedCopies().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, SchemaPageTest,
+    ::testing::Values(
+        SchemaDamage{"SchemaPageBody", [](const std::string& p) { overwrite(p, 100, 4096 - 100, '\xA5'); }},
+        SchemaDamage{"HeaderAndSchemaPage", [](const std::string& p) { overwrite(p, 0, 4096, '\x3C'); }},
+        SchemaDamage{"ATablesDefinition",
+                     [](const std::string& p) {
+                         test::execOn(p, "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
+                                         "'CREATE TABLE T番組データ (レースキー TEXT,' WHERE name = 'T番組データ';");
+                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Recovery, OnlyADamagedImageIsRecovered)
 {

@@ -3,25 +3,22 @@
 #include "ui/main/frm_hx_today.h"
 
 #include "app/grid_zoom.h"
-#include "output/clipboard_html.h"
-#include "grid/grid_text.h"
 #include "platform/log_service.h"
 #include "platform/scoped_flag.h"
 #include "platform/settings_store.h"
 #include "ui/column_widths.h"
 #include "ui/find_bar.h"
+#include "ui/grid_find_driver.h"
 #include "ui/grid_item_model.h"
 #include "ui/grid_view.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
@@ -29,6 +26,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 
 namespace hx {
 
@@ -67,27 +65,38 @@ void FrmHXToday::connectKeys()
     };
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
         shortcut(keys, [this] { moveTab(1); });
-    for (const QKeySequence& keys :
-         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
-          QKeySequence(Qt::CTRL | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
-        shortcut(keys, [this] { moveTab(-1); });
+    // Shift+Tab comes from X as Backtab with Shift; the key map offers it as Ctrl+Shift+Tab and as
+    // Ctrl+Backtab, and two shortcuts matching one press are ambiguous, so neither would run. Ctrl+
+    // Backtab is left out, and an ambiguous press of these keys still moves one tab back.
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                     QKeySequence(Qt::CTRL | Qt::Key_PageUp)}) {
+        auto* back = new QShortcut(keys, this);
+        back->setContext(Qt::WindowShortcut);
+        connect(back, &QShortcut::activated, this, [this] { moveTab(-1); });
+        connect(back, &QShortcut::activatedAmbiguously, this, [this] { moveTab(-1); });
+    }
     for (int i = 0; i < 9; ++i) {
         shortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i)), [this, i] {
             if (m_tabData->isEnabled() && i < m_tabData->count())
                 m_tabData->setCurrentIndex(i);
         });
     }
+    // The previous and next meeting day of the date list, as a browser goes back and forth.
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { m_session.moveToMeetingDay(-1); });
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { m_session.moveToMeetingDay(1); });
     shortcut(QKeySequence(Qt::Key_F6), [this] { moveFocusArea(1); });
     shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), [this] { moveFocusArea(-1); });
 
     m_sprData->installEventFilter(
         new KeyFilter(this, [this](const QKeyEvent& key) { return gridKeyPress(key.key(), key.modifiers()); }));
 
-    // A drag or Shift+click selects a block; the current cell, moved by mouse or keys, marks its row.
+    // A drag or Shift+click selects a block; the current cell, moved by mouse, keys or find, marks
+    // its row.
     m_sprData->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_sprData->syncFrozenColumns();
-    connect(m_sprData->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
-        if (index.isValid() && !m_gridModel->rebuilding())
+    connect(m_sprData, &GridView::currentCellMoved, this, [this](const QModelIndex& index) {
+        if (!m_gridModel->rebuilding())
             sprData_Click(index.column() + 1, index.row() + 1);
     });
 
@@ -107,7 +116,7 @@ void FrmHXToday::connectKeys()
         saveColumnWidths();
         m_sprData->showSortArrow(-1, false);
         m_finder.Clear();
-        m_findCurrent.reset();
+        m_session.findMatches(std::nullopt);
     });
 }
 
@@ -183,7 +192,7 @@ void FrmHXToday::mnuFind_Click()
 {
     m_findBar->open();
     placeGrid();
-    runFind(false);
+    m_find->run(false);
 }
 
 // ---- Find ----------------------------------------------------------------------------------------
@@ -192,20 +201,25 @@ void FrmHXToday::createFindBar()
 {
     m_findBar = new FindBar(m_inner);
     m_gridModel->setFinder(&m_finder);
-    connect(m_findBar, &FindBar::findTextChanged, this, [this] { runFind(true); });
+    m_find = std::make_unique<GridFindDriver>(m_finder, m_grid, *m_gridModel, *m_sprData, *m_findBar,
+                                              [this] { placeGrid(); }, [this] {
+                                                  showMarks();
+                                                  reportFindRows();
+                                              });
+    connect(m_findBar, &FindBar::findTextChanged, this, [this] { m_find->run(true); });
     connect(m_findBar, &FindBar::nextRequested, this, [this] { findNext(true); });
     connect(m_findBar, &FindBar::previousRequested, this, [this] { findNext(false); });
     connect(m_findBar, &FindBar::closed, this, [this] {
         m_finder.Find({});
-        m_findCurrent.reset();
+        m_session.findMatches(std::nullopt);
         placeGrid();
         showMarks();
         m_sprData->setFocus();
     });
     // After a rebuild or a sort the matches are looked for again in what the grid now shows.
     connect(m_gridModel, &QAbstractItemModel::modelReset, this, [this] {
-        if (!m_findBar->isHidden() && !m_gridModel->rebuilding())
-            runFind(false);
+        if (!m_findBar->isHidden())
+            m_find->run(false);
     });
 }
 
@@ -222,85 +236,25 @@ void FrmHXToday::placeFindBar()
     m_findBar->setGeometry(grid.x(), grid.y() + grid.height(), grid.width(), m_findBar->height());
 }
 
-void FrmHXToday::runFind(bool move)
+// The rows holding a match, for the row count; none while the find text is empty.
+void FrmHXToday::reportFindRows()
 {
-    if (m_gridModel->rebuilding())
+    if (m_findBar->text().isEmpty()) {
+        m_session.findMatches(std::nullopt);
         return;
-    if (m_finder.IsStale(m_grid))
-        m_finder.Index(m_grid);
-    const auto& matches = m_finder.Find(m_findBar->text().toStdString());
-    m_findCurrent.reset();
-    m_findBar->setCount(0, static_cast<int>(matches.size()));
-    if (move) {
-        const QModelIndex current = m_sprData->currentIndex();
-        const GridPosition from = current.isValid() ? GridPosition{current.column() + 1, current.row() + 1} : GridPosition{};
-        if (auto next = m_finder.NextMatch(from, true, true))
-            goToMatch(*next);
     }
-    showMarks();
+    std::set<int> rows;
+    for (const GridPosition& match : m_finder.matches())
+        rows.insert(match.row);
+    m_session.findMatches(static_cast<int>(rows.size()));
 }
 
 void FrmHXToday::findNext(bool forward)
 {
-    if (m_findBar->isHidden() || m_findBar->text().isEmpty()) {
-        m_findBar->open();
-        placeGrid();
-        if (m_findBar->text().isEmpty())
-            return;
-    }
-    if (m_finder.IsStale(m_grid))
-        runFind(false);
-    const QModelIndex current = m_sprData->currentIndex();
-    const GridPosition from = current.isValid() ? GridPosition{current.column() + 1, current.row() + 1} : GridPosition{};
-    if (auto next = m_finder.NextMatch(from, forward, false))
-        goToMatch(*next);
-}
-
-void FrmHXToday::goToMatch(std::size_t match)
-{
-    const GridPosition at = m_finder.matches().at(match);
-    const QModelIndex index = m_gridModel->index(at.row - 1, at.column - 1);
-    m_sprData->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    m_sprData->scrollTo(index);
-    m_findCurrent = match;
-    m_findBar->setCount(static_cast<int>(match) + 1, static_cast<int>(m_finder.matches().size()));
+    m_find->next(forward);
 }
 
 // ---- Copy ----------------------------------------------------------------------------------------
-
-void FrmHXToday::copyToClipboard(const std::string& text, const std::string& html)
-{
-    QClipboard* clipboard = QApplication::clipboard();
-    if (!clipboard) {
-        logService().WriteLog(ErrorRecord{13, "no clipboard"}, "mnuClipCopy_Click", false, false);
-        return;
-    }
-    auto* data = new QMimeData;
-    data->setText(QString::fromStdString(text));
-    data->setHtml(QString::fromStdString(html));
-    clipboard->setMimeData(data);
-}
-
-bool FrmHXToday::copySelectedBlock()
-{
-    const QItemSelection selection = m_sprData->selectionModel()->selection();
-    if (selection.isEmpty())
-        return false;
-    int top = selection.first().top(), bottom = selection.first().bottom();
-    int left = selection.first().left(), right = selection.first().right();
-    for (const QItemSelectionRange& range : selection) {
-        top = std::min(top, range.top());
-        bottom = std::max(bottom, range.bottom());
-        left = std::min(left, range.left());
-        right = std::max(right, range.right());
-    }
-    if (top == bottom && left == right)
-        return false;
-    // Model rows and columns are grid rows and columns less one.
-    copyToClipboard(GridBlockText(m_grid, left + 1, top + 1, right + 1, bottom + 1),
-                    ClipboardHtml(m_grid, left + 1, top + 1, right + 1, bottom + 1));
-    return true;
-}
 
 // ---- Column widths -------------------------------------------------------------------------------
 
