@@ -81,6 +81,8 @@ void OwnViewers::setAnnotationDialogRunner(AnnotationDialogRunner run)
 
 QString OwnViewers::FailureText(const HandoffResult& result)
 {
+    if (result.outcome != HandoffOutcome::Failed && result.error.description.empty())
+        return {};
     const QString viewer = QString::fromUtf8(result.viewer == HandoffViewer::Race ? kRaceViewerProgram
                                                                                     : kHistoryViewerProgram)
                                .remove(QStringLiteral(".exe"));
