@@ -7,7 +7,9 @@
 #include "platform/ascii_text.h"
 #include "platform/local_time.h"
 #include "platform/log_service.h"
+#include "platform/day.h"
 
+#include <cctype>
 #include <chrono>
 #include <ctime>
 
@@ -60,6 +62,8 @@ std::string RecordQuery(const AnnotationTarget& target)
     std::string columns;
     if (target.kind == AnnotationKind::Horse)
         columns = std::string(sc::kHorseName) + ", ";
+    else
+        columns = std::string(sc::kDate) + ", ";
     columns += std::string(sc::kCheck) + ", " + sc::kUserReview + ", " + sc::kUserMemo;
     return "SELECT " + columns + " FROM " + AnnotationTable(target) + " WHERE " + KeyColumn(target.kind) + " = ?";
 }
@@ -130,6 +134,8 @@ AnnotationRead ReadAnnotationForm(const std::string& mdbPath, const AnnotationTa
     if (!db::TBTak(record, found.get()))
         return fail({kErrNoDatabase, "the annotation could not be copied"});
     form.horseName = record.Get(sc::kHorseName);
+    if (target.kind == AnnotationKind::Race)
+        form.raceDay = record.Get(sc::kDate);
     form.tag = record.Get(sc::kCheck);
     form.review = record.Get(sc::kUserReview);
     const std::string storedMemo = record.Get(sc::kUserMemo);
@@ -137,6 +143,26 @@ AnnotationRead ReadAnnotationForm(const std::string& mdbPath, const AnnotationTa
     form.look = ReadAnnotationLook(form.tag, storedMemo, lastFore, lastBack);
     read.outcome = ReadOutcome::Read;
     return read;
+}
+
+std::string RaceNoteHeading(const std::string& raceDay, const RowRecord& gridRow)
+{
+    std::string heading;
+    auto add = [&heading](const std::string& part) {
+        if (part.find_first_not_of(' ') == std::string::npos)
+            return;
+        if (!heading.empty())
+            heading += ' ';
+        heading += part;
+    };
+    if (!raceDay.empty())
+        add(ToSlashed(raceDay));
+    add(gridRow.Get(sc::kCourse));
+    const std::string key = gridRow.Get(sc::kRaceKey);
+    if (key.size() >= 8 && std::isdigit(static_cast<unsigned char>(key[6])) && std::isdigit(static_cast<unsigned char>(key[7])))
+        add(std::to_string(std::stoi(key.substr(6, 2))) + "R");
+    add(gridRow.Get(sc::kRaceName));
+    return heading;
 }
 
 int CharacterCount(const std::string& utf8)

@@ -26,6 +26,7 @@ struct AnnotationTarget {
 struct AnnotationForm {
     AnnotationTarget target;
     std::string horseName;                // horses only
+    std::string raceDay;                  // races only: the race card's 年月日, yyyymmdd
     std::vector<std::string> usedTags;    // the tags already in use, once each, sorted
     std::string tag;                      // as stored
     std::string review;                   // as stored
@@ -49,6 +50,12 @@ inline constexpr const char* kRaceCaption = "【注目レース】データ入�
 
 // The key of the annotated record in a grid row read by GridHighlighter::ReadRow.
 std::string AnnotationKeyOf(AnnotationKind kind, const RowRecord& gridRow);
+
+// The race a race annotation is for, as its dialog heads it: the day, the course, the race number
+// and the race name, e.g. "2026/12/20 中山 11R 紫苑カップ". raceDay is yyyymmdd; the course and the
+// name come from the grid row (場, レース名), the number from its race key (characters 7 and 8).
+// A part the row does not hold is left out.
+std::string RaceNoteHeading(const std::string& raceDay, const RowRecord& gridRow);
 
 enum class ReadOutcome {
     Read,       // form holds what the dialog shows

@@ -6,6 +6,7 @@
 // session reads and writes outside itself goes through SessionData.
 #include "annotations/grid_events.h"
 #include "app/database_import.h"
+#include "grid/grid_find.h"
 #include "grid/grid_highlighter.h"
 #include "grid/grid_model.h"
 #include "platform/application.h"
@@ -14,6 +15,7 @@
 #include "views/view_builder.h"
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -130,9 +132,17 @@ public:
     // The cells changed outside a build: the rows were sorted, or the marks moved.
     virtual void showSorted() = 0;
     virtual void showMarks() = 0;
+    // The sort arrow on a grid column (0: none), pointing down for a descending sort.
+    virtual void showSortArrow(int column, bool descending) = 0;
+    // The grid's current cell put on (column, row) without a mark of its own (the session marked).
+    virtual void showCurrentCell(int column, int row) = 0;
     // A dialog or menu is open, or the window is held by other work (the export).
     virtual bool busyElsewhere() const = 0;
 };
+
+// The row count the status bar's message field shows after a build: "n 件", or with a find active
+// "n / m 件", n the rows holding a match of the m rows shown.
+std::string RowCountText(int rows, std::optional<int> matchingRows);
 
 class ViewSession {
 public:
@@ -156,8 +166,12 @@ public:
     // selection that builds the first view, the day timer. The list handlers do not rebuild, and
     // the grid does not take the focus, while it runs.
     void Load();
-    // A day chosen in the date list (its text, yyyy/mm/dd), by the user or by the session itself.
+    // A day chosen in the date list (its text, yyyy/mm/dd, with or without the weekday the list
+    // shows), by the user or by the session itself.
     void cmbDate_Click(const std::string& listText);
+    // The previous (step -1) or next (step 1) meeting day of the date list (Alt+← / Alt+→);
+    // nothing at either end, without a chosen day or while a build runs.
+    void moveToMeetingDay(int step);
     void cmbJo_Click(const std::string& course);
     void cmbGroup_Click(const std::string& group);
     void cmbName_Click(const std::string& name);
@@ -167,13 +181,28 @@ public:
     void cmdCancel_Click() { m_flgCancel = true; }
     // Once a second: the followed source, the recorded day, a change of HX.mdb.
     void timToday_Timer();
-    // An annotation dialog has closed; flgDataChanged: its save changed a row.
+    // An annotation dialog has closed; flgDataChanged: its save changed a row. The view is built
+    // again with the mark, the current cell and the scroll position kept.
     void annotationDialogClosed(bool flgDataChanged);
-    // A click on the grid (grid coordinates, row 0 the header row): marks a row or sorts; true when
-    // the rows were sorted.
+    // A click on the grid (grid coordinates, row 0 the header row), or a key or find that moved the
+    // grid's current cell there: marks the row (and a name cell) and makes the cell the current
+    // one. A click on a header sorts the tab by that column instead: the same column again
+    // reverses the direction, another one starts with its own first direction; true when the rows
+    // were sorted.
     bool sprData_Click(int column, int row);
-    // Build the view again as asked for by the user (F5): nothing while the list holds no day.
+    // A right click on a data cell: marks as a click does and names the menu to show.
+    GridContextMenu sprData_RightClick(int column, int row);
+    // Build the view again as asked for by the user (F5), keeping the user's place: nothing while
+    // the list holds no day.
     void viewAgain();
+
+    // ---- The status bar's message field: after a build it says the row count (RowCountText)
+    // unless a message stands there: the session's own (a cut-short fill, a failed build, an
+    // import) until the next build, or the window's (an export, a print), until it ends.
+    void messageShown() { m_messageStands = true; }
+    void messageEnded();
+    // The find bar's matches changed: the rows holding one, or none when no find is active.
+    void findMatches(std::optional<int> matchingRows);
 
     // Builds the selected tab's view for strDate. A request made while a build runs is run once
     // after it; requests made while a change of day refills the lists are covered by its own build.
@@ -194,7 +223,12 @@ public:
     const std::string& strTD() const { return m_strTD; }
     const std::string& strTab() const { return m_strTab; }
     const FavouriteFilters& filters() const { return m_filters; }
-    const SortState& sort() const { return m_sort; }
+    // The sort of the view shown (column and direction; 0 and 0 when unsorted). Each tab keeps the
+    // sort the user chose for it while the program runs, and every build of the tab applies it.
+    SortState sort() const;
+    // The cell the user made current (a click, a key, a find); none after a build until the user
+    // acts, or where a rebuild that kept the place put it again.
+    std::optional<GridPosition> currentCell() const { return m_current; }
     const std::vector<std::string>& days() const { return m_days; }
     std::optional<std::size_t> chosenDay() const { return m_chosen; }
     bool flgNoRebuild() const { return m_flgNoRebuild; }
@@ -205,23 +239,43 @@ public:
     bool autoRefresh() const { return m_autoRefresh; }
 
 private:
-    // What identifies the marked row and where the user was, taken before a refresh.
+    // What identifies the marked row and where the user was, taken before a rebuild that keeps it.
     struct ViewPlace {
-        SortState sort;
-        bool sorted = false;                 // the rows stood sorted by sort
         std::optional<std::string> markedRowKey;
         std::optional<int> markedCellColumn;
+        std::optional<int> currentColumn;    // of the current cell, in the marked row
         ScrollPlace scroll;
+    };
+    // A tab's sort: the header of the column (a day's payout table may hold other columns) and
+    // the direction, 1 ascending or 2 descending.
+    struct KeptSort {
+        std::string header;
+        int order = 0;
     };
 
     // A day is chosen in the list and strDate holds a day to build.
     bool dayChosen() const { return m_chosen.has_value() && m_strDate.has_value(); }
     void runBuild();
+    // The tab's kept sort applied to the rows just built, with its arrow.
+    void applyKeptSort();
+    // ViewData keeping the user's place; refresh: the date list is read again too, the grid does
+    // not take the focus and the window stays where it is.
+    void buildKeepingPlace(bool refresh);
     void showBuildFailure(const ViewBuildResult& result);
+    void showReadFailure(const ErrorRecord& error);
     void showNoDayMessage();
     ViewContext buildContext();
-    // HX.mdb for the lists; repaired first where it calls for it, as for the build.
+    // HX.mdb for the lists; repaired first where it calls for it, as for the build. ok and error
+    // say how the opening went.
+    std::unique_ptr<db::Connection> openDatabase(bool& ok, ErrorRecord& error);
     std::unique_ptr<db::Connection> openDatabase();
+    // Where a list that cannot be read is said: in the grid area where no view can be shown for
+    // want of it, else in the status bar beside the view that stays.
+    enum class FailureShown { GridArea, Status };
+    // A list that could not be read: a damaged file is repaired (once until a build reads it
+    // again), true: read the list again. Any other failure of the engine or the file is said where
+    // given; a statement's own fault (a database without the program's tables) only logged.
+    bool listReadFailed(const ErrorRecord& error, const char* procedure, FailureShown where);
 
     // Date list.
     void setDateList(const std::vector<std::string>& days);
@@ -233,6 +287,10 @@ private:
     // A filter list filled with "全て" and the items, "全て" chosen; empty when there are none.
     void fillFilterList(FilterList list, const std::vector<std::string>& items);
     void refillNames(db::Connection* db);
+    // A message of the session's own in the status bar, standing until the next build.
+    void say(const std::string& text);
+    // The row count, unless a message stands.
+    void showRowCount();
 
     // Live refresh and the followed source.
     void followImportSource();
@@ -255,7 +313,8 @@ private:
     std::string m_strTab;
     std::string m_builtTab;              // the tab the grid was last built for
     FavouriteFilters m_filters;
-    SortState m_sort;
+    std::map<std::string, KeptSort> m_sorts;   // by tab caption
+    std::optional<GridPosition> m_current;
     std::vector<std::string> m_days;     // the date list, yyyymmdd, newest first
     std::optional<std::size_t> m_chosen; // the list's chosen entry
     std::optional<std::string> m_startDate;
@@ -269,12 +328,15 @@ private:
     bool m_changingDay = false;
     bool m_refreshPending = false;
     bool m_refreshing = false;           // the build running is a refresh
+    std::string m_listFailureText;       // a list that could not be read, said after the next build
     bool m_repairTried = false;          // a repair ran and no build has read the file since
     bool m_autoRefresh = true;
     int m_buildsRun = 0;
     int m_refreshesRun = 0;
     long m_rowsFound = 0;                // rows the last build's query found
-    std::uint64_t m_builtGeneration = 0; // the grid's generation when the last build ended
+    std::optional<int> m_countedRows;    // the rows of the view built, while its count applies
+    std::optional<int> m_findRows;       // rows holding a match of the active find
+    bool m_messageStands = false;        // a message, not the row count, is in the status bar
 };
 
 } // namespace hx

@@ -1,5 +1,6 @@
 #include "db/schema_import.h"
 
+#include "db/error_mapping.h"
 #include "db/schema_sql.h"
 #include "db/sqlite_support.h"
 
@@ -211,6 +212,7 @@ public:
                 params[i] = std::move(*converted);
                 if (!bindValue(insert.get(), static_cast<int>(i) + 1, params[i])) {
                     rowError = "表「" + target.name + "」: " + sqlite3_errmsg(m_db);
+                    m_diskFull = IsDiskFull(m_db);
                     return false;
                 }
             }
@@ -218,6 +220,7 @@ public:
             sqlite3_reset(insert.get());
             if (rc != SQLITE_DONE) {
                 rowError = "表「" + target.name + "」: " + sqlite3_errmsg(m_db);
+                m_diskFull = IsDiskFull(m_db);
                 return false;
             }
             ++result.rows;
@@ -250,16 +253,22 @@ public:
             error = rowError;
             return CopyResult::Failed;
         }
-        if (!exec(m_db, "COMMIT", error))
+        if (!exec(m_db, "COMMIT", error)) {
+            m_diskFull = IsDiskFull(m_db);
             return CopyResult::Failed;
+        }
         info.rows = result.rows;
         info.tableDone = true;
         return m_clock.Report(info) ? CopyResult::Copied : CopyResult::Cancelled;
     }
 
+    // The last table failed for want of room on the new file's disk.
+    bool diskFull() const { return m_diskFull; }
+
 private:
     sqlite3* m_db;
     ITableSource& m_source;
+    bool m_diskFull = false;
     ProgressClock& m_clock;
 };
 
@@ -520,6 +529,7 @@ SchemaImportResult ImportBySchema(ITableSource& source, const std::string& newFi
             result.error = "キャンセルされました";
             return result;
         case CopyResult::Failed:
+            result.diskFull = copier.diskFull();
             return result;
         }
         result.tables.push_back(std::move(imported));
@@ -532,6 +542,7 @@ SchemaImportResult ImportBySchema(ITableSource& source, const std::string& newFi
     }
     bool cancelled = false;
     if (!createIndexes(db.get(), clock, count, cancelled, error)) {
+        result.diskFull = IsDiskFull(db.get());
         result.cancelled = cancelled;
         result.error = cancelled ? "キャンセルされました" : "索引を作成できません: " + error;
         return result;

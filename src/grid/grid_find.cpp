@@ -1,6 +1,7 @@
 #include "grid/grid_find.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace hx {
 
@@ -47,6 +48,57 @@ void encode(char32_t code, std::string& out)
     }
 }
 
+// Half-width katakana U+FF61 to U+FF9F and the full-width forms they stand for.
+constexpr char16_t kFullWidthKana[] = {
+    u'。', u'「', u'」', u'、', u'・', u'ヲ', u'ァ', u'ィ', u'ゥ', u'ェ', u'ォ', u'ャ', u'ュ', u'ョ', u'ッ', u'ー',
+    u'ア', u'イ', u'ウ', u'エ', u'オ', u'カ', u'キ', u'ク', u'ケ', u'コ', u'サ', u'シ', u'ス', u'セ', u'ソ', u'タ',
+    u'チ', u'ツ', u'テ', u'ト', u'ナ', u'ニ', u'ヌ', u'ネ', u'ノ', u'ハ', u'ヒ', u'フ', u'ヘ', u'ホ', u'マ', u'ミ',
+    u'ム', u'メ', u'モ', u'ヤ', u'ユ', u'ヨ', u'ラ', u'リ', u'ル', u'レ', u'ロ', u'ワ', u'ン', u'゛', u'゜',
+};
+static_assert(std::size(kFullWidthKana) == 0xFF9F - 0xFF61 + 1);
+
+char32_t widenKana(char32_t code)
+{
+    return code >= 0xFF61 && code <= 0xFF9F ? char32_t{kFullWidthKana[code - 0xFF61]} : code;
+}
+
+enum class SoundMark { None, Voiced, SemiVoiced };
+
+// The sound marks as they follow a kana: half-width, combining or full-width spacing.
+SoundMark soundMarkOf(char32_t code)
+{
+    switch (code) {
+    case 0xFF9E: case 0x3099: case 0x309B: return SoundMark::Voiced;
+    case 0xFF9F: case 0x309A: case 0x309C: return SoundMark::SemiVoiced;
+    default: return SoundMark::None;
+    }
+}
+
+// A katakana (or hiragana) with a sound mark as the one character that writes it (カ + ゛ = ガ),
+// in katakana; 0 when the kana takes no such mark.
+char32_t withSoundMark(char32_t kana, SoundMark mark)
+{
+    if (kana >= 0x3041 && kana <= 0x3096)   // hiragana: as its katakana
+        kana += 0x60;
+    const bool kaToTo = kana >= 0x30AB && kana <= 0x30C8 && kana != 0x30C3;   // カ … ト, not ッ
+    const bool haToHo = kana >= 0x30CF && kana <= 0x30DB && (kana - 0x30CF) % 3 == 0;   // ハ ヒ フ ヘ ホ
+    if (mark == SoundMark::SemiVoiced)
+        return haToHo ? kana + 2 : 0;
+    if (mark != SoundMark::Voiced)
+        return 0;
+    // カ キ … are each followed by their voiced form; ッ breaks the steps from ツ on.
+    if (kaToTo && ((kana < 0x30C3 && (kana - 0x30AB) % 2 == 0) || (kana > 0x30C3 && (kana - 0x30C4) % 2 == 0)))
+        return kana + 1;
+    if (haToHo)
+        return kana + 1;
+    switch (kana) {
+    case u'ウ': return u'ヴ';
+    case u'ワ': return u'ヷ';
+    case u'ヲ': return u'ヺ';
+    default: return 0;
+    }
+}
+
 char32_t foldCode(char32_t code)
 {
     if (code >= 0xFF01 && code <= 0xFF5E)   // full-width ASCII
@@ -70,9 +122,26 @@ void appendFolded(std::string_view text, std::string& out)
             continue;
         }
         std::size_t length = 1;
-        const char32_t code = decode(text, i, length);
+        char32_t code = decode(text, i, length);
         // A broken sequence becomes U+FFFD: a part of a character never matches inside a whole one.
-        encode(length == 1 ? char32_t{0xFFFD} : foldCode(code), out);
+        if (length == 1) {
+            encode(char32_t{0xFFFD}, out);
+            ++i;
+            continue;
+        }
+        code = widenKana(code);
+        // A kana and the sound mark after it are one character (ｶﾞ is ガ).
+        if (code >= 0x3041 && code <= 0x30FA && i + length < text.size()) {
+            std::size_t markLength = 1;
+            const SoundMark mark = soundMarkOf(decode(text, i + length, markLength));
+            if (mark != SoundMark::None && markLength > 1) {
+                if (const char32_t joined = withSoundMark(code, mark)) {
+                    code = joined;
+                    length += markLength;
+                }
+            }
+        }
+        encode(foldCode(code), out);
         i += length;
     }
 }

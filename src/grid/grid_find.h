@@ -1,7 +1,8 @@
 #pragma once
 // Finding a text in what a grid shows. Texts are compared folded: full-width Latin letters, digits
-// and signs match their half-width forms, katakana match hiragana, and Latin letters match without
-// regard to case. The grid's shown texts are folded once into an index, so that a search over the
+// and signs match their half-width forms, half-width katakana their full-width forms (a kana and the
+// sound mark after it as one character: ｶﾞ is ガ), katakana match hiragana, and Latin letters match
+// without regard to case. The grid's shown texts are folded once into an index, so that a search over the
 // largest view is one scan of one buffer.
 #include "grid/grid_model.h"
 

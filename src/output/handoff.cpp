@@ -156,4 +156,32 @@ HandoffResult HandOffToViewer(const GridModel& grid, const GridHighlighter& high
     return {};
 }
 
+std::string HandoffViewerName(HandoffViewer viewer)
+{
+    std::string name = viewer == HandoffViewer::Race ? kRaceViewerProgram : kHistoryViewerProgram;
+    constexpr std::string_view kEnding = ".exe";
+    if (name.size() > kEnding.size() && name.compare(name.size() - kEnding.size(), kEnding.size(), kEnding) == 0)
+        name.resize(name.size() - kEnding.size());
+    return name;
+}
+
+std::string HandoffFailureText(const HandoffResult& result)
+{
+    struct Reason {
+        long number;
+        const char* text;
+    };
+    static constexpr Reason kReasons[] = {
+        {kErrFileNotFound, "プログラムが見つかりません"},
+        {kErrPermissionDenied, "プログラムを実行する権限がありません"},
+        {kErrPathFileAccess, "受け渡しのファイルに書き込めません"},
+        {kErrOutOfMemory, "メモリが足りません"},
+    };
+    std::string reason = "エラー " + std::to_string(result.error.number);
+    for (const Reason& known : kReasons)
+        if (known.number == result.error.number)
+            reason = known.text;
+    return HandoffViewerName(result.viewer) + " を起動できませんでした（" + reason + "）";
+}
+
 } // namespace hx

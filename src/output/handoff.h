@@ -72,4 +72,10 @@ struct HandoffResult {
 HandoffResult HandOffToViewer(const GridModel& grid, const GridHighlighter& highlighter, int column, int row,
                               ViewerSetting setting);
 
+// The viewer's name as the family gives the program, without the ".exe" of its command.
+std::string HandoffViewerName(HandoffViewer viewer);
+// What the user is told of a failed hand-off: the viewer by its name and the reason in words, e.g.
+// 「HXHistory を起動できませんでした（プログラムが見つかりません）」.
+std::string HandoffFailureText(const HandoffResult& result);
+
 } // namespace hx

@@ -121,14 +121,16 @@ ExecResult start(const std::string& command)
     // A group of its own: the viewer is a program of its own, not a part of this one.
     if (!attributes.ok() || posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETPGROUP) != 0 ||
         posix_spawnattr_setpgroup(attributes.get(), 0) != 0)
-        return {false, 0, {7, "Out of memory"}};
+        return {false, 0, {kErrOutOfMemory, "Out of memory"}};
     std::vector<char> arg0(program.begin(), program.end());
     arg0.push_back('\0');
     char* argv[] = {arg0.data(), nullptr};
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, program.c_str(), nullptr, attributes.get(), argv, environ);
+    if (rc == EACCES || rc == EPERM)
+        return {false, 0, {kErrPermissionDenied, "Permission denied: " + command + " (" + std::strerror(rc) + ")"}};
     if (rc != 0)
-        return {false, 0, {53, "File not found: " + command + " (" + std::strerror(rc) + ")"}};
+        return {false, 0, {kErrFileNotFound, "File not found: " + command + " (" + std::strerror(rc) + ")"}};
     startedChildren().push_back(pid);
     return {true, static_cast<long>(pid), {}};
 }

@@ -9,6 +9,11 @@
 
 namespace hx {
 
+// The failures a start reports, by the numbers the family's programs give them.
+inline constexpr long kErrOutOfMemory = 7;
+inline constexpr long kErrFileNotFound = 53;       // no such program
+inline constexpr long kErrPermissionDenied = 70;   // the program may not be run
+
 // What ExecIfNotRunning did: ok with the started program's process id, or 0 when a matching
 // process runs already; or not ok with the failure for the caller's handler.
 struct ExecResult {

@@ -4,9 +4,19 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+
+#include <algorithm>
 #include <QToolButton>
 
 namespace hx {
+
+namespace {
+
+constexpr const char* kNotFoundText = "見つかりません";
+const QColor kMissTint(255, 214, 214);
+
+} // namespace
 
 FindBar::FindBar(QWidget* parent) : QWidget(parent)
 {
@@ -20,7 +30,8 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
     m_field->installEventFilter(this);
     m_count = new QLabel(this);
     m_count->setObjectName("lblFindCount");
-    m_count->setMinimumWidth(m_count->fontMetrics().horizontalAdvance("00000 / 00000"));
+    m_count->setMinimumWidth(std::max(m_count->fontMetrics().horizontalAdvance("00000 / 00000"),
+                                      m_count->fontMetrics().horizontalAdvance(QString::fromUtf8(kNotFoundText))));
     auto button = [this](const char* name, const QString& text, const QString& tip) {
         auto* b = new QToolButton(this);
         b->setObjectName(name);
@@ -62,7 +73,23 @@ QString FindBar::text() const
 
 void FindBar::setCount(int current, int total)
 {
-    m_count->setText(m_field->text().isEmpty() ? QString() : QString("%1 / %2").arg(current).arg(total));
+    const bool missed = !m_field->text().isEmpty() && total == 0;
+    if (m_field->text().isEmpty())
+        m_count->clear();
+    else if (missed)
+        m_count->setText(QString::fromUtf8(kNotFoundText));
+    else
+        m_count->setText(QString("%1 / %2").arg(current).arg(total));
+    // A text found nowhere tints the field, so the miss shows where the user looks.
+    QPalette palette = m_field->style()->standardPalette();
+    if (missed)
+        palette.setColor(QPalette::Base, kMissTint);
+    m_field->setPalette(palette);
+}
+
+bool FindBar::missed() const
+{
+    return m_field->palette().color(QPalette::Base) == kMissTint;
 }
 
 QString FindBar::countText() const

@@ -17,10 +17,12 @@ public:
     // Shows the bar with the field focused and its text selected.
     void open();
     QString text() const;
-    // The count beside the field: "n / m" (n the current match, 0 before one is chosen); empty
-    // for an empty find text.
+    // The count beside the field: "n / m" (n the current match, 0 before one is chosen), empty for
+    // an empty find text, 「見つかりません」 and the field tinted when the text is found nowhere.
     void setCount(int current, int total);
     QString countText() const;
+    // Whether the field shows a miss.
+    bool missed() const;
 
 signals:
     void findTextChanged(const QString& text);

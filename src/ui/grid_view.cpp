@@ -84,9 +84,31 @@ void GridView::setModel(QAbstractItemModel* model)
     QTableView::setModel(model);
     m_frozen->setModel(model);
     m_frozen->setSelectionModel(selectionModel());
-    if (selectionModel())
+    if (selectionModel()) {
         connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &GridView::updateSelectionTint);
+        connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
+            if (!m_quiet && index.isValid())
+                emit currentCellMoved(index);
+        });
+    }
     updateSelectionTint();
+}
+
+void GridView::putCurrentCell(const QModelIndex& index)
+{
+    const QScopedValueRollback quiet(m_quiet, true);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
+// Qt makes the first cell current when a view without one takes the focus; here the user makes
+// the current cell.
+void GridView::focusInEvent(QFocusEvent* event)
+{
+    const QScopedValueRollback quiet(m_quiet, true);
+    const bool hadCurrent = currentIndex().isValid();
+    QTableView::focusInEvent(event);
+    if (!hadCurrent && currentIndex().isValid() && selectionModel())
+        selectionModel()->clearCurrentIndex();
 }
 
 // Only a block of two or more cells is tinted: a single selected cell is the current cell, which

@@ -39,9 +39,17 @@ public:
     QString cellToolTip(const QModelIndex& index) const;
 
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // Makes the cell current (selected alone) without currentCellMoved: the program puts it back.
+    void putCurrentCell(const QModelIndex& index);
+
+signals:
+    // The user made a cell current: a click, a key, a find. The grid taking the focus makes none
+    // (Qt would make the first cell current), nor does the program putting one back.
+    void currentCellMoved(const QModelIndex& index);
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
     bool viewportEvent(QEvent* event) override;
@@ -58,6 +66,7 @@ private:
     GridHeaderView* m_frozenHeader = nullptr;
     GridCellDelegate* m_cells = nullptr;
     bool m_syncing = false;   // the kept view is being set from this one
+    bool m_quiet = false;     // the current cell changes, but not by the user
     int m_frozenCount = 0;
 };
 

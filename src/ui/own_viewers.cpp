@@ -83,11 +83,7 @@ QString OwnViewers::FailureText(const HandoffResult& result)
 {
     if (result.outcome != HandoffOutcome::Failed && result.error.description.empty())
         return {};
-    const QString viewer = QString::fromUtf8(result.viewer == HandoffViewer::Race ? kRaceViewerProgram
-                                                                                    : kHistoryViewerProgram)
-                               .remove(QStringLiteral(".exe"));
-    return QString::fromUtf8("%1 を起動できませんでした（%2）")
-        .arg(viewer, QString::fromStdString(result.error.description));
+    return QString::fromStdString(HandoffFailureText(result));
 }
 
 } // namespace hx

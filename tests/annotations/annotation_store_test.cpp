@@ -107,9 +107,37 @@ TEST_F(AnnotationStoreTest, RaceFormReadsTheChosenSetAndOffersTagsOfBothSetsOnce
     EXPECT_EQ(archive->look.back, kRed);
     EXPECT_EQ(archive->usedTags, (std::vector<std::string>{"勝負", "穴", "見送"}));
 
+    EXPECT_EQ(archive->raceDay, "20261213");
+
     const auto current = formOf(ReadAnnotationForm(path, race("0526122001", "T"), kWhite, kRed));
     ASSERT_TRUE(current);
     EXPECT_EQ(current->review, "T側");
+    EXPECT_EQ(current->raceDay, "20261220");
+}
+
+TEST(RaceNoteHeadingTest, NamesTheDayTheCourseTheNumberAndTheRace)
+{
+    struct Case {
+        const char* name;
+        std::string day;
+        std::vector<std::pair<std::string, std::string>> row;
+        std::string heading;
+    } cases[] = {
+        {"race list row", "20261220", {{"レースキー", "06265611"}, {"場", "中山"}, {"レース名", "紫苑カップ"}},
+         "2026/12/20 中山 11R 紫苑カップ"},
+        {"first race", "20261220", {{"レースキー", "05265601"}, {"場", "東京"}, {"レース名", "サラ系２歳未勝利"}},
+         "2026/12/20 東京 1R サラ系２歳未勝利"},
+        {"no course column", "20261213", {{"レースキー", "05265502"}, {"レース名", "先週2R"}}, "2026/12/13 2R 先週2R"},
+        {"a key too short for its number", "20261220", {{"レースキー", "05"}, {"場", "東京"}}, "2026/12/20 東京"},
+        {"no day", "", {{"レースキー", "05265603"}, {"場", "東京"}, {"レース名", "  "}}, "東京 3R"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RowRecord row;
+        for (const auto& [name, text] : c.row)
+            row.Put(name, text);
+        EXPECT_EQ(RaceNoteHeading(c.day, row), c.heading);
+    }
 }
 
 TEST_F(AnnotationStoreTest, SaveStoresTrimmedTextsEmptyAsNullAndTheComposedMemo)

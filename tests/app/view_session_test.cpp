@@ -76,18 +76,29 @@ public:
         }
         return nullptr;
     }
-    ListResult meetingDays(db::Connection*) override { return {days, std::nullopt}; }
+    // A list ("days", "courses", "groups", "names") to the failures of its next reads, in turn.
+    std::map<std::string, std::vector<ErrorRecord>> listFailures;
+    ListResult answer(const std::string& list, const std::vector<std::string>& items)
+    {
+        auto& failures = listFailures[list];
+        if (failures.empty())
+            return {items, std::nullopt};
+        const ErrorRecord failure = failures.front();
+        failures.erase(failures.begin());
+        return {{}, failure};
+    }
+    ListResult meetingDays(db::Connection*) override { return answer("days", days); }
     std::optional<bool> raceCardHoldsDay(db::Connection*, const std::string& prefix, const Day& day,
                                          ErrorRecord&) override
     {
         const auto found = setOfDay.find(day.digits());
         return found != setOfDay.end() && found->second == prefix;
     }
-    ListResult favouriteCourses(db::Connection*, const Day& day) override { return {courses[day.digits()], {}}; }
-    ListResult favouriteGroups(db::Connection*, const Day& day) override { return {groups[day.digits()], {}}; }
+    ListResult favouriteCourses(db::Connection*, const Day& day) override { return answer("courses", courses[day.digits()]); }
+    ListResult favouriteGroups(db::Connection*, const Day& day) override { return answer("groups", groups[day.digits()]); }
     ListResult favouriteNames(db::Connection*, const Day&, const std::string& group) override
     {
-        return {names[group], {}};
+        return answer("names", names[group]);
     }
     ViewBuildResult buildView(const Day& date, const std::string& tab, const FavouriteFilters& filters,
                               GridModel& grid, ViewContext context) override
@@ -153,6 +164,8 @@ public:
     std::string areaMessage, status, caption;
     std::vector<std::string> messages;
     int focuses = 0, fronts = 0, locks = 0, unlocks = 0, sorted = 0, gridsHidden = 0;
+    std::pair<int, bool> arrow{0, false};          // column (0: none), descending
+    std::optional<GridPosition> current;           // the current cell the session put back
     bool timerStarted = false;
 
     void yield() override
@@ -194,6 +207,8 @@ public:
     void restoreScroll(const ScrollPlace& place) override { scroll = place; }
     void showSorted() override { ++sorted; }
     void showMarks() override {}
+    void showSortArrow(int column, bool descending) override { arrow = {column, descending}; }
+    void showCurrentCell(int column, int row) override { current = GridPosition{column, row}; }
     bool busyElsewhere() const override { return busy; }
 };
 
@@ -476,12 +491,147 @@ TEST_F(ViewSessionTest, ARefreshKeepsTheSortTheMarkAndTheScrollPosition)
     EXPECT_EQ(markedKey(), "02");
     EXPECT_EQ(screen.scroll.vertical, 4);
     EXPECT_EQ(screen.scroll.horizontal, 2);
-    EXPECT_EQ(screen.sorted, 1);
+    EXPECT_EQ(screen.sorted, 2);   // the click's sort, then the refresh's
 
     // The marked race is gone: nothing is marked.
     data.rows = {{"01", "アカ", "4.0"}};
     session.rebuildKeepingPlace();
     EXPECT_EQ(markedKey(), "(none)");
+}
+
+// The mark and the current cell come from the user only: a click, a key or find (both reach the
+// session as a click), a right click. What the program does by itself marks nothing.
+TEST_F(ViewSessionTest, TheMarkAndTheCurrentCellComeOnlyFromTheUser)
+{
+    struct Case {
+        const char* label;
+        std::function<void(ViewSession&, ScriptedData&)> act;
+        std::optional<int> markedRow;
+        std::optional<GridPosition> current;
+    };
+    const Case cases[] = {
+        {"the load's build", [](ViewSession&, ScriptedData&) {}, std::nullopt, std::nullopt},
+        {"a tab click", [](ViewSession& s, ScriptedData&) { s.tabData_Click("騎手"); }, std::nullopt, std::nullopt},
+        {"a day picked", [](ViewSession& s, ScriptedData&) { s.cmbDate_Click("2026/12/13"); }, std::nullopt,
+         std::nullopt},
+        {"a refresh", [](ViewSession& s, ScriptedData&) { s.rebuildKeepingPlace(); }, std::nullopt, std::nullopt},
+        {"F5", [](ViewSession& s, ScriptedData&) { s.viewAgain(); }, std::nullopt, std::nullopt},
+        {"a header click", [](ViewSession& s, ScriptedData&) { s.sprData_Click(2, 0); }, std::nullopt, std::nullopt},
+        {"a click on a cell", [](ViewSession& s, ScriptedData&) { s.sprData_Click(3, 2); }, 2, GridPosition{3, 2}},
+        {"a right click", [](ViewSession& s, ScriptedData&) { s.sprData_RightClick(2, 3); }, 3, GridPosition{2, 3}},
+        {"a click, then a build", [](ViewSession& s, ScriptedData&) {
+             s.sprData_Click(3, 2);
+             s.tabData_Click("騎手");
+         },
+         std::nullopt, std::nullopt},
+        {"a click, then a header click", [](ViewSession& s, ScriptedData&) {
+             s.sprData_Click(3, 2);
+             s.sprData_Click(3, 0);
+         },
+         std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScriptedData d;
+        RecordedScreen s;
+        GridModel g;
+        GridHighlighter h;
+        h.AttachGrid(g);
+        ViewSession one(s, d, g, h);
+        d.recorded = "2026/12/20";
+        one.Load();
+        c.act(one, d);
+        EXPECT_EQ(h.MarkedRow(), c.markedRow);
+        EXPECT_EQ(one.currentCell(), c.current);
+        EXPECT_FALSE(s.current);   // nothing was put back
+    }
+}
+
+// A saved note, F5 and a refresh build the view again with the user's mark and current cell on the
+// same race, wherever its row now stands; a note closed unsaved builds nothing.
+TEST_F(ViewSessionTest, ARebuildKeepsTheMarkAndTheCurrentCellOnTheirRow)
+{
+    struct Case {
+        const char* label;
+        std::function<void(ViewSession&)> act;
+        int builds;
+    };
+    const Case cases[] = {
+        {"a saved note", [](ViewSession& s) { s.annotationDialogClosed(true); }, 1},
+        {"a note closed unsaved", [](ViewSession& s) { s.annotationDialogClosed(false); }, 0},
+        {"F5", [](ViewSession& s) { s.viewAgain(); }, 1},
+        {"a refresh", [](ViewSession& s) { s.rebuildKeepingPlace(); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScriptedData d;
+        RecordedScreen s;
+        GridModel g;
+        GridHighlighter h;
+        h.AttachGrid(g);
+        ViewSession one(s, d, g, h);
+        d.recorded = "2026/12/20";
+        one.Load();
+        d.builds.clear();
+        one.sprData_Click(3, 2);   // the odds cell of race 02
+        s.scroll = {7, 3};
+        // Written again in another order: race 02 is now the first row.
+        d.rows = {{"02", "アオ", "5.3"}, {"01", "アカ", "3.0"}, {"03", "キイ", "1.9"}};
+        c.act(one);
+        EXPECT_EQ(static_cast<int>(d.builds.size()), c.builds);
+        const int row = c.builds ? 1 : 2;
+        ASSERT_TRUE(h.MarkedRow());
+        EXPECT_EQ(g.ReadCell(1, *h.MarkedRow()), "02");
+        EXPECT_EQ(one.currentCell(), (GridPosition{3, row}));
+        if (c.builds) {
+            EXPECT_EQ(s.current, (GridPosition{3, 1}));
+        }
+        EXPECT_EQ(s.scroll.vertical, 7);
+        EXPECT_EQ(s.scroll.horizontal, 3);
+    }
+}
+
+// Each tab keeps the sort the user chose for it, arrow included, through every kind of build; a
+// click on the same header reverses it, a click on another starts with that column's first
+// direction.
+TEST_F(ViewSessionTest, EachTabKeepsItsOwnSort)
+{
+    load();
+    auto odds = [&] {
+        std::vector<std::string> column;
+        for (int row = 1; row <= grid.RowCount(); ++row)
+            column.push_back(grid.ReadCell(3, row));
+        return column;
+    };
+    const std::vector<std::string> asBuilt{"3.1", "5.2", "1.8"}, up{"1.8", "3.1", "5.2"}, down{"5.2", "3.1", "1.8"};
+    struct Step {
+        const char* label;
+        std::function<void()> act;
+        SortState sort;
+        std::vector<std::string> odds;
+    };
+    const Step steps[] = {
+        {"odds header: ascending first", [&] { session.sprData_Click(3, 0); }, {3, 1}, up},
+        {"another tab: unsorted", [&] { session.tabData_Click("騎手"); }, {0, 0}, asBuilt},
+        {"its odds header: its own first direction", [&] { session.sprData_Click(3, 0); }, {3, 1}, up},
+        {"back: the race list's sort", [&] { session.tabData_Click("レース一覧"); }, {3, 1}, up},
+        {"the same header again: reversed", [&] { session.sprData_Click(3, 0); }, {3, 2}, down},
+        {"F5", [&] { session.viewAgain(); }, {3, 2}, down},
+        {"a refresh", [&] { session.rebuildKeepingPlace(); }, {3, 2}, down},
+        {"a saved note", [&] { session.annotationDialogClosed(true); }, {3, 2}, down},
+        {"another day", [&] { session.cmbDate_Click("2026/12/13"); }, {3, 2}, down},
+        {"the jockeys again: their own", [&] { session.tabData_Click("騎手"); }, {3, 1}, up},
+        {"another header: its first direction", [&] { session.sprData_Click(2, 0); }, {2, 1},
+         {"5.2", "3.1", "1.8"}},   // アオ, アカ, キイ
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.act();
+        EXPECT_EQ(session.sort().intSortColumn, step.sort.intSortColumn);
+        EXPECT_EQ(session.sort().intSortOrder, step.sort.intSortOrder);
+        EXPECT_EQ(odds(), step.odds);
+        EXPECT_EQ(screen.arrow, std::make_pair(step.sort.intSortColumn, step.sort.intSortOrder == 2));
+    }
 }
 
 TEST_F(ViewSessionTest, CancelCutsThisFillOnlyAndSaysSo)
@@ -504,6 +654,53 @@ TEST_F(ViewSessionTest, CancelCutsThisFillOnlyAndSaysSo)
     session.ViewData();
     EXPECT_TRUE(pending);
     EXPECT_EQ(screen.status, "中断しました（1 / 3 行）");
+}
+
+TEST_F(ViewSessionTest, EveryBuildCountsItsRowsUnlessAMessageStands)
+{
+    EXPECT_EQ(RowCountText(12, std::nullopt), "12 件");
+    EXPECT_EQ(RowCountText(12, 3), "3 / 12 件");
+    EXPECT_EQ(RowCountText(0, 0), "0 / 0 件");
+
+    load();
+    EXPECT_EQ(screen.status, "3 件");
+    session.findMatches(1);
+    EXPECT_EQ(screen.status, "1 / 3 件");
+    session.findMatches(std::nullopt);
+    EXPECT_EQ(screen.status, "3 件");
+
+    // The window's own message (an export, a print) stands until it ends.
+    session.messageShown();
+    screen.status = "「レース一覧」を 20261220.xlsx に出力しました";
+    session.findMatches(2);
+    EXPECT_EQ(screen.status, "「レース一覧」を 20261220.xlsx に出力しました");
+    session.messageEnded();
+    EXPECT_EQ(screen.status, "2 / 3 件");
+    session.findMatches(std::nullopt);
+
+    // The session's own messages stand until the next build.
+    data.duringBuild = [&](ViewContext& context) {
+        context.render.progressMax(3 * 3);
+        session.cmdCancel_Click();
+    };
+    data.rows.resize(1);
+    session.ViewData();
+    session.findMatches(1);
+    EXPECT_EQ(screen.status, "中断しました（1 / 3 行）");
+    data.duringBuild = nullptr;
+    session.ViewData();
+    EXPECT_EQ(screen.status, "1 / 1 件");   // the find stays active across the build
+
+    ViewBuildResult failure;
+    failure.error = {db::kErrLocked, "ロックされています"};
+    data.failures = {failure};
+    session.ViewData();
+    session.findMatches(std::nullopt);
+    EXPECT_EQ(screen.status, "表示できませんでした：ロックされています");
+
+    data.rows.clear();
+    session.ViewData();
+    EXPECT_EQ(screen.status, "0 件");
 }
 
 TEST_F(ViewSessionTest, AFailedBuildSaysWhyAndADamagedFileIsRepairedOnce)
@@ -542,6 +739,64 @@ TEST_F(ViewSessionTest, AFailedBuildSaysWhyAndADamagedFileIsRepairedOnce)
         }
         EXPECT_EQ(screen.locks, screen.unlocks);
     }
+}
+
+// The lists of the start: damage met by a list's query is repaired and the list read again, any
+// other failure of the file is said, never an empty window; only a database without the program's
+// tables is the plain "no data".
+TEST(ViewSessionLists, DamageMetByAListIsRepairedAndOtherFailuresAreShown)
+{
+    const ErrorRecord damaged{db::kErrUnrecognisedFormat, "database disk image is malformed"};
+    const ErrorRecord locked{db::kErrLocked, "database is locked"};
+    const ErrorRecord noTable{1, "no such table: T番組データ"};
+    struct Case {
+        const char* label;
+        std::string list;
+        ErrorRecord failure;
+        int repairs, builds;
+        std::string area;     // the grid area's text at the end
+        std::string status;   // the status bar's text at the end (a built view counts its rows)
+    };
+    const std::string unread = "データベースを読み込めませんでした\n";
+    const Case cases[] = {
+        {"date list damaged", "days", damaged, 1, 1, "", "3 件"},
+        {"date list locked", "days", locked, 0, 0, unread + "database is locked（3050）", "表示できませんでした：database is locked"},
+        {"date list of a database without tables", "days", noTable, 0, 0, "データがありません（HX.mdb: /data/HX.mdb）", ""},
+        {"course list damaged", "courses", damaged, 1, 1, "", "3 件"},
+        {"group list locked", "groups", locked, 0, 0, unread + "database is locked（3050）", "表示できませんでした：database is locked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::ProgramStateScope state;
+        test::LogCapture log;
+        ScriptedData data;
+        RecordedScreen screen;
+        GridModel grid;
+        GridHighlighter highlighter;
+        highlighter.AttachGrid(grid);
+        ViewSession session{screen, data, grid, highlighter};
+        data.recorded = "2026/12/20";
+        data.listFailures[c.list] = {c.failure};
+        session.Load();
+        EXPECT_EQ(data.repairs, c.repairs);
+        EXPECT_EQ(static_cast<int>(data.builds.size()), c.builds);
+        EXPECT_EQ(screen.areaMessage, c.area);
+        EXPECT_EQ(screen.status, c.status);
+        EXPECT_EQ(screen.dateList.empty(), c.list == "days" && c.repairs == 0);
+    }
+}
+
+// A name list that cannot be read says so in the status bar; the view still follows the group.
+TEST_F(ViewSessionTest, ANameListThatCannotBeReadSaysSoBesideTheView)
+{
+    load();
+    data.listFailures["names"] = {{db::kErrLocked, "database is locked"}};
+    session.cmbGroup_Click("厩舎");
+    EXPECT_EQ(screen.filterLists[FilterList::Name], std::vector<std::string>{});
+    ASSERT_EQ(data.builds.size(), 1u);
+    EXPECT_EQ(screen.areaMessage, "");
+    EXPECT_EQ(screen.status, "一覧を読み込めませんでした：database is locked");
+    EXPECT_EQ(logOf("cmbGroup_Click"), 1u);
 }
 
 // A damaged file met by the opening of the lists is repaired once and opened again; the rule is the
@@ -585,6 +840,59 @@ TEST_F(ViewSessionTest, TheTimerFollowsARecordedDayAndReportsOneOutsideTheListOn
     EXPECT_EQ(screen.dateList, data.days);
     EXPECT_EQ(screen.chosenDay, std::optional<std::size_t>(0));
     EXPECT_EQ(data.builds.size(), 1u);
+    EXPECT_EQ(session.strDate(), "20261227");
+}
+
+// The date list shows the weekday; the day recorded for the sibling programs stays yyyy/mm/dd, and
+// one recorded with the weekday finds its entry as well.
+TEST_F(ViewSessionTest, ARecordedDayWithOrWithoutItsWeekdayFindsItsEntryAndIsRecordedWithout)
+{
+    load("2026/12/20 (日)");
+    ASSERT_EQ(loadBuilds.size(), 1u);
+    EXPECT_EQ(loadBuilds[0].day, kNewDay);
+    EXPECT_EQ(data.recordedWrites.back(), "2026/12/20");
+
+    data.recorded = "2026/12/13 (日)";
+    session.timToday_Timer();
+    ASSERT_EQ(data.builds.size(), 1u);
+    EXPECT_EQ(data.builds[0].day, kOldDay);
+    EXPECT_EQ(screen.chosenDay, std::optional<std::size_t>(1));
+    EXPECT_EQ(data.recordedWrites.back(), "2026/12/13");
+
+    session.cmbDate_Click("2026/12/20 (日)");
+    EXPECT_EQ(session.strDate(), kNewDay);
+    EXPECT_EQ(data.recordedWrites.back(), "2026/12/20");
+    EXPECT_EQ(logOf("cmbDate_Click"), 0u);
+
+    // A weekday that is not the day's is no day.
+    data.recorded = "2026/12/13 (月)";
+    session.timToday_Timer();
+    EXPECT_EQ(session.strDate(), kNewDay);
+    EXPECT_EQ(logOf("timToday_Timer"), 1u);
+}
+
+TEST_F(ViewSessionTest, AltArrowsGoToThePreviousAndNextMeetingDayOfTheList)
+{
+    data.days = {"20261227", kNewDay, kOldDay};
+    data.setOfDay["20261227"] = "T";
+    load();
+    ASSERT_EQ(screen.chosenDay, std::optional<std::size_t>(1));
+    const struct {
+        int step;
+        std::size_t chosen;
+        std::size_t builds;
+    } steps[] = {{-1, 2, 1}, {-1, 2, 1}, {1, 1, 2}, {1, 0, 3}, {1, 0, 3}};
+    for (const auto& s : steps) {
+        session.moveToMeetingDay(s.step);
+        EXPECT_EQ(screen.chosenDay, std::optional<std::size_t>(s.chosen));
+        EXPECT_EQ(data.builds.size(), s.builds);
+        EXPECT_EQ(session.strDate(), data.days[s.chosen]);
+        EXPECT_EQ(data.recorded, ToSlashed(data.days[s.chosen]));
+    }
+    // Not while a build runs (the date bar is locked then).
+    data.duringBuild = [&](ViewContext&) { session.moveToMeetingDay(-1); };
+    session.ViewData();
+    EXPECT_EQ(data.builds.size(), 4u);
     EXPECT_EQ(session.strDate(), "20261227");
 }
 

@@ -17,6 +17,12 @@ TEST(GridFind, FoldsWidthsKanaAndCase)
     const Case cases[] = {
         {"ＡＢＣ１２３", "abc123"}, {"Abc", "abc"},       {"カタカナ", "かたかな"}, {"ヴ", "ゔ"},
         {"ｘ＝１", "x=1"},          {"馬名　Ａ", "馬名 a"}, {"a\xff", "a\uFFFD"}, {"", ""},
+        // Half-width katakana, a sound mark joining the kana before it.
+        {"ｻｸﾗ", "さくら"},          {"ｶﾞ", "が"},           {"ｻｸﾗﾊﾞｸｼﾝｵｰ", "さくらばくしんおー"},
+        {"ﾎﾟｲﾝﾄ", "ぽいんと"},      {"ｳﾞｧ", "ゔぁ"},        {"ﾂﾞ", "づ"}, {"ｯﾞ", "っ゛"},
+        {"ﾜﾞ", "ヷ"},               {"ｱﾞ", "あ゛"},         {"ﾞ", "゛"},  {"｢ﾃｽﾄ｣･", "「てすと」・"},
+        // A combining sound mark after a full-width kana.
+        {"カ\u3099", "が"},        {"は\u309A", "ぱ"},    {"ガ\u3099", "が\u3099"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -56,6 +62,30 @@ TEST_F(GridFindTest, FindsShownCellsInReadingOrderAcrossScriptsAndWidths)
     for (const char* nothing : {"", "存在しない", "名", "\xe3\x81", "12\n"}) {
         SCOPED_TRACE(nothing);
         EXPECT_TRUE(finder.Find(nothing).empty());
+    }
+}
+
+TEST(GridFind, HalfWidthKatakanaFindFullWidthOnesAndBack)
+{
+    GridModel grid;
+    grid.ColumnCount(1);
+    grid.RowCount(4);
+    const char* cells[] = {"見出し", "サクラバクシンオー", "ｻｸﾗﾁﾖﾉｵｰ", "ガリレオ", "ｶﾞﾘﾚｵ"};
+    for (int r = 0; r <= 4; ++r)
+        grid.WriteCell(1, r, cells[r]);
+    GridFinder finder;
+    finder.Index(grid);
+    struct Case {
+        const char* needle;
+        std::vector<GridPosition> found;
+    } cases[] = {
+        {"ｻｸﾗ", {{1, 1}, {1, 2}}}, {"サクラ", {{1, 1}, {1, 2}}}, {"さくら", {{1, 1}, {1, 2}}},
+        {"ｶﾞ", {{1, 3}, {1, 4}}},   {"ガリ", {{1, 3}, {1, 4}}},  {"ｶ", {}},
+        {"ﾁﾖﾉ", {{1, 2}}},          {"チヨノオー", {{1, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.needle);
+        EXPECT_EQ(finder.Find(c.needle), c.found);
     }
 }
 

@@ -274,6 +274,30 @@ TEST_F(HandoffTest, MissingViewerIsLoggedAndTheValuesStay)
     EXPECT_EQ(lines[0].procedure, "sprData_DblClick");
     EXPECT_EQ(lines[0].number, std::to_string(result.error.number));
     EXPECT_EQ(lines[0].description, result.error.description);
+    EXPECT_EQ(HandoffFailureText(result), "HXHistory を起動できませんでした（プログラムが見つかりません）");
+}
+
+TEST(HandoffFailureText, NamesTheViewerWithoutItsEndingAndTheReasonInWords)
+{
+    struct Case {
+        HandoffViewer viewer;
+        long number;
+        const char* text;
+    } cases[] = {
+        {HandoffViewer::Race, 53, "HXView を起動できませんでした（プログラムが見つかりません）"},
+        {HandoffViewer::History, 70, "HXHistory を起動できませんでした（プログラムを実行する権限がありません）"},
+        {HandoffViewer::Race, 75, "HXView を起動できませんでした（受け渡しのファイルに書き込めません）"},
+        {HandoffViewer::History, 7, "HXHistory を起動できませんでした（メモリが足りません）"},
+        {HandoffViewer::History, 999, "HXHistory を起動できませんでした（エラー 999）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        HandoffResult result;
+        result.viewer = c.viewer;
+        result.outcome = HandoffOutcome::Failed;
+        result.error = {c.number, "English text for the log"};
+        EXPECT_EQ(HandoffFailureText(result), c.text);
+    }
 }
 
 TEST_F(HandoffTest, ViewerSettingDecidesWhoShowsTheRaceAndTheValuesAreWrittenAlways)

@@ -199,7 +199,14 @@ TEST_F(RunningProgram, Failures)
     EXPECT_EQ(tooShort.error.number, 5);
     const auto missing = ExecIfNotRunning("hxnotinstalled.exe", kNormalFocusWindow);
     EXPECT_FALSE(missing.ok);
-    EXPECT_NE(missing.error.number, 0);
+    EXPECT_EQ(missing.error.number, kErrFileNotFound);
+    // A program that may not be run is told from one that is not there.
+    dir.write("hxnotrunnable", "#!/bin/sh\n");
+    std::filesystem::permissions(dir.file("hxnotrunnable"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const auto denied = ExecIfNotRunning("hxnotrunnable.exe", kNormalFocusWindow);
+    EXPECT_FALSE(denied.ok);
+    EXPECT_EQ(denied.error.number, kErrPermissionDenied);
 }
 
 TEST(ProcessUtils, ForceForegroundAsksTheApplication)

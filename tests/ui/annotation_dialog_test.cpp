@@ -13,6 +13,10 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -212,6 +216,63 @@ TEST_F(AnnotationDialogTest, ATooLongTagIsRefusedAndTheDialogStays)
     EXPECT_EQ(recorder.messages[0].text, "一言コメントは４文字以下にして下さい ");
     EXPECT_EQ(db->horse(kHorseKey).tag, Stored("本命"));
     EXPECT_FALSE(dataChanged);
+}
+
+// Typing stops at four characters, keys and an input method's text alike; a longer text can still
+// be pasted, and the save refuses it with its message.
+TEST_F(AnnotationDialogTest, TheTagTakesFourCharactersWhileTypingAndAPastedLongerOneIsRefusedAtSave)
+{
+    db->addHorse(kHorseKey, "テストホース");
+    ASSERT_TRUE(openHorse([&](AnnotationDialog& d) {
+        QLineEdit* field = Child<QComboBox>(d, "cmbCheck")->lineEdit();
+        field->setFocus();
+        for (const QChar ch : QString("勝負気配濃")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(field, &press);
+        }
+        EXPECT_EQ(field->text(), QString("勝負気配"));
+        field->clear();
+        for (const char* commit : {"勝負", "気配濃厚"}) {
+            QInputMethodEvent input;
+            input.setCommitString(QString::fromUtf8(commit));
+            QApplication::sendEvent(field, &input);
+        }
+        EXPECT_EQ(field->text(), QString("勝負気配"));
+        // A selection is replaced by what is typed, so it makes room.
+        field->setSelection(3, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString("色"));
+        QApplication::sendEvent(field, &press);
+        EXPECT_EQ(field->text(), QString("勝負気色"));
+
+        QApplication::clipboard()->setText("勝負気配濃厚");
+        field->selectAll();
+        field->paste();
+        EXPECT_EQ(field->text(), QString("勝負気配濃厚"));
+        Press(d, "tlbSave");
+        EXPECT_TRUE(d.isVisible());
+        d.reject();
+    }));
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, "一言コメントは４文字以下にして下さい ");
+}
+
+// The title holds the whole horse name, however long; the heading beside the buttons names it too.
+TEST_F(AnnotationDialogTest, TheTitleAndTheHeadingHoldTheWholeHorseName)
+{
+    db->addHorse(kHorseKey, "サンライズカグヤヒメ");
+    ASSERT_TRUE(openHorse([&](AnnotationDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QString("サンライズカグヤヒメ - 【注目馬】データ入力"));
+        EXPECT_GE(d.width(), QFontMetrics(QApplication::font()).horizontalAdvance(d.windowTitle()) + 100);
+        auto* heading = Child<QLabel>(d, "lblHeading");
+        EXPECT_EQ(heading->text(), QString("サンライズカグヤヒメ"));
+        EXPECT_TRUE(heading->isVisible());
+        EXPECT_LE(heading->geometry().right(), d.width());
+        EXPECT_GE(heading->heightForWidth(heading->width()), 0);
+        EXPECT_LE(heading->heightForWidth(heading->width()), heading->height());
+        // The controls that span the form grow with it.
+        EXPECT_EQ(Child<QWidget>(d, "txtUserMemo")->geometry().right(), Child<QWidget>(d, "Label4")->geometry().right());
+        EXPECT_GT(Child<QWidget>(d, "txtUserMemo")->geometry().right(), d.width() * 9 / 10);
+    }));
 }
 
 TEST_F(AnnotationDialogTest, QuitWritesNothingAndAnUnknownHorseOpensNothing)
@@ -423,6 +484,12 @@ TEST_F(AnnotationWindowTest, RightClickOnARaceNameOpensTheRaceDialogAndASaveRebu
 
     w.setAnnotationDialogRunner([&](AnnotationDialog& d) {
         EXPECT_EQ(Child<QLabel>(d, "lblRaceKey")->text().toStdString(), key);
+        // The heading names the race: the day, the course (none in this database), the number and
+        // the name.
+        ASSERT_EQ(w.grid().ReadCell(ColumnOf(w, "場"), 2), "");
+        EXPECT_EQ(Child<QLabel>(d, "lblHeading")->text().toStdString(),
+                  "2026/12/13 2R " + w.grid().ReadCell(ColumnOf(w, "レース名"), 2));
+        EXPECT_EQ(d.windowTitle(), QString("【注目レース】データ入力"));
         EXPECT_EQ(static_cast<FrmHXCheckRace&>(d).flgTD(), "D");
         Child<QComboBox>(d, "cmbCheck")->setEditText("勝負");
         Press(d, "tlbSave");
@@ -431,6 +498,15 @@ TEST_F(AnnotationWindowTest, RightClickOnARaceNameOpensTheRaceDialogAndASaveRebu
     EXPECT_EQ(w.buildsRun(), builds + 1);
     EXPECT_EQ(db->race("D番組データ", key).tag, Stored("勝負"));
     EXPECT_EQ(w.grid().ReadCell(ColumnOf(w, "チェック"), 2), "勝負");
+    // The mark and the current cell stay on the saved race, and the keys go on from there.
+    ASSERT_TRUE(w.highlighter().MarkedRow());
+    EXPECT_EQ(w.grid().ReadCell(ColumnOf(w, "レースキー"), *w.highlighter().MarkedRow()), key);
+    EXPECT_EQ(w.highlighter().MarkedCellColumn(), raceName);
+    EXPECT_EQ(w.gridView()->currentIndex(), w.gridItemModel().index(1, raceName - 1));
+    w.gridView()->setFocus();
+    QTest::keyClick(w.gridView(), Qt::Key_Up);
+    EXPECT_EQ(w.gridView()->currentIndex(), w.gridItemModel().index(0, raceName - 1));
+    EXPECT_EQ(w.highlighter().MarkedRow(), 1);
 }
 
 TEST_F(AnnotationWindowTest, RightClickOnAnotherColumnMarksTheRowWithoutAMenu)

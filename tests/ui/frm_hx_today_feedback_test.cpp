@@ -6,16 +6,21 @@
 #include "app/program_state.h"
 #include "db/access_test_support.h"
 #include "platform/settings_store.h"
+#include "ui/elided_label.h"
 #include "ui/main/frm_hx_today.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <filesystem>
 #include <fstream>
@@ -90,7 +95,7 @@ TEST_F(WindowTest, WithoutARecordedDayTheUserPicksOneAndASiblingsDayIsFollowed)
 
     recordDay("2026/12/20");
     w.timToday_Timer();
-    EXPECT_EQ(dates->currentText(), QString("2026/12/20"));
+    EXPECT_EQ(dates->currentText(), QString("2026/12/20 (日)"));
     EXPECT_EQ(w.strTD(), "T");
 }
 
@@ -123,8 +128,8 @@ TEST_F(WindowTest, DaysAddedWhileRunningJoinTheListAtTheNextRefreshKeepingTheCho
     QStringList items;
     for (int i = 0; i < dates->count(); ++i)
         items << dates->itemText(i);
-    EXPECT_EQ(items, QStringList({"2026/12/27", "2026/12/20", "2026/12/13"}));
-    EXPECT_EQ(dates->currentText(), QString("2026/12/13"));
+    EXPECT_EQ(items, QStringList({"2026/12/27 (日)", "2026/12/20 (日)", "2026/12/13 (日)"}));
+    EXPECT_EQ(dates->currentText(), QString("2026/12/13 (日)"));
     EXPECT_EQ(w.strDate(), kOldDay);
 }
 
@@ -231,7 +236,7 @@ TEST_F(WindowTest, ACutShortFillSaysSoUntilTheNextBuild)
     ASSERT_LT(shown, 40);
     EXPECT_EQ(StatusText(w), QString("中断しました（%1 / 40 行）").arg(shown));
     w.ViewData();
-    EXPECT_EQ(StatusText(w), QString());
+    EXPECT_EQ(StatusText(w), QString("40 件"));   // the next build's row count takes its place
 }
 
 TEST_F(WindowTest, AnExportSaysWhichSheetWentIntoWhichFile)
@@ -240,9 +245,50 @@ TEST_F(WindowTest, AnExportSaysWhichSheetWentIntoWhichFile)
     recordDay("2026/12/20");
     FrmHXToday w(&recorder);
     w.Load();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.mnuExcel()->trigger();
     EXPECT_TRUE(recorder.messages.empty());
     EXPECT_EQ(StatusText(w), QString::fromStdString("「レース一覧」を " + folder.file("20261220.xlsx") + " に出力しました"));
+
+    // The message takes the width the time of the last build leaves it, at the right.
+    auto* message = Child<ElidedLabel>(w, "stbStatus.Panels(1)");
+    auto* time = Child<QLabel>(w, "stbStatus.Panels(2)");
+    auto* status = Child<QWidget>(w, "stbStatus");
+    EXPECT_GT(message->width(), status->width() * 2 / 3);
+    EXPECT_LT(time->width(), status->width() / 4);
+    EXPECT_GT(time->x(), message->x() + message->width() - 1);
+    EXPECT_LE(time->x() + time->width(), status->width());
+    EXPECT_TRUE(time->text().startsWith("最終更新 "));
+    EXPECT_GE(time->contentsRect().width(), time->fontMetrics().horizontalAdvance(time->text()));
+
+    // A message longer than its field is shortened in the middle: its start and the file name at
+    // its end show, and the tooltip holds it whole.
+    const QString longer = QString::fromStdString("「レース一覧」を " + folder.file(std::string(120, 'x') + "/20261220.xlsx") +
+                                                  " に出力しました");
+    message->setText(longer);
+    EXPECT_TRUE(message->isElided());
+    EXPECT_TRUE(message->shownText().contains(QChar(0x2026)));
+    EXPECT_TRUE(message->shownText().startsWith("「レース一覧」を"));
+    EXPECT_TRUE(message->shownText().endsWith("20261220.xlsx に出力しました"));
+    EXPECT_LE(message->fontMetrics().horizontalAdvance(message->shownText()), message->contentsRect().width());
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), message->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(message, &help);
+    EXPECT_EQ(QToolTip::text(), longer);
+    message->setText("短い");
+    EXPECT_FALSE(message->isElided());
+}
+
+TEST_F(WindowTest, AViewerThatCannotBeStartedIsNamedWithTheReasonInWords)
+{
+    BuildDatabase(mdbPath);
+    recordDay("2026/12/20");
+    test::ScopedEnv path{"PATH", folder.str()};   // no viewer anywhere
+    std::ofstream(folder.file("HX.INI")) << "[HXToday]\nViewer=family\n";   // and no own window instead
+    FrmHXToday w(&recorder);
+    w.Load();
+    w.sprData_DblClick(ColumnOf(w, "レース名"), 1);
+    EXPECT_EQ(StatusText(w), QString("HXView を起動できませんでした（プログラムが見つかりません）"));
 }
 
 TEST_F(WindowTest, AnUnreadableDatabaseIsShownAsAFailureAndNotAsNoData)
@@ -278,6 +324,23 @@ TEST_F(WindowTest, ADamagedFileFoundByTheViewIsRepairedKeepingTheOriginal)
         dated += std::regex_match(entry.path().filename().string(), std::regex("HX[0-9]{14}\\.MDB")) ? 1 : 0;
     EXPECT_EQ(dated, 1);
     EXPECT_EQ(w.grid().RowCount(), 3);   // rebuilt from the recovered file
+    EXPECT_EQ(GridAreaText(w), QString());
+}
+
+// Damage met by the date list's own query (the index it reads) is repaired before anything else:
+// the days are listed and the recorded day is built, never an empty window.
+TEST_F(WindowTest, ADamagedFileMetByTheDateListIsRepairedAndTheDayShown)
+{
+    BuildDatabase(mdbPath);
+    recordDay("2026/12/20");
+    DamageTable(mdbPath, "idx_T番組データ_年月日_レースキー");
+    FrmHXToday w(&recorder);
+    w.Load();
+    ASSERT_FALSE(recorder.messages.empty());
+    EXPECT_EQ(recorder.messages[0].text, "データベースが認識できません。最適化を行います");
+    EXPECT_TRUE(recorder.endCalls.empty());
+    EXPECT_EQ(Child<QComboBox>(w, "cmbDate")->count(), 2);
+    EXPECT_EQ(w.grid().RowCount(), 3);
     EXPECT_EQ(GridAreaText(w), QString());
 }
 

@@ -132,8 +132,63 @@ TEST_F(GridDailyUseTest, CountsSortByNumberBothWaysWithTheArrowOnTheColumn)
     EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end())) << "ascending";
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
 
-    key(*w, Qt::Key_F5);   // a new view is not sorted: no arrow
+    key(*w, Qt::Key_F5);   // the view built again keeps the tab's sort and its arrow
+    sorted = counts();
+    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), count - 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    // Another tab has its own sort (none); back on this one, its sort is there again.
+    auto* tabs = w->findChild<QTabBar*>("tabData");
+    tabs->setCurrentIndex(tabs->currentIndex() + 1);
     EXPECT_FALSE(header->isSortIndicatorShown());
+    tabs->setCurrentIndex(tabs->currentIndex() - 1);
+    sorted = counts();
+    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    clickHeader(*w, count);   // the next click reverses it
+    sorted = counts();
+    EXPECT_TRUE(std::is_sorted(sorted.rbegin(), sorted.rend()));
+}
+
+// Nothing is marked and no cell is current until the user clicks or presses a key in the grid: not
+// by a build, a tab click or the grid taking the focus; a refresh keeps what the user marked.
+TEST_F(GridDailyUseTest, TheMarkAndTheCurrentCellComeOnlyFromTheUser)
+{
+    auto w = open("レース一覧");
+    auto nothingMarked = [&] {
+        EXPECT_FALSE(w->highlighter().MarkedRow());
+        EXPECT_FALSE(w->gridView()->currentIndex().isValid());
+        for (int r = 1; r <= w->grid().RowCount(); ++r)
+            for (int c = 1; c <= w->grid().ColumnCount(); ++c)
+                ASSERT_NE(w->grid().Cell(c, r).back, kMarkColour) << c << "," << r;
+    };
+    ASSERT_TRUE(w->gridView()->hasFocus());
+    nothingMarked();
+    auto* tabs = w->findChild<QTabBar*>("tabData");
+    tabs->setCurrentIndex(1);
+    ASSERT_EQ(w->strTab(), "注目馬");
+    ASSERT_TRUE(w->gridView()->hasFocus());
+    nothingMarked();
+    w->findChild<QWidget*>("cmbDate")->setFocus();
+    w->gridView()->setFocus(Qt::TabFocusReason);
+    nothingMarked();
+
+    // The first key makes the first cell current and marks its row.
+    key(*w, Qt::Key_Down);
+    const QModelIndex first = w->gridView()->currentIndex();
+    ASSERT_TRUE(first.isValid());
+    EXPECT_EQ(first.row(), 0);
+    EXPECT_EQ(w->highlighter().MarkedRow(), 1);
+    key(*w, Qt::Key_Down);
+    EXPECT_EQ(w->highlighter().MarkedRow(), 2);
+
+    // A refresh keeps the mark and the current cell the user made.
+    w->rebuildKeepingPlace();
+    EXPECT_EQ(w->highlighter().MarkedRow(), 2);
+    EXPECT_EQ(w->gridView()->currentIndex(), first.sibling(1, first.column()));
 }
 
 TEST_F(GridDailyUseTest, FurlongHeadersBreakAtTheirDesignedBreaksAndHeadersAndCutCellsShowTheirTextAsTooltips)
@@ -361,8 +416,11 @@ TEST_F(GridDailyUseTest, KeyboardMovesTheCurrentCellWithTheMarkAndDrivesTheWindo
         {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
         {"Ctrl+PgDn", Qt::Key_PageDown, Qt::ControlModifier, 2},
         {"Ctrl+PgUp", Qt::Key_PageUp, Qt::ControlModifier, 1},
-        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
-        {"Ctrl+Shift+Tab wraps", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 14},
+        // As X sends Ctrl+Shift+Tab (Backtab with Shift), and as other systems send it.
+        {"Ctrl+Shift+Tab as Backtab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+        {"Ctrl+Shift+Tab as Backtab wraps", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 14},
+        {"Ctrl+Shift+Tab as Tab", Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 13},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 14},
         {"Ctrl+Tab wraps", Qt::Key_Tab, Qt::ControlModifier, 0},
         {"Alt+4", Qt::Key_4, Qt::AltModifier, 3},
         {"Alt+1", Qt::Key_1, Qt::AltModifier, 0},
@@ -418,9 +476,24 @@ TEST_F(GridDailyUseTest, FindGoesThroughMatchesBothWaysWithWrapAcrossScriptsAndW
     EXPECT_EQ(current(), matches.back());
     EXPECT_EQ(w->grid().CursorRow(), matches.back().row);   // the mark follows the match
 
+    // Half-width katakana find the same cells, a sound mark joined to its kana.
+    const std::vector<GridPosition> found = matches;
+    field->setText("ｻﾗ系2歳");
+    EXPECT_EQ(w->finder().matches(), found);
+    field->setText("ﾊﾝﾃﾞ");
+    EXPECT_FALSE(w->finder().matches().empty());
+    for (const GridPosition& at : w->finder().matches())
+        EXPECT_NE(w->grid().DisplayText(at.column, at.row).find("ハンデ"), std::string::npos);
+
+    EXPECT_FALSE(bar->missed());
     field->setText("ＺＺＺ存在しない");
     EXPECT_TRUE(w->finder().matches().empty());
-    EXPECT_EQ(bar->countText(), QString("0 / 0"));
+    EXPECT_EQ(bar->countText(), QString("見つかりません"));
+    EXPECT_TRUE(bar->missed());
+    EXPECT_NE(field->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+    field->setText("");
+    EXPECT_TRUE(bar->countText().isEmpty());
+    EXPECT_FALSE(bar->missed());
 
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_FALSE(bar->isVisible());
@@ -480,11 +553,9 @@ TEST_F(GridDailyUseTest, TheMarkedRowKeepsATagsColours)
 {
     auto w = open("注目馬");
     // A row with a cell of its own back colour (a tag's colours).
-    // The row marked when the grid took the focus is passed over: its colours are the mark's.
-    const int marked = w->grid().CursorRow();
     int row = 0, column = 0;
     for (int r = 1; r <= w->grid().RowCount() && !row; ++r)
-        for (int c = 1; c <= w->grid().ColumnCount() && !row && r != marked; ++c)
+        for (int c = 1; c <= w->grid().ColumnCount() && !row; ++c)
             if (w->grid().IsColumnShown(c) && w->grid().Cell(c, r).back != kWhite) {
                 row = r;
                 column = c;

@@ -13,6 +13,8 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -41,6 +44,58 @@ constexpr long kErrUnexpected = 5;
 // The designed client size, twips.
 constexpr double kClientWidth = 4080;
 constexpr double kClientHeight = 6825;
+// A control whose right edge lies this far right spans the form (the designed 120-twip margin).
+constexpr double kSpanningRight = 3975;
+// What a title bar needs beside its caption: the icon and the buttons, pixels.
+constexpr int kTitleBarAllowance = 140;
+
+// Lets the user type at most `limit` characters; a longer text can still be pasted, for the save's
+// check to refuse with its message. A typed key or an input method's committed text that would go
+// past the limit is cut to what fits.
+class TypingLimit final : public QObject {
+public:
+    TypingLimit(QLineEdit* field, int limit) : QObject(field), m_field(field), m_limit(limit)
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_field)
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool typing = !key->text().isEmpty() && key->text().at(0).isPrint() &&
+                                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+            if (typing && room() < characters(key->text()))
+                return true;
+        } else if (event->type() == QEvent::InputMethod) {
+            auto* input = static_cast<QInputMethodEvent*>(event);
+            const QList<uint> committed = input->commitString().toUcs4();
+            if (committed.size() > room()) {
+                QString fitting;
+                for (qsizetype i = 0, fits = room(); i < fits; ++i) {
+                    const char32_t character = committed[i];
+                    fitting += QString::fromUcs4(&character, 1);
+                }
+                input->setCommitString(fitting, input->replacementStart(), input->replacementLength());
+            }
+        }
+        return false;
+    }
+
+private:
+    static qsizetype characters(const QString& text) { return text.toUcs4().size(); }
+    // Characters that may still be typed: a selection is replaced by what is typed.
+    qsizetype room() const
+    {
+        return m_limit - characters(m_field->text()) + characters(m_field->selectedText());
+    }
+
+    QLineEdit* m_field;
+    int m_limit;
+};
 
 QColor ToQColor(Colour c)
 {
@@ -164,6 +219,22 @@ int AnnotationDialog::px(double twips) const
 void AnnotationDialog::place(QWidget* widget, double left, double top, double width, double height)
 {
     widget->setGeometry(px(left), px(top), px(width), px(height));
+    if (left + width >= kSpanningRight)
+        m_spanning.push_back(widget);
+}
+
+void AnnotationDialog::widenForCaption()
+{
+    const int needed = QFontMetrics(QApplication::font()).horizontalAdvance(windowTitle()) + kTitleBarAllowance;
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int most = s ? s->availableGeometry().width() : needed;
+    const int extra = std::min(needed, most) - width();
+    if (extra <= 0)
+        return;
+    setFixedSize(width() + extra, height());
+    for (QWidget* widget : m_spanning)
+        widget->resize(widget->width() + extra, widget->height());
+    m_lblHeading->resize(m_lblHeading->width() + extra, m_lblHeading->height());
 }
 
 QLabel* AnnotationDialog::addLabel(const char* name, const char* text, double left, double top, double width,
@@ -199,6 +270,17 @@ void AnnotationDialog::createToolBar()
     quit->setData(QString(kQuitKey));
     quit->setToolTip("保存せずに閉じます");
     connect(m_tlbMain, &QToolBar::actionTriggered, this, &AnnotationDialog::tlbMain_ButtonClick);
+
+    // The horse or the race the note is for, whole, beside the buttons.
+    m_lblHeading = new QLabel(clbMain);
+    m_lblHeading->setObjectName("lblHeading");
+    m_lblHeading->setWordWrap(true);
+    m_lblHeading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont bold = font();
+    bold.setBold(true);
+    m_lblHeading->setFont(bold);
+    const int left = m_tlbMain->x() + m_tlbMain->sizeHint().width() + px(60);
+    m_lblHeading->setGeometry(left, px(30), std::max(0, clbMain->width() - left - px(60)), px(690));
 }
 
 void AnnotationDialog::createGuide()
@@ -231,6 +313,7 @@ void AnnotationDialog::createTagRow()
     tagFont.setBold(true);
     m_cmbCheck->setFont(tagFont);
     place(m_cmbCheck, 1200, 3240, 1215, 300);
+    new TypingLimit(m_cmbCheck->lineEdit(), kTagMaxCharacters);
 
     // Neither button is the dialog's default: Enter in a text box must not open the colour dialog.
     m_cmdForeColor = new QPushButton("文字色", this);
@@ -275,7 +358,7 @@ void AnnotationDialog::applyTagColours()
         edit->setPalette(colours);
 }
 
-void AnnotationDialog::prefill(const AnnotationForm& form)
+void AnnotationDialog::prefill(const AnnotationForm& form, const std::string& heading)
 {
     m_target = form.target;
     m_cmbCheck->clear();
@@ -285,6 +368,9 @@ void AnnotationDialog::prefill(const AnnotationForm& form)
         setWindowTitle(QString::fromStdString(form.horseName + " - " + kHorseCaptionSuffix));
     else
         setWindowTitle(QString::fromUtf8(kRaceCaption));
+    widenForCaption();
+    m_lblHeading->setText(QString::fromStdString(heading));
+    m_lblHeading->setToolTip(m_lblHeading->text());
     m_lblKey->setText(QString::fromStdString(m_target.key));
     m_cmbCheck->setEditText(QString::fromStdString(form.tag));
     m_txtUser->setText(QString::fromStdString(form.review));
@@ -435,7 +521,8 @@ bool AnnotationDialog::Open(const AnnotationDialogTexts& texts, Create create, Q
             application().MessageBox(ReadFailureText(texts.kind, read.error), kApplicationTitle, MessageIcon::Critical);
             return false;
         }
-        dialog->prefill(read.form);
+        dialog->prefill(read.form, texts.kind == AnnotationKind::Horse ? read.form.horseName
+                                                                        : RaceNoteHeading(read.form.raceDay, gridRow));
         if (run)
             run(*dialog);
         else

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -52,8 +53,9 @@ public:
     AnnotationDialog(const AnnotationDialogTexts& texts, QWidget* parent);
 
     void setColourChooser(ColourChooser chooser) { m_chooser = std::move(chooser); }
-    // Fills the controls from what the database holds.
-    void prefill(const AnnotationForm& form);
+    // Fills the controls from what the database holds; heading names the horse or the race above
+    // the form (on the tool bar's right).
+    void prefill(const AnnotationForm& form, const std::string& heading);
 
     const AnnotationTarget& target() const { return m_target; }
     // Whether a save has changed a row since the dialog opened.
@@ -86,6 +88,8 @@ private:
     void createTagRow();
     void createTexts();
     void place(QWidget* widget, double left, double top, double width, double height);
+    // Wide enough for the caption in the title bar: the controls that span the form grow along.
+    void widenForCaption();
     QLabel* addLabel(const char* name, const char* text, double left, double top, double width, double height);
     int px(double twips) const;
     void applyTagColours();
@@ -103,7 +107,9 @@ private:
     AnnotationInput m_prefilled;   // what the dialog showed when it opened
     bool m_flgDataChanged = false;
 
+    std::vector<QWidget*> m_spanning;   // the controls as wide as the form
     QToolBar* m_tlbMain = nullptr;
+    QLabel* m_lblHeading = nullptr;
     QLabel* m_lblAddDate = nullptr;
     QLabel* m_lblEditDate = nullptr;
     QLabel* m_lblKey = nullptr;

@@ -8,6 +8,7 @@
 #include "output/clipboard_html.h"
 #include "platform/log_service.h"
 #include "platform/settings_store.h"
+#include "ui/elided_label.h"
 #include "ui/grid_item_model.h"
 #include "ui/first_start_dialog.h"
 #include "ui/grid_clipboard.h"
@@ -64,7 +65,7 @@ constexpr double kMargin = 120;            // left of the tab strip and the grid
 constexpr int kTabStripSlack = 4;          // pixels beside the strip's tabs, so no scroll button shows
 constexpr double kDateBarHeight = 750;
 constexpr double kStatusBarHeight = 330;
-constexpr double kStatusPanel1Width = 5400;
+constexpr double kStatusTextMargin = 120;   // beside the text of the time of the last build
 constexpr double kNothingWidth = 6000, kNothingHeight = 1200;
 constexpr double kCancelWidth = 1500, kCancelHeight = 420;
 constexpr double kCancelNoticeWidth = 5400, kCancelNoticeHeight = 900;
@@ -357,15 +358,19 @@ void FrmHXToday::createStatusBar()
     m_stbStatus = new QStatusBar(m_inner);
     m_stbStatus->setObjectName("stbStatus");
     m_stbStatus->setSizeGripEnabled(false);
+    // Panel 1, the messages, takes the width the time of the last build leaves; a message too
+    // long for it is shortened in its middle, so a file name at its end still shows.
+    m_panels[0] = new ElidedLabel(m_stbStatus);
+    m_panels[1] = new QLabel(m_stbStatus);
     for (std::size_t i = 0; i < m_panels.size(); ++i) {
-        m_panels[i] = new QLabel(m_stbStatus);
         m_panels[i]->setObjectName(QString("stbStatus.Panels(%1)").arg(i + 1));
         m_panels[i]->setFrameShape(QFrame::Panel);
         m_panels[i]->setFrameShadow(QFrame::Sunken);
     }
-    m_panels[0]->setFixedWidth(px(kStatusPanel1Width));
-    m_stbStatus->addWidget(m_panels[0]);
-    m_stbStatus->addWidget(m_panels[1], 1);
+    m_panels[1]->setMinimumWidth(m_panels[1]->fontMetrics().horizontalAdvance("最終更新 00:00:00") +
+                                 2 * m_panels[1]->frameWidth() + px(kStatusTextMargin));
+    m_stbStatus->addWidget(m_panels[0], 1);
+    m_stbStatus->addPermanentWidget(m_panels[1]);
     m_stbStatus->setFixedHeight(std::max(px(kStatusBarHeight), m_stbStatus->sizeHint().height()));
 }
 

@@ -37,7 +37,6 @@ class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
-class QStringListModel;
 class QTabBar;
 class QTableView;
 class QTimer;
@@ -45,6 +44,7 @@ class QToolBar;
 
 namespace hx {
 
+class DateListModel;
 class FindBar;
 class GridItemModel;
 class GridFindDriver;
@@ -133,7 +133,7 @@ public:
     void sprData_RightClick(int column, int row, const QPoint& globalPos);
     void mnuCheckUma_Click();
     void mnuEditCheck_Click();
-    const SortState& sortState() const { return m_session.sort(); }
+    SortState sortState() const { return m_session.sort(); }
     // The keyboard, the find bar, block copy and the kept column widths (frm_hx_today_keys.cpp).
     FindBar* findBar() const { return m_findBar; }
     const GridFinder& finder() const { return m_finder; }
@@ -215,6 +215,7 @@ private:
     bool gridKeyPress(int key, Qt::KeyboardModifiers modifiers);
     void moveTab(int step);
     void moveFocusArea(int step);
+    void reportFindRows();
     void applyColumnWidths();
     void columnResizedByUser(int column, int pixels);
     void saveColumnWidths();
@@ -247,6 +248,7 @@ private:
     void yield() override;
     void showDateList(const std::vector<std::string>& days) override;
     void showChosenDay(std::optional<std::size_t> index) override;
+    void showDayColour();
     void startDayTimer() override;
     void showFilterList(FilterList list, const std::vector<std::string>& items) override;
     void lockForBuild(const std::string& statusText, bool favouritesLayout) override;
@@ -272,6 +274,8 @@ private:
     void showSorted() override;
     // Repaints the cells after a change of marks (no rebuild: the scroll position stays).
     void showMarks() override;
+    void showSortArrow(int column, bool descending) override;
+    void showCurrentCell(int column, int row) override;
     bool busyElsewhere() const override;
 
     std::unique_ptr<IApplication> m_ownApplication;
@@ -297,13 +301,15 @@ private:
     FindBar* m_findBar = nullptr;
     FolderChooser m_chooseFolder;
     DialogRunner m_runDialogs;
+    bool m_keepDateFocus = false;   // the build running was started from the date list's keys
     int m_zoom = 100;
 
     // Controls.
     QWidget* m_inner = nullptr;        // the client area below the menu bar
     QWidget* m_clbMain = nullptr;
     QComboBox* m_cmbDate = nullptr;
-    QStringListModel* m_dateModel = nullptr;
+    DateListModel* m_dateModel = nullptr;
+    std::vector<std::string> m_shownDays;   // the date list's days, yyyymmdd
     QToolBar* m_tlbMain = nullptr;
     QTabBar* m_tabData = nullptr;
     QGroupBox* m_fraOption = nullptr;

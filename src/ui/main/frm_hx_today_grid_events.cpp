@@ -49,16 +49,14 @@ void FrmHXToday::connectGridEvents()
 
 void FrmHXToday::sprData_Click(int column, int row)
 {
-    if (m_session.sprData_Click(column, row)) {
-        refreshGridView();
-        m_sprData->showSortArrow(m_session.sort().intSortColumn - 1, m_session.sort().intSortOrder == 2);
-    } else
+    // A sort shows itself (showSorted, showSortArrow); a mark is repainted here.
+    if (!m_session.sprData_Click(column, row))
         showMarks();
 }
 
 void FrmHXToday::sprData_RightClick(int column, int row, const QPoint& globalPos)
 {
-    const GridContextMenu menu = GridRightClick(m_grid, m_highlighter, column, row);
+    const GridContextMenu menu = m_session.sprData_RightClick(column, row);
     if (row == 0)
         return;
     showMarks();
@@ -77,6 +75,16 @@ void FrmHXToday::mnuEditCheck_Click()
 {
     m_session.annotationDialogClosed(
         FrmHXCheckRace::Open(this, m_highlighter, m_grid.CursorRow(), m_session.strTD(), m_runDialog));
+}
+
+void FrmHXToday::showSortArrow(int column, bool descending)
+{
+    m_sprData->showSortArrow(column - 1, descending);
+}
+
+void FrmHXToday::showCurrentCell(int column, int row)
+{
+    m_sprData->putCurrentCell(m_gridModel->index(row - 1, column - 1));
 }
 
 void FrmHXToday::showMarks()

@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 
 namespace hx {
 
@@ -64,27 +65,38 @@ void FrmHXToday::connectKeys()
     };
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
         shortcut(keys, [this] { moveTab(1); });
-    for (const QKeySequence& keys :
-         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
-          QKeySequence(Qt::CTRL | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
-        shortcut(keys, [this] { moveTab(-1); });
+    // Shift+Tab comes from X as Backtab with Shift; the key map offers it as Ctrl+Shift+Tab and as
+    // Ctrl+Backtab, and two shortcuts matching one press are ambiguous, so neither would run. Ctrl+
+    // Backtab is left out, and an ambiguous press of these keys still moves one tab back.
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                     QKeySequence(Qt::CTRL | Qt::Key_PageUp)}) {
+        auto* back = new QShortcut(keys, this);
+        back->setContext(Qt::WindowShortcut);
+        connect(back, &QShortcut::activated, this, [this] { moveTab(-1); });
+        connect(back, &QShortcut::activatedAmbiguously, this, [this] { moveTab(-1); });
+    }
     for (int i = 0; i < 9; ++i) {
         shortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i)), [this, i] {
             if (m_tabData->isEnabled() && i < m_tabData->count())
                 m_tabData->setCurrentIndex(i);
         });
     }
+    // The previous and next meeting day of the date list, as a browser goes back and forth.
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { m_session.moveToMeetingDay(-1); });
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { m_session.moveToMeetingDay(1); });
     shortcut(QKeySequence(Qt::Key_F6), [this] { moveFocusArea(1); });
     shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), [this] { moveFocusArea(-1); });
 
     m_sprData->installEventFilter(
         new KeyFilter(this, [this](const QKeyEvent& key) { return gridKeyPress(key.key(), key.modifiers()); }));
 
-    // A drag or Shift+click selects a block; the current cell, moved by mouse or keys, marks its row.
+    // A drag or Shift+click selects a block; the current cell, moved by mouse, keys or find, marks
+    // its row.
     m_sprData->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_sprData->syncFrozenColumns();
-    connect(m_sprData->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
-        if (index.isValid() && !m_gridModel->rebuilding())
+    connect(m_sprData, &GridView::currentCellMoved, this, [this](const QModelIndex& index) {
+        if (!m_gridModel->rebuilding())
             sprData_Click(index.column() + 1, index.row() + 1);
     });
 
@@ -104,6 +116,7 @@ void FrmHXToday::connectKeys()
         saveColumnWidths();
         m_sprData->showSortArrow(-1, false);
         m_finder.Clear();
+        m_session.findMatches(std::nullopt);
     });
 }
 
@@ -189,12 +202,16 @@ void FrmHXToday::createFindBar()
     m_findBar = new FindBar(m_inner);
     m_gridModel->setFinder(&m_finder);
     m_find = std::make_unique<GridFindDriver>(m_finder, m_grid, *m_gridModel, *m_sprData, *m_findBar,
-                                              [this] { placeGrid(); }, [this] { showMarks(); });
+                                              [this] { placeGrid(); }, [this] {
+                                                  showMarks();
+                                                  reportFindRows();
+                                              });
     connect(m_findBar, &FindBar::findTextChanged, this, [this] { m_find->run(true); });
     connect(m_findBar, &FindBar::nextRequested, this, [this] { findNext(true); });
     connect(m_findBar, &FindBar::previousRequested, this, [this] { findNext(false); });
     connect(m_findBar, &FindBar::closed, this, [this] {
         m_finder.Find({});
+        m_session.findMatches(std::nullopt);
         placeGrid();
         showMarks();
         m_sprData->setFocus();
@@ -217,6 +234,19 @@ void FrmHXToday::placeFindBar()
         return;
     const QRect grid = m_sprData->geometry();
     m_findBar->setGeometry(grid.x(), grid.y() + grid.height(), grid.width(), m_findBar->height());
+}
+
+// The rows holding a match, for the row count; none while the find text is empty.
+void FrmHXToday::reportFindRows()
+{
+    if (m_findBar->text().isEmpty()) {
+        m_session.findMatches(std::nullopt);
+        return;
+    }
+    std::set<int> rows;
+    for (const GridPosition& match : m_finder.matches())
+        rows.insert(match.row);
+    m_session.findMatches(static_cast<int>(rows.size()));
 }
 
 void FrmHXToday::findNext(bool forward)
