@@ -1,5 +1,7 @@
 #include "db/access.h"
 
+#include "platform/shortest_decimal.h"
+
 #include <charconv>
 #include <cctype>
 #include <system_error>
@@ -13,14 +15,9 @@ std::string Value::ToText() const
         return {};
     case ValueKind::Integer:
         return std::to_string(m_integer);
-    case ValueKind::Real: {
+    case ValueKind::Real:
         // Shortest form that reads back to the same value, never in exponent notation.
-        char buffer[400];
-        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, m_real, std::chars_format::fixed);
-        if (ec != std::errc())
-            return {};
-        return std::string(buffer, end);
-    }
+        return ShortestDecimal(m_real);
     case ValueKind::Text:
         return m_text;
     }

@@ -199,6 +199,15 @@ void GridModel::forCursorCells(Apply apply)
 template <typename Apply>
 void GridModel::updateCursorCells(Apply apply)
 {
+    // One cell, as nearly every rule's setting is.
+    if (m_cursorRow >= 0 && m_cursorColumn >= 0) {
+        if (m_cursorRow > RowCount() || m_cursorColumn > ColumnCount())
+            return;
+        GridCell& cell = cellAt(m_cursorColumn, m_cursorRow);
+        if (apply(cell))
+            shownChanged(cell, m_cursorColumn, m_cursorRow);
+        return;
+    }
     const Span rows = m_cursorRow < 0 ? Span{1, RowCount()} : Span{m_cursorRow, m_cursorRow};
     const Span columns = m_cursorColumn < 0 ? Span{1, ColumnCount()} : Span{m_cursorColumn, m_cursorColumn};
     if (rows.first > RowCount() || columns.first > ColumnCount())

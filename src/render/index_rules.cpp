@@ -40,11 +40,10 @@ void IndexValueColumn(RenderPass& pass, const char* maximum, const std::string& 
 void Idm(RenderPass& pass)
 {
     const db::Value& value = pass.FieldValue();
-    const std::string text = value.ToText();
     // Null (no index yet) leaves the cell as it is; an empty text has no value either.
-    if (value.IsNull() || !IsNonBlank(text))
+    if (value.IsNull() || (value.Kind() == db::ValueKind::Text && !IsNonBlank(value.AsTextRaw())))
         return;
-    std::optional<double> number = pass.Number(text);
+    std::optional<double> number = pass.NumberOf(value);
     const std::optional<std::string> whole = number ? WholeNumberText(*number) : std::nullopt;
     if (!whole) {
         pass.Width(3);

@@ -1,6 +1,7 @@
 #include "render/numeric_text.h"
 
 #include "grid/decimal_text.h"
+#include "platform/shortest_decimal.h"
 
 #include <charconv>
 #include <cmath>
@@ -90,11 +91,7 @@ std::string NumberText(double value)
 {
     if (value == 0.0)
         return "0";
-    char buffer[400];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    if (ec != std::errc())
-        return {};
-    return std::string(buffer, end);
+    return ShortestDecimal(value);
 }
 
 } // namespace hx

@@ -4,6 +4,7 @@
 #include "platform/log_service.h"
 #include "render/numeric_text.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -113,6 +114,23 @@ std::optional<double> RenderPass::Number(std::string_view text)
     if (!number)
         noteUnreadable(text);
     return number;
+}
+
+std::optional<double> RenderPass::NumberOf(const db::Value& value)
+{
+    switch (value.Kind()) {
+    case db::ValueKind::Null:
+        return 0.0;
+    case db::ValueKind::Integer:
+        return static_cast<double>(value.AsInteger());
+    case db::ValueKind::Real:
+        if (std::isfinite(value.AsReal()))
+            return value.AsReal();
+        break;
+    case db::ValueKind::Text:
+        return Number(value.AsTextRaw());
+    }
+    return Number(value.ToText());
 }
 
 void RenderPass::noteUnreadable(std::string_view text)

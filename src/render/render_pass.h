@@ -71,6 +71,9 @@ public:
     // nothing: the caller leaves the cell's text as it is, and the column is named in the log once
     // per pass.
     std::optional<double> Number(std::string_view text);
+    // Number(value.ToText()), without writing the text and reading it back: a number of the result
+    // is that number (its text reads back as the same double).
+    std::optional<double> NumberOf(const db::Value& value);
 
     // The row found by a lookup (copied into the RowRecord as well), or nullptr when no row
     // matches or the lookup failed (the failure is then set and the pass ends after this rule).

@@ -60,10 +60,10 @@ void SetRate(RenderPass& pass, double value)
 // A count of another column of the row, when it holds one.
 std::optional<double> RowCount(RenderPass& pass, const char* name)
 {
-    const std::string text = pass.RowValue(name).ToText();
-    if (!IsNonBlank(text))
+    const db::Value& value = pass.RowValue(name);
+    if (value.IsNull() || (value.Kind() == db::ValueKind::Text && !IsNonBlank(value.AsTextRaw())))
         return std::nullopt;
-    return pass.Number(text);
+    return pass.NumberOf(value);
 }
 
 void Combination(RenderPass& pass, std::string_view none, const AtPattern& pattern, int width)
