@@ -11,13 +11,19 @@ void DateListModel::setDays(const std::vector<std::string>& days)
 {
     beginResetModel();
     m_days = days;
-    m_shown.clear();
-    m_shown.reserve(days.size());
-    for (const std::string& digits : days) {
-        const auto day = Day::FromDigits(digits);
-        m_shown.push_back(QString::fromStdString(day ? WithWeekday(*day) : ToSlashed(digits)));
-    }
+    // Written when first shown: the list shows a screenful of two thousand days at a time.
+    m_shown.assign(days.size(), QString());
     endResetModel();
+}
+
+const QString& DateListModel::shownText(std::size_t row) const
+{
+    QString& shown = m_shown[row];
+    if (shown.isNull()) {
+        const auto day = Day::FromDigits(m_days[row]);
+        shown = QString::fromStdString(day ? WithWeekday(*day) : ToSlashed(m_days[row]));
+    }
+    return shown;
 }
 
 QColor DateListModel::colourOf(const std::string& yyyymmdd)
@@ -43,7 +49,7 @@ QVariant DateListModel::data(const QModelIndex& index, int role) const
         return {};
     const auto row = static_cast<std::size_t>(index.row());
     switch (role) {
-    case Qt::DisplayRole: return m_shown[row];
+    case Qt::DisplayRole: return shownText(row);
     case Qt::ForegroundRole: {
         const QColor colour = colourOf(m_days[row]);
         return colour.isValid() ? QVariant(colour) : QVariant();

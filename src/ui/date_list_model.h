@@ -28,8 +28,10 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
+    const QString& shownText(std::size_t row) const;
+
     std::vector<std::string> m_days;
-    std::vector<QString> m_shown;
+    mutable std::vector<QString> m_shown;   // null until the row is first shown
 };
 
 } // namespace hx
