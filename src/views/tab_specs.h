@@ -19,6 +19,10 @@ struct TabSpec {
     // data is written again (keys and names, never odds or results): a refresh finds the marked
     // row again by them.
     std::vector<std::string> identityColumns;
+    // Every row of the view is a race-card row of the day (the query's WHERE asks for the race
+    // card's 年月日 on a race card it reads or joins to every row): a day the set's race card does
+    // not hold shows nothing, and the query need not run.
+    bool raceCardRows = false;
 };
 
 // The no-data text of the tabs that have none of their own.

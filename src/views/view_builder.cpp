@@ -116,6 +116,16 @@ ViewBuildResult BuildView(const Day& day, const std::string& tab, const Favourit
     grid.Visible(false);
     if (context.yield)
         context.yield();
+    // A day the current set does not hold and the archive set's race card does not hold either
+    // has no rows in a view of race-card rows: its query is not run (on a file that cannot tell,
+    // it runs and says so itself).
+    if (entry->raceCardRows && result.strTD == schema::kArchiveSet) {
+        ErrorRecord probeError;
+        if (RaceCardHoldsDay(db.get(), schema::kArchiveSet, day, probeError) == std::optional<bool>(false)) {
+            result.ok = true;
+            return result;
+        }
+    }
     // A query that cannot run has been logged by TBOpn. A fault of the statement (a table or column
     // this database lacks) shows as an empty view; an engine failure is a failure of the build.
     GridFillResult filled = FillGrid(*db, *query, grid, context.render);
