@@ -75,7 +75,7 @@ void ViewSession::Load()
     m_screen.showChosenDay(std::nullopt);
     m_screen.startDayTimer();
 
-    const std::string recorded = m_startDate ? ToSlashed(*m_startDate) : m_data.recordedDay();
+    const std::string recorded = m_startDate ? ToSlashed(*m_startDate) : WithoutWeekday(m_data.recordedDay());
     const auto day = recorded.empty() ? std::nullopt : Day::Parse(recorded);
     if (!recorded.empty() && !day)
         LogFailure(kNotADate, "Form_Load");
@@ -183,7 +183,8 @@ void ViewSession::showNoDayMessage()
 
 void ViewSession::followRecordedDay()
 {
-    const std::string recorded = m_data.recordedDay();
+    // Written with its weekday (as the list shows it) the recorded day still finds its entry.
+    const std::string recorded = WithoutWeekday(m_data.recordedDay());
     if (recorded.empty())
         return;
     const auto day = Day::Parse(recorded);
@@ -205,6 +206,17 @@ void ViewSession::followRecordedDay()
         LogFailure(kNotInList, "timToday_Timer");
 }
 
+void ViewSession::moveToMeetingDay(int step)
+{
+    if (m_building || m_changingDay || !m_chosen || step == 0)
+        return;
+    // The list runs newest first: the next meeting day stands above the chosen one.
+    const std::size_t chosen = *m_chosen;
+    if (step > 0 ? chosen == 0 : chosen + 1 >= m_days.size())
+        return;
+    selectDay(ToSlashed(m_days[step > 0 ? chosen - 1 : chosen + 1]));
+}
+
 // ---- The handlers --------------------------------------------------------------------------------
 
 void ViewSession::fillFilterList(FilterList list, const std::vector<std::string>& items)
@@ -216,8 +228,10 @@ void ViewSession::fillFilterList(FilterList list, const std::vector<std::string>
     m_screen.showFilterList(list, items);
 }
 
-void ViewSession::cmbDate_Click(const std::string& listText)
+void ViewSession::cmbDate_Click(const std::string& shownText)
 {
+    // The list's text as stored: yyyy/mm/dd, whether or not it came with the weekday shown.
+    const std::string listText = WithoutWeekday(shownText);
     const auto at = std::find_if(m_days.begin(), m_days.end(),
                                  [&](const std::string& day) { return ToSlashed(day) == listText; });
     m_chosen = at == m_days.end() ? std::nullopt : std::optional(static_cast<std::size_t>(at - m_days.begin()));
@@ -441,7 +455,7 @@ bool ViewSession::listReadFailed(const ErrorRecord& error, const char* procedure
     } else {
         // Said now, and again after the build that follows, whose busy text takes the bar.
         m_listFailureText = "一覧を読み込めませんでした：" + error.description;
-        m_screen.showStatus(m_listFailureText);
+        say(m_listFailureText);
     }
     return false;
 }
@@ -473,6 +487,8 @@ void ViewSession::runBuild()
     m_data.markRead();
     m_rowsFound = 0;
 
+    m_messageStands = false;
+    m_countedRows.reset();
     m_screen.lockForBuild(kBusyText, UsesFavouritesLayout(m_strTab));
     // One pass of the event loop shows the window ready for the build.
     m_screen.yield();
@@ -515,11 +531,14 @@ void ViewSession::runBuild()
     m_screen.unlockAfterBuild();
     m_screen.showLastBuilt("最終更新 " + LocalTimeText("%H:%M:%S"));
     if (!listFailure.empty())
-        m_screen.showStatus(listFailure);
+        say(listFailure);
     // A fill cut short by キャンセル says so until the next build.
-    if (m_grid.RowCount() < m_rowsFound)
-        m_screen.showStatus("中断しました（" + std::to_string(m_grid.RowCount()) + " / " + std::to_string(m_rowsFound) +
-                            " 行）");
+    if (m_grid.RowCount() < m_rowsFound) {
+        say("中断しました（" + std::to_string(m_grid.RowCount()) + " / " + std::to_string(m_rowsFound) + " 行）");
+    } else {
+        m_countedRows = m_grid.RowCount();
+        showRowCount();
+    }
     // A refresh follows the data; it does not pull the window in front of what the user is doing.
     if (!m_refreshing)
         m_screen.bringToFront();
@@ -544,7 +563,38 @@ void ViewSession::showReadFailure(const ErrorRecord& error)
 {
     m_screen.showGridAreaMessage(std::string(kFailureText) + "\n" + error.description + "（" +
                                  std::to_string(error.number) + "）");
-    m_screen.showStatus("表示できませんでした：" + error.description);
+    say("表示できませんでした：" + error.description);
+}
+
+std::string RowCountText(int rows, std::optional<int> matchingRows)
+{
+    if (matchingRows)
+        return std::to_string(*matchingRows) + " / " + std::to_string(rows) + " 件";
+    return std::to_string(rows) + " 件";
+}
+
+void ViewSession::say(const std::string& text)
+{
+    m_messageStands = true;
+    m_screen.showStatus(text);
+}
+
+void ViewSession::showRowCount()
+{
+    if (!m_messageStands && m_countedRows)
+        m_screen.showStatus(RowCountText(*m_countedRows, m_findRows));
+}
+
+void ViewSession::messageEnded()
+{
+    m_messageStands = false;
+    showRowCount();
+}
+
+void ViewSession::findMatches(std::optional<int> matchingRows)
+{
+    m_findRows = matchingRows;
+    showRowCount();
 }
 
 // ---- Live refresh and the followed source --------------------------------------------------------
@@ -622,7 +672,7 @@ void ViewSession::followImportSource()
     // applied again to the new rows.
     if (outcome.status == ImportStatus::Imported)
         rebuildKeepingPlace();
-    m_screen.showStatus(outcome.reason);
+    say(outcome.reason);
 }
 
 std::vector<int> ViewSession::identityColumns() const

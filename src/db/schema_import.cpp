@@ -158,6 +158,22 @@ bool bindValue(sqlite3_stmt* stmt, int index, const Value& value)
     return false;
 }
 
+// Whether the value goes into its column as it is (most do): no copy is made of it then.
+bool alreadyFits(const Value& value, SourceType from, const std::string& declared)
+{
+    switch (value.Kind()) {
+    case ValueKind::Null:
+        return true;
+    case ValueKind::Text:
+        return declared == "TEXT" && from != SourceType::DateTime;
+    case ValueKind::Integer:
+        return declared == "INTEGER";
+    case ValueKind::Real:
+        return declared == "REAL";
+    }
+    return false;
+}
+
 class TableCopier {
 public:
     TableCopier(sqlite3* db, ITableSource& source, ProgressClock& clock) : m_db(db), m_source(source), m_clock(clock) {}
@@ -203,14 +219,18 @@ public:
         const bool read = m_source.ReadRows(from.name, [&](const std::vector<Value>& row) {
             for (std::size_t i = 0; i < mapping.size(); ++i) {
                 const auto [index, column] = mapping[i];
-                auto converted = convert(row[index], from.columns[index].type, column->type);
-                if (!converted) {
-                    rowError = tableColumn(target.name, column->name) + ": 数値でない値「" + row[index].ToText() +
-                               "」があります（" + std::to_string(result.rows + 1) + " 行目）";
-                    return false;
+                const Value* bound = &row[index];
+                if (!alreadyFits(row[index], from.columns[index].type, column->type)) {
+                    auto converted = convert(row[index], from.columns[index].type, column->type);
+                    if (!converted) {
+                        rowError = tableColumn(target.name, column->name) + ": 数値でない値「" + row[index].ToText() +
+                                   "」があります（" + std::to_string(result.rows + 1) + " 行目）";
+                        return false;
+                    }
+                    params[i] = std::move(*converted);
+                    bound = &params[i];
                 }
-                params[i] = std::move(*converted);
-                if (!bindValue(insert.get(), static_cast<int>(i) + 1, params[i])) {
+                if (!bindValue(insert.get(), static_cast<int>(i) + 1, *bound)) {
                     rowError = "表「" + target.name + "」: " + sqlite3_errmsg(m_db);
                     m_diskFull = IsDiskFull(m_db);
                     return false;

@@ -656,6 +656,53 @@ TEST_F(ViewSessionTest, CancelCutsThisFillOnlyAndSaysSo)
     EXPECT_EQ(screen.status, "中断しました（1 / 3 行）");
 }
 
+TEST_F(ViewSessionTest, EveryBuildCountsItsRowsUnlessAMessageStands)
+{
+    EXPECT_EQ(RowCountText(12, std::nullopt), "12 件");
+    EXPECT_EQ(RowCountText(12, 3), "3 / 12 件");
+    EXPECT_EQ(RowCountText(0, 0), "0 / 0 件");
+
+    load();
+    EXPECT_EQ(screen.status, "3 件");
+    session.findMatches(1);
+    EXPECT_EQ(screen.status, "1 / 3 件");
+    session.findMatches(std::nullopt);
+    EXPECT_EQ(screen.status, "3 件");
+
+    // The window's own message (an export, a print) stands until it ends.
+    session.messageShown();
+    screen.status = "「レース一覧」を 20261220.xlsx に出力しました";
+    session.findMatches(2);
+    EXPECT_EQ(screen.status, "「レース一覧」を 20261220.xlsx に出力しました");
+    session.messageEnded();
+    EXPECT_EQ(screen.status, "2 / 3 件");
+    session.findMatches(std::nullopt);
+
+    // The session's own messages stand until the next build.
+    data.duringBuild = [&](ViewContext& context) {
+        context.render.progressMax(3 * 3);
+        session.cmdCancel_Click();
+    };
+    data.rows.resize(1);
+    session.ViewData();
+    session.findMatches(1);
+    EXPECT_EQ(screen.status, "中断しました（1 / 3 行）");
+    data.duringBuild = nullptr;
+    session.ViewData();
+    EXPECT_EQ(screen.status, "1 / 1 件");   // the find stays active across the build
+
+    ViewBuildResult failure;
+    failure.error = {db::kErrLocked, "ロックされています"};
+    data.failures = {failure};
+    session.ViewData();
+    session.findMatches(std::nullopt);
+    EXPECT_EQ(screen.status, "表示できませんでした：ロックされています");
+
+    data.rows.clear();
+    session.ViewData();
+    EXPECT_EQ(screen.status, "0 件");
+}
+
 TEST_F(ViewSessionTest, AFailedBuildSaysWhyAndADamagedFileIsRepairedOnce)
 {
     struct Case {
@@ -708,14 +755,14 @@ TEST(ViewSessionLists, DamageMetByAListIsRepairedAndOtherFailuresAreShown)
         ErrorRecord failure;
         int repairs, builds;
         std::string area;     // the grid area's text at the end
-        std::string status;   // the status bar's text at the end
+        std::string status;   // the status bar's text at the end (a built view counts its rows)
     };
     const std::string unread = "データベースを読み込めませんでした\n";
     const Case cases[] = {
-        {"date list damaged", "days", damaged, 1, 1, "", ""},
+        {"date list damaged", "days", damaged, 1, 1, "", "3 件"},
         {"date list locked", "days", locked, 0, 0, unread + "database is locked（3050）", "表示できませんでした：database is locked"},
         {"date list of a database without tables", "days", noTable, 0, 0, "データがありません（HX.mdb: /data/HX.mdb）", ""},
-        {"course list damaged", "courses", damaged, 1, 1, "", ""},
+        {"course list damaged", "courses", damaged, 1, 1, "", "3 件"},
         {"group list locked", "groups", locked, 0, 0, unread + "database is locked（3050）", "表示できませんでした：database is locked"},
     };
     for (const Case& c : cases) {
@@ -793,6 +840,59 @@ TEST_F(ViewSessionTest, TheTimerFollowsARecordedDayAndReportsOneOutsideTheListOn
     EXPECT_EQ(screen.dateList, data.days);
     EXPECT_EQ(screen.chosenDay, std::optional<std::size_t>(0));
     EXPECT_EQ(data.builds.size(), 1u);
+    EXPECT_EQ(session.strDate(), "20261227");
+}
+
+// The date list shows the weekday; the day recorded for the sibling programs stays yyyy/mm/dd, and
+// one recorded with the weekday finds its entry as well.
+TEST_F(ViewSessionTest, ARecordedDayWithOrWithoutItsWeekdayFindsItsEntryAndIsRecordedWithout)
+{
+    load("2026/12/20 (日)");
+    ASSERT_EQ(loadBuilds.size(), 1u);
+    EXPECT_EQ(loadBuilds[0].day, kNewDay);
+    EXPECT_EQ(data.recordedWrites.back(), "2026/12/20");
+
+    data.recorded = "2026/12/13 (日)";
+    session.timToday_Timer();
+    ASSERT_EQ(data.builds.size(), 1u);
+    EXPECT_EQ(data.builds[0].day, kOldDay);
+    EXPECT_EQ(screen.chosenDay, std::optional<std::size_t>(1));
+    EXPECT_EQ(data.recordedWrites.back(), "2026/12/13");
+
+    session.cmbDate_Click("2026/12/20 (日)");
+    EXPECT_EQ(session.strDate(), kNewDay);
+    EXPECT_EQ(data.recordedWrites.back(), "2026/12/20");
+    EXPECT_EQ(logOf("cmbDate_Click"), 0u);
+
+    // A weekday that is not the day's is no day.
+    data.recorded = "2026/12/13 (月)";
+    session.timToday_Timer();
+    EXPECT_EQ(session.strDate(), kNewDay);
+    EXPECT_EQ(logOf("timToday_Timer"), 1u);
+}
+
+TEST_F(ViewSessionTest, AltArrowsGoToThePreviousAndNextMeetingDayOfTheList)
+{
+    data.days = {"20261227", kNewDay, kOldDay};
+    data.setOfDay["20261227"] = "T";
+    load();
+    ASSERT_EQ(screen.chosenDay, std::optional<std::size_t>(1));
+    const struct {
+        int step;
+        std::size_t chosen;
+        std::size_t builds;
+    } steps[] = {{-1, 2, 1}, {-1, 2, 1}, {1, 1, 2}, {1, 0, 3}, {1, 0, 3}};
+    for (const auto& s : steps) {
+        session.moveToMeetingDay(s.step);
+        EXPECT_EQ(screen.chosenDay, std::optional<std::size_t>(s.chosen));
+        EXPECT_EQ(data.builds.size(), s.builds);
+        EXPECT_EQ(session.strDate(), data.days[s.chosen]);
+        EXPECT_EQ(data.recorded, ToSlashed(data.days[s.chosen]));
+    }
+    // Not while a build runs (the date bar is locked then).
+    data.duringBuild = [&](ViewContext&) { session.moveToMeetingDay(-1); };
+    session.ViewData();
+    EXPECT_EQ(data.builds.size(), 4u);
     EXPECT_EQ(session.strDate(), "20261227");
 }
 

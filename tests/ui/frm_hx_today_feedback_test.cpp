@@ -95,7 +95,7 @@ TEST_F(WindowTest, WithoutARecordedDayTheUserPicksOneAndASiblingsDayIsFollowed)
 
     recordDay("2026/12/20");
     w.timToday_Timer();
-    EXPECT_EQ(dates->currentText(), QString("2026/12/20"));
+    EXPECT_EQ(dates->currentText(), QString("2026/12/20 (日)"));
     EXPECT_EQ(w.strTD(), "T");
 }
 
@@ -128,8 +128,8 @@ TEST_F(WindowTest, DaysAddedWhileRunningJoinTheListAtTheNextRefreshKeepingTheCho
     QStringList items;
     for (int i = 0; i < dates->count(); ++i)
         items << dates->itemText(i);
-    EXPECT_EQ(items, QStringList({"2026/12/27", "2026/12/20", "2026/12/13"}));
-    EXPECT_EQ(dates->currentText(), QString("2026/12/13"));
+    EXPECT_EQ(items, QStringList({"2026/12/27 (日)", "2026/12/20 (日)", "2026/12/13 (日)"}));
+    EXPECT_EQ(dates->currentText(), QString("2026/12/13 (日)"));
     EXPECT_EQ(w.strDate(), kOldDay);
 }
 
@@ -236,7 +236,7 @@ TEST_F(WindowTest, ACutShortFillSaysSoUntilTheNextBuild)
     ASSERT_LT(shown, 40);
     EXPECT_EQ(StatusText(w), QString("中断しました（%1 / 40 行）").arg(shown));
     w.ViewData();
-    EXPECT_EQ(StatusText(w), QString());
+    EXPECT_EQ(StatusText(w), QString("40 件"));   // the next build's row count takes its place
 }
 
 TEST_F(WindowTest, AnExportSaysWhichSheetWentIntoWhichFile)
