@@ -1,8 +1,10 @@
 #include "db/schema_import.h"
 
+#include "db/database_file.h"
 #include "db/error_mapping.h"
 #include "db/schema_sql.h"
 #include "db/sqlite_support.h"
+#include "platform/file_utils.h"
 
 #include <algorithm>
 #include <chrono>
@@ -342,13 +344,6 @@ private:
 
 } // namespace
 
-void RemoveDatabaseFile(const std::string& path)
-{
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    std::filesystem::remove(path + "-journal", ec);
-}
-
 const std::vector<SchemaTable>& SchemaTables()
 {
     static const std::vector<SchemaTable> tables = [] {
@@ -497,7 +492,7 @@ SchemaImportResult ImportBySchema(ITableSource& source, const std::string& newFi
         return result;
     }
     // A journal whose file is gone belongs to no database; the new file must not inherit it.
-    std::filesystem::remove(newFile + "-journal", ec);
+    RemoveFile(JournalOf(newFile));
     // Declared before the connection, so that the files go only after it is closed.
     NewFileGuard guard(newFile);
     sqlite3* raw = nullptr;

@@ -1,5 +1,6 @@
 #include "db/schema_repair.h"
 
+#include "db/database_file.h"
 #include "db/page_scan.h"
 #include "db/row_salvage.h"
 #include "db/schema_sql.h"
@@ -273,9 +274,8 @@ std::string createCandidate(const Candidate& candidate)
 // scratch: a copy of damaged with a first page of its own, a sound header and an empty schema.
 bool writeScratch(const std::string& damaged, const std::string& scratch, const PageScan& scan)
 {
+    RemoveDatabaseFile(scratch);
     std::error_code ec;
-    std::filesystem::remove(scratch, ec);
-    std::filesystem::remove(scratch + "-journal", ec);
     if (!std::filesystem::copy_file(damaged, scratch, ec))
         return false;
     FileDescriptor fd(::open(scratch.c_str(), O_WRONLY | O_CLOEXEC));
@@ -341,13 +341,6 @@ void addRootsOfSurvivingSchemaLeaves(const std::string& scratch, const std::vect
     }
 }
 
-void removeDatabase(const std::string& path)
-{
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    std::filesystem::remove(path + "-journal", ec);
-}
-
 } // namespace
 
 std::optional<std::vector<SavedRows>> RepairFromProgramSchema(const std::string& damaged, const std::string& target,
@@ -361,7 +354,7 @@ std::optional<std::vector<SavedRows>> RepairFromProgramSchema(const std::string&
         return std::nullopt;
     struct ScratchGuard {
         const std::string& path;
-        ~ScratchGuard() { removeDatabase(path); }
+        ~ScratchGuard() { RemoveDatabaseFile(path); }
     } scratchGuard{scratch};
     if (!writeScratch(damaged, scratch, *scan))
         return std::nullopt;
@@ -399,7 +392,7 @@ std::optional<std::vector<SavedRows>> RepairFromProgramSchema(const std::string&
         if (!from || rc != SQLITE_OK || !CreateSchema(to.get(), exactaTrio, trifecta, false) ||
             sqlite3_exec(to.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
             to.reset();
-            removeDatabase(target);
+            RemoveDatabaseFile(target);
             return std::nullopt;
         }
         for (std::size_t j = 0; j < tables.size(); ++j) {
@@ -422,7 +415,7 @@ std::optional<std::vector<SavedRows>> RepairFromProgramSchema(const std::string&
             total = 0;
     }
     if (total == 0) {
-        removeDatabase(target);
+        RemoveDatabaseFile(target);
         return std::nullopt;
     }
     return saved;

@@ -217,8 +217,8 @@ GridPanel* OwnViewWindow::addPanel(ViewTable& table)
                 }
             }
         }
-        if (result.outcome == HandoffOutcome::Failed)
-            m_status->showMessage(OwnViewers::FailureText(result), kStatusShownMs);
+        if (const QString failure = OwnViewers::FailureText(result); !failure.isEmpty())
+            m_status->showMessage(failure, kStatusShownMs);
     });
     connect(panel, &GridPanel::noteSaved, this, [this] {
         // Shown again once the dialog's own events are done.
