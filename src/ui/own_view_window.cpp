@@ -166,9 +166,7 @@ bool OwnViewWindow::back()
 void OwnViewWindow::run(const Request& request)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ViewContext context = ProgramViewContext();
-    context.yield = nullptr;
-    context.render.yield = nullptr;
+    const ViewContext context = ProgramViewContext();
     m_view = m_kind == Kind::Race ? BuildRaceView(request.raceKey, context)
                                   : BuildHistoryView(request.subject, m_viewers.chosenDay(), context);
     QApplication::restoreOverrideCursor();
