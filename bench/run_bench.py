@@ -25,6 +25,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 DAY = "20261220"
 NO_DAY = "19990101"   # a day no table set holds
@@ -409,6 +410,61 @@ def peak_memory(bench):
     row("peak memory, window on the archive ÷ bare Qt table", ratio, f"{ratio:.2f} ×",
         f"{w[0] / 1024:.1f} MB [{w[1] / 1024:.1f}–{w[2] / 1024:.1f}] vs {q[0] / 1024:.1f} MB "
         f"[{q[1] / 1024:.1f}–{q[2] / 1024:.1f}]; rounds [{lo:.2f}–{hi:.2f}] ×", at_most(1.5))
+
+
+ACCESS_ARCHIVE = os.path.join(HERE, "data", "hx-access-2y.mdb.xz")   # tools/access_fixtures/make_bench_archive.sh
+CONVERSION_RUNS = 5
+
+
+def access_archive(bench):
+    """The Access archive to convert and its label: HX_ACCESS_ARCHIVE when set (say, the 20-year
+    archive written the same way), else the checked-in 2-year archive, unpacked once."""
+    given = os.environ.get("HX_ACCESS_ARCHIVE")
+    if given:
+        return os.path.abspath(given), os.path.basename(given)
+    path = os.path.join(bench.data, "access", "HX-access-2y.mdb")
+    if not os.path.exists(path) or os.path.getmtime(path) < os.path.getmtime(ACCESS_ARCHIVE):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path + ".part", "wb") as out:
+            subprocess.run(["xz", "-dc", ACCESS_ARCHIVE], stdout=out, check=True)
+        os.replace(path + ".part", path)
+    return path, "2-year archive"
+
+
+@figure
+def access_conversion(bench):
+    """The first start's conversion of an Access-format HX.mdb (--print in its folder) against
+    mdb-export reading every table of the same file, a pair a round; the conversion's peak memory."""
+    source, label = access_archive(bench)
+    tables = subprocess.run(["mdb-tables", "-1", source], check=True, stdout=subprocess.PIPE,
+                            text=True).stdout.split()
+    folder = os.path.join(bench.work, "conversion")
+    converting, exporting, peaks = [], [], []
+    rounds = CONVERSION_RUNS if "HX_ACCESS_ARCHIVE" not in os.environ else 3
+    for round_ in range(rounds + 1):
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        shutil.copyfile(source, os.path.join(folder, "HX.mdb"))
+        start = time.perf_counter()
+        err = subprocess.run(["/usr/bin/time", "-f", "%M"] + print_command(bench, 1, DAY), cwd=folder, env=bench.env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=True).stderr
+        converted = time.perf_counter() - start
+        if "変換しました" not in err:
+            sys.exit(f"the conversion of {source} failed: {err}")
+        start = time.perf_counter()
+        for table in tables:
+            subprocess.run(["mdb-export", source, table], stdout=subprocess.DEVNULL, check=True)
+        exported = time.perf_counter() - start
+        if round_ > 0:   # the first round warms the files and the libraries up
+            converting.append(converted)
+            exporting.append(exported)
+            peaks.append(int(err.strip().split("\n")[-1]))
+    ratio, detail = paired_detail(converting, exporting, 0)
+    row(f"conversion of an Access HX.mdb ÷ mdb-export of every table, {label}", ratio, f"{ratio:.2f} ×", detail,
+        at_most(1.3))
+    peak, lo, hi = spread(peaks)
+    row(f"peak memory of the conversion, {label}", peak / 1024, f"{peak / 1024:.1f} MB",
+        f"[{lo / 1024:.1f}–{hi / 1024:.1f}]", at_most(64, "MB"))
 
 
 # ---------------------------------------------------------------------------------------------

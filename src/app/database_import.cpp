@@ -4,6 +4,7 @@
 
 #include "db/compaction.h"
 #include "db/content_replacement.h"
+#include "db/error_mapping.h"
 #include "db/table_source.h"
 #include "platform/file_utils.h"
 #include "platform/log_service.h"
@@ -23,6 +24,14 @@ ImportOutcome finish(ImportOutcome outcome, ImportStatus status, const std::stri
     if (!outcome.ok())
         logService().WriteLog({0, reason}, kImportProcedure, false, false);
     return outcome;
+}
+
+// What a full disk under the file at path says: the folder that has no room, never the source.
+std::string diskFullText(const std::string& path)
+{
+    std::error_code ec;
+    const std::string folder = std::filesystem::absolute(path, ec).parent_path().string();
+    return "書き込み先のフォルダ（" + folder + "）のディスクの空き容量が足りないため、書き込めませんでした";
 }
 
 void reportTables(const db::SchemaImportResult& result, std::vector<std::string>& lines)
@@ -77,6 +86,9 @@ ImportOutcome build(const std::string& source, const std::string& work, const db
         db::RemoveDatabaseFile(work);
         if (result.cancelled)
             return finish(outcome, ImportStatus::Failed, result.error);
+        // The new file is written beside the target: a full disk is the target's folder's.
+        if (result.diskFull)
+            return finish(outcome, ImportStatus::Failed, diskFullText(work));
         return finish(outcome, result.noSchemaTables ? ImportStatus::Refused : ImportStatus::Failed,
                       "取り込み元（" + source + "）: " + result.error);
     }
@@ -179,6 +191,8 @@ ImportOutcome ImportDatabase(const ImportRequest& request)
     ErrorRecord replaceError;
     const bool replaced = lock->ReplaceWith(work, replaceError);
     db::RemoveDatabaseFile(work);
+    if (!replaced && replaceError.number == db::kErrDiskFull)
+        return finish(outcome, ImportStatus::Failed, diskFullText(request.target));
     if (!replaced)
         return finish(outcome, ImportStatus::Failed,
                       "取り込み先（" + request.target + "）を置き換えられません: " + replaceError.description);

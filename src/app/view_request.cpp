@@ -7,6 +7,7 @@
 #include "platform/ascii_text.h"
 #include "platform/log_service.h"
 
+#include <initializer_list>
 #include <map>
 
 namespace hx {
@@ -41,6 +42,17 @@ bool IsKnownOption(const std::string& option, const ViewRequestForm& form)
             return true;
     }
     return false;
+}
+
+// The value of an option that names one of a few choices; nothing for any other text.
+template <typename T>
+std::optional<T> ReadChoice(const std::string& text, std::initializer_list<std::pair<const char*, T>> choices)
+{
+    for (const auto& [name, value] : choices) {
+        if (text == name)
+            return value;
+    }
+    return std::nullopt;
 }
 
 void WriteTabNeeded(const ViewRequestForm& form, std::ostream& err)
@@ -100,14 +112,13 @@ std::optional<ViewRequest> ParseViewRequest(const std::vector<std::string>& args
     ViewRequest request{.tabs = std::move(tabs), .date = *day};
 
     if (auto format = options.find("--format"); format != options.end()) {
-        if (format->second == "json")
-            request.format = PrintFormat::Json;
-        else if (format->second == "tsv")
-            request.format = PrintFormat::Tsv;
-        else {
+        const auto chosen =
+            ReadChoice<PrintFormat>(format->second, {{"json", PrintFormat::Json}, {"tsv", PrintFormat::Tsv}});
+        if (!chosen) {
             err << "出力形式（" << format->second << "）が正しくありません（json か tsv）\n";
             return std::nullopt;
         }
+        request.format = *chosen;
     }
     if (form.writesPages) {
         auto out = options.find("--out");
@@ -117,14 +128,13 @@ std::optional<ViewRequest> ParseViewRequest(const std::vector<std::string>& args
         }
         request.out = out->second;
         if (auto fit = options.find("--fit"); fit != options.end()) {
-            if (fit->second == "width")
-                request.fit = PrintFit::PageWidth;
-            else if (fit->second == "columns")
-                request.fit = PrintFit::SplitColumns;
-            else {
+            const auto chosen =
+                ReadChoice<PrintFit>(fit->second, {{"width", PrintFit::PageWidth}, {"columns", PrintFit::SplitColumns}});
+            if (!chosen) {
                 err << "印刷の形（" << fit->second << "）が正しくありません（width か columns）\n";
                 return std::nullopt;
             }
+            request.fit = *chosen;
         }
     }
     if (auto race = options.find("--race"); race != options.end()) {

@@ -11,6 +11,7 @@
 #include "views/tab_specs.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace hx {
 
@@ -58,19 +59,28 @@ void ViewSession::Load()
 {
     const ScopedFlag loading(m_flgNoRebuild);
     m_autoRefresh = m_data.autoRefreshSetting();
-    const auto db = openDatabase();
-    const ListResult days = m_data.meetingDays(db.get());
-    if (days.error)
-        LogFailure(*days.error, "Form_Load");
+    bool ok = false;
+    ErrorRecord openError;
+    auto db = openDatabase(ok, openError);
+    ListResult days = ok ? m_data.meetingDays(db.get()) : ListResult{{}, openError};
+    if (days.error && listReadFailed(*days.error, "Form_Load", FailureShown::GridArea)) {
+        db = openDatabase(ok, openError);
+        days = ok ? m_data.meetingDays(db.get()) : ListResult{{}, openError};
+        if (days.error)
+            listReadFailed(*days.error, "Form_Load", FailureShown::GridArea);
+    }
+    const bool listUnread = days.error && (db::NeedsRepair(*days.error) || db::IsEngineFailure(days.error->number));
     setDateList(days.items);
     m_chosen.reset();
     m_screen.showChosenDay(std::nullopt);
     m_screen.startDayTimer();
 
-    const std::string recorded = m_startDate ? ToSlashed(*m_startDate) : m_data.recordedDay();
+    const std::string recorded = m_startDate ? ToSlashed(*m_startDate) : WithoutWeekday(m_data.recordedDay());
     const auto day = recorded.empty() ? std::nullopt : Day::Parse(recorded);
     if (!recorded.empty() && !day)
         LogFailure(kNotADate, "Form_Load");
+    if (listUnread)
+        return;   // the grid area says why there are no days
     if (!day || days.items.empty()) {
         showNoDayMessage();
         return;
@@ -82,8 +92,13 @@ void ViewSession::Load()
     for (const char* prefix : {schema::kCurrentSet, schema::kArchiveSet}) {
         held = m_data.raceCardHoldsDay(db.get(), prefix, *m_strDate, error);
         if (!held) {
-            LogFailure(error, "Form_Load");
-            showNoDayMessage();
+            if (listReadFailed(error, "Form_Load", FailureShown::GridArea)) {
+                db.reset();
+                Load();   // on the repaired file
+                return;
+            }
+            if (!db::NeedsRepair(error) && !db::IsEngineFailure(error.number))
+                showNoDayMessage();
             return;
         }
         if (*held) {
@@ -123,12 +138,18 @@ void ViewSession::setDateList(const std::vector<std::string>& days)
 
 bool ViewSession::refreshDateList()
 {
-    const auto db = openDatabase();
-    const ListResult days = m_data.meetingDays(db.get());
-    if (days.error) {
-        LogFailure(*days.error, "timToday_Timer");
-        return false;
+    bool ok = false;
+    ErrorRecord openError;
+    auto db = openDatabase(ok, openError);
+    ListResult days = ok ? m_data.meetingDays(db.get()) : ListResult{{}, openError};
+    if (days.error && listReadFailed(*days.error, "timToday_Timer", FailureShown::Status)) {
+        db = openDatabase(ok, openError);
+        days = ok ? m_data.meetingDays(db.get()) : ListResult{{}, openError};
+        if (days.error)
+            listReadFailed(*days.error, "timToday_Timer", FailureShown::Status);
     }
+    if (days.error)
+        return false;
     setDateList(days.items);
     if (!dayChosen())
         showNoDayMessage();
@@ -162,7 +183,8 @@ void ViewSession::showNoDayMessage()
 
 void ViewSession::followRecordedDay()
 {
-    const std::string recorded = m_data.recordedDay();
+    // Written with its weekday (as the list shows it) the recorded day still finds its entry.
+    const std::string recorded = WithoutWeekday(m_data.recordedDay());
     if (recorded.empty())
         return;
     const auto day = Day::Parse(recorded);
@@ -184,6 +206,17 @@ void ViewSession::followRecordedDay()
         LogFailure(kNotInList, "timToday_Timer");
 }
 
+void ViewSession::moveToMeetingDay(int step)
+{
+    if (m_building || m_changingDay || !m_chosen || step == 0)
+        return;
+    // The list runs newest first: the next meeting day stands above the chosen one.
+    const std::size_t chosen = *m_chosen;
+    if (step > 0 ? chosen == 0 : chosen + 1 >= m_days.size())
+        return;
+    selectDay(ToSlashed(m_days[step > 0 ? chosen - 1 : chosen + 1]));
+}
+
 // ---- The handlers --------------------------------------------------------------------------------
 
 void ViewSession::fillFilterList(FilterList list, const std::vector<std::string>& items)
@@ -195,8 +228,10 @@ void ViewSession::fillFilterList(FilterList list, const std::vector<std::string>
     m_screen.showFilterList(list, items);
 }
 
-void ViewSession::cmbDate_Click(const std::string& listText)
+void ViewSession::cmbDate_Click(const std::string& shownText)
 {
+    // The list's text as stored: yyyy/mm/dd, whether or not it came with the weekday shown.
+    const std::string listText = WithoutWeekday(shownText);
     const auto at = std::find_if(m_days.begin(), m_days.end(),
                                  [&](const std::string& day) { return ToSlashed(day) == listText; });
     m_chosen = at == m_days.end() ? std::nullopt : std::optional(static_cast<std::size_t>(at - m_days.begin()));
@@ -209,31 +244,44 @@ void ViewSession::cmbDate_Click(const std::string& listText)
     if (!m_keepRecordedDay)
         m_data.recordDay(listText);
 
+    bool readAgain = false;
     {
-        auto db = openDatabase();
+        bool ok = false;
+        ErrorRecord openError;
+        auto db = openDatabase(ok, openError);
         // Choosing "全て" in the course and group lists would each rebuild; this handler's own
         // build at its end shows the final state, so theirs are left out.
         const ScopedFlag changing(m_changingDay);
 
-        const ListResult courses = m_data.favouriteCourses(db.get(), *m_strDate);
+        const ListResult courses = ok ? m_data.favouriteCourses(db.get(), *m_strDate) : ListResult{{}, openError};
         if (courses.error) {
             fillFilterList(FilterList::Course, {});
-            LogFailure(*courses.error, "cmbDate_Click");
-            return;
+            readAgain = listReadFailed(*courses.error, "cmbDate_Click", FailureShown::GridArea);
+            if (!readAgain)
+                return;
         }
-        fillFilterList(FilterList::Course, courses.items);
+        if (!readAgain)
+            fillFilterList(FilterList::Course, courses.items);
 
-        const ListResult groups = m_data.favouriteGroups(db.get(), *m_strDate);
+        const ListResult groups =
+            readAgain ? ListResult{} : ok ? m_data.favouriteGroups(db.get(), *m_strDate) : ListResult{{}, openError};
         if (groups.error) {
             fillFilterList(FilterList::Group, {});
-            LogFailure(*groups.error, "cmbDate_Click");
-            return;
+            readAgain = listReadFailed(*groups.error, "cmbDate_Click", FailureShown::GridArea);
+            if (!readAgain)
+                return;
         }
-        fillFilterList(FilterList::Group, groups.items);
-        // The group chosen ("全て" when the day has groups) refills the names; a day without
-        // groups leaves the name list as it was.
-        if (!groups.items.empty())
-            refillNames(db.get());
+        if (!readAgain) {
+            fillFilterList(FilterList::Group, groups.items);
+            // The group chosen ("全て" when the day has groups) refills the names; a day without
+            // groups leaves the name list as it was.
+            if (!groups.items.empty())
+                refillNames(db.get());
+        }
+    }
+    if (readAgain) {
+        cmbDate_Click(listText);   // on the repaired file
+        return;
     }
     ViewData();
 }
@@ -243,8 +291,11 @@ void ViewSession::refillNames(db::Connection* db)
     std::vector<std::string> names;
     if (m_filters.group != kAll && m_strDate) {
         ListResult found = m_data.favouriteNames(db, *m_strDate, m_filters.group);
-        // A name list that cannot be read stays empty; the view still follows the chosen group.
-        if (found.error)
+        // A name list that cannot be read stays empty and says so; the view still follows the
+        // chosen group (and its build repairs a damaged file).
+        if (found.error && !db::NeedsRepair(*found.error))
+            listReadFailed(*found.error, "cmbGroup_Click", FailureShown::Status);
+        else if (found.error)
             LogFailure(*found.error, "cmbGroup_Click");
         names = std::move(found.items);
     }
@@ -372,10 +423,8 @@ void ViewSession::ViewData()
     } while (m_rebuildPending);
 }
 
-std::unique_ptr<db::Connection> ViewSession::openDatabase()
+std::unique_ptr<db::Connection> ViewSession::openDatabase(bool& ok, ErrorRecord& error)
 {
-    bool ok = false;
-    ErrorRecord error;
     auto db = m_data.open(ok, error);
     if (!ok && db::NeedsRepair(error) && !m_repairTried) {
         m_repairTried = true;
@@ -383,6 +432,32 @@ std::unique_ptr<db::Connection> ViewSession::openDatabase()
             db = m_data.open(ok, error);
     }
     return db;
+}
+
+std::unique_ptr<db::Connection> ViewSession::openDatabase()
+{
+    bool ok = false;
+    ErrorRecord error;
+    return openDatabase(ok, error);
+}
+
+bool ViewSession::listReadFailed(const ErrorRecord& error, const char* procedure, FailureShown where)
+{
+    if (db::NeedsRepair(error) && !m_repairTried) {
+        m_repairTried = true;
+        return m_data.repair(error);
+    }
+    LogFailure(error, procedure);
+    if (!db::NeedsRepair(error) && !db::IsEngineFailure(error.number))
+        return false;
+    if (where == FailureShown::GridArea) {
+        showReadFailure(error);
+    } else {
+        // Said now, and again after the build that follows, whose busy text takes the bar.
+        m_listFailureText = "一覧を読み込めませんでした：" + error.description;
+        say(m_listFailureText);
+    }
+    return false;
 }
 
 ViewContext ViewSession::buildContext()
@@ -412,6 +487,8 @@ void ViewSession::runBuild()
     m_data.markRead();
     m_rowsFound = 0;
 
+    m_messageStands = false;
+    m_countedRows.reset();
     m_screen.lockForBuild(kBusyText, UsesFavouritesLayout(m_strTab));
     // One pass of the event loop shows the window ready for the build.
     m_screen.yield();
@@ -426,6 +503,7 @@ void ViewSession::runBuild()
     const ViewBuildResult result = m_data.buildView(*m_strDate, tab, m_filters, m_grid, buildContext());
     m_builtTab = tab;
 
+    const std::string listFailure = std::exchange(m_listFailureText, std::string());
     if (!result.ok) {
         // Logged by the build; the window returns to its normal state and says what went wrong.
         m_screen.endGridRebuild();
@@ -452,10 +530,15 @@ void ViewSession::runBuild()
     m_screen.showCaption(DayCaption(*m_strDate));
     m_screen.unlockAfterBuild();
     m_screen.showLastBuilt("最終更新 " + LocalTimeText("%H:%M:%S"));
+    if (!listFailure.empty())
+        say(listFailure);
     // A fill cut short by キャンセル says so until the next build.
-    if (m_grid.RowCount() < m_rowsFound)
-        m_screen.showStatus("中断しました（" + std::to_string(m_grid.RowCount()) + " / " + std::to_string(m_rowsFound) +
-                            " 行）");
+    if (m_grid.RowCount() < m_rowsFound) {
+        say("中断しました（" + std::to_string(m_grid.RowCount()) + " / " + std::to_string(m_rowsFound) + " 行）");
+    } else {
+        m_countedRows = m_grid.RowCount();
+        showRowCount();
+    }
     // A refresh follows the data; it does not pull the window in front of what the user is doing.
     if (!m_refreshing)
         m_screen.bringToFront();
@@ -473,10 +556,45 @@ void ViewSession::applyKeptSort()
 
 void ViewSession::showBuildFailure(const ViewBuildResult& result)
 {
-    const std::string& reason = result.error.description;
-    m_screen.showGridAreaMessage(std::string(kFailureText) + "\n" + reason + "（" + std::to_string(result.error.number) +
-                                 "）");
-    m_screen.showStatus("表示できませんでした：" + reason);
+    showReadFailure(result.error);
+}
+
+void ViewSession::showReadFailure(const ErrorRecord& error)
+{
+    m_screen.showGridAreaMessage(std::string(kFailureText) + "\n" + error.description + "（" +
+                                 std::to_string(error.number) + "）");
+    say("表示できませんでした：" + error.description);
+}
+
+std::string RowCountText(int rows, std::optional<int> matchingRows)
+{
+    if (matchingRows)
+        return std::to_string(*matchingRows) + " / " + std::to_string(rows) + " 件";
+    return std::to_string(rows) + " 件";
+}
+
+void ViewSession::say(const std::string& text)
+{
+    m_messageStands = true;
+    m_screen.showStatus(text);
+}
+
+void ViewSession::showRowCount()
+{
+    if (!m_messageStands && m_countedRows)
+        m_screen.showStatus(RowCountText(*m_countedRows, m_findRows));
+}
+
+void ViewSession::messageEnded()
+{
+    m_messageStands = false;
+    showRowCount();
+}
+
+void ViewSession::findMatches(std::optional<int> matchingRows)
+{
+    m_findRows = matchingRows;
+    showRowCount();
 }
 
 // ---- Live refresh and the followed source --------------------------------------------------------
@@ -554,7 +672,7 @@ void ViewSession::followImportSource()
     // applied again to the new rows.
     if (outcome.status == ImportStatus::Imported)
         rebuildKeepingPlace();
-    m_screen.showStatus(outcome.reason);
+    say(outcome.reason);
 }
 
 std::vector<int> ViewSession::identityColumns() const

@@ -140,6 +140,10 @@ public:
     virtual bool busyElsewhere() const = 0;
 };
 
+// The row count the status bar's message field shows after a build: "n 件", or with a find active
+// "n / m 件", n the rows holding a match of the m rows shown.
+std::string RowCountText(int rows, std::optional<int> matchingRows);
+
 class ViewSession {
 public:
     // grid and highlighter: the window's, shown by it; the session builds into them and keeps the
@@ -162,8 +166,12 @@ public:
     // selection that builds the first view, the day timer. The list handlers do not rebuild, and
     // the grid does not take the focus, while it runs.
     void Load();
-    // A day chosen in the date list (its text, yyyy/mm/dd), by the user or by the session itself.
+    // A day chosen in the date list (its text, yyyy/mm/dd, with or without the weekday the list
+    // shows), by the user or by the session itself.
     void cmbDate_Click(const std::string& listText);
+    // The previous (step -1) or next (step 1) meeting day of the date list (Alt+← / Alt+→);
+    // nothing at either end, without a chosen day or while a build runs.
+    void moveToMeetingDay(int step);
     void cmbJo_Click(const std::string& course);
     void cmbGroup_Click(const std::string& group);
     void cmbName_Click(const std::string& name);
@@ -187,6 +195,14 @@ public:
     // Build the view again as asked for by the user (F5), keeping the user's place: nothing while
     // the list holds no day.
     void viewAgain();
+
+    // ---- The status bar's message field: after a build it says the row count (RowCountText)
+    // unless a message stands there: the session's own (a cut-short fill, a failed build, an
+    // import) until the next build, or the window's (an export, a print), until it ends.
+    void messageShown() { m_messageStands = true; }
+    void messageEnded();
+    // The find bar's matches changed: the rows holding one, or none when no find is active.
+    void findMatches(std::optional<int> matchingRows);
 
     // Builds the selected tab's view for strDate. A request made while a build runs is run once
     // after it; requests made while a change of day refills the lists are covered by its own build.
@@ -246,10 +262,20 @@ private:
     // not take the focus and the window stays where it is.
     void buildKeepingPlace(bool refresh);
     void showBuildFailure(const ViewBuildResult& result);
+    void showReadFailure(const ErrorRecord& error);
     void showNoDayMessage();
     ViewContext buildContext();
-    // HX.mdb for the lists; repaired first where it calls for it, as for the build.
+    // HX.mdb for the lists; repaired first where it calls for it, as for the build. ok and error
+    // say how the opening went.
+    std::unique_ptr<db::Connection> openDatabase(bool& ok, ErrorRecord& error);
     std::unique_ptr<db::Connection> openDatabase();
+    // Where a list that cannot be read is said: in the grid area where no view can be shown for
+    // want of it, else in the status bar beside the view that stays.
+    enum class FailureShown { GridArea, Status };
+    // A list that could not be read: a damaged file is repaired (once until a build reads it
+    // again), true: read the list again. Any other failure of the engine or the file is said where
+    // given; a statement's own fault (a database without the program's tables) only logged.
+    bool listReadFailed(const ErrorRecord& error, const char* procedure, FailureShown where);
 
     // Date list.
     void setDateList(const std::vector<std::string>& days);
@@ -261,6 +287,10 @@ private:
     // A filter list filled with "全て" and the items, "全て" chosen; empty when there are none.
     void fillFilterList(FilterList list, const std::vector<std::string>& items);
     void refillNames(db::Connection* db);
+    // A message of the session's own in the status bar, standing until the next build.
+    void say(const std::string& text);
+    // The row count, unless a message stands.
+    void showRowCount();
 
     // Live refresh and the followed source.
     void followImportSource();
@@ -298,11 +328,15 @@ private:
     bool m_changingDay = false;
     bool m_refreshPending = false;
     bool m_refreshing = false;           // the build running is a refresh
+    std::string m_listFailureText;       // a list that could not be read, said after the next build
     bool m_repairTried = false;          // a repair ran and no build has read the file since
     bool m_autoRefresh = true;
     int m_buildsRun = 0;
     int m_refreshesRun = 0;
     long m_rowsFound = 0;                // rows the last build's query found
+    std::optional<int> m_countedRows;    // the rows of the view built, while its count applies
+    std::optional<int> m_findRows;       // rows holding a match of the active find
+    bool m_messageStands = false;        // a message, not the row count, is in the status bar
 };
 
 } // namespace hx

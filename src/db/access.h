@@ -38,6 +38,20 @@ public:
     // decimal number (surrounding spaces allowed); Null or other texts give nothing.
     std::optional<double> ToNumber() const;
 
+    // For a reader that fills the same row over and over: the value becomes Null, or an empty text
+    // to be written into, keeping the room its text had (no allocation a cell).
+    void SetNull()
+    {
+        m_kind = ValueKind::Null;
+        m_text.clear();
+    }
+    std::string& SetText()
+    {
+        m_kind = ValueKind::Text;
+        m_text.clear();
+        return m_text;
+    }
+
 private:
     ValueKind m_kind = ValueKind::Null;
     std::int64_t m_integer = 0;

@@ -516,10 +516,10 @@ private:
                 continue;
             const unsigned count = le16(page.data() + m_rowCountOffset);
             for (unsigned r = 0; r < count; ++r) {
-                const std::string place = "ページ " + std::to_string(number) + " の " + std::to_string(r + 1) + " 行目";
+                const auto place = [&] { return "ページ " + std::to_string(number) + " の " + std::to_string(r + 1) + " 行目"; };
                 std::optional<RowSpan> span = Span(page, r);
                 if (!span) {
-                    problem.Note(place + "の位置が壊れています");
+                    problem.Note(place() + "の位置が壊れています");
                     break;
                 }
                 if (span->flags & kDeletedRow)
@@ -542,7 +542,7 @@ private:
                     span = Span(moved, movedRow);
                 }
                 if (!span || span->end <= span->start || !Crack(layout, *holder, *span, fields, offsets)) {
-                    problem.Note(place + "を読み取れません");
+                    problem.Note(place() + "を読み取れません");
                     continue;
                 }
                 if (!each(*holder, fields))
@@ -701,24 +701,20 @@ private:
         return true;
     }
 
-    std::string TextOf(const std::uint8_t* bytes, std::size_t size, bool& valid) const
+    // The text of a value's bytes into text; false when they are not valid in the file's encoding.
+    bool TextOf(const std::uint8_t* bytes, std::size_t size, std::string& text) const
     {
-        valid = true;
-        std::string text;
-        if (!m_jet3) {
-            valid = AppendJetText(bytes, size, text);
-            return text;
-        }
+        if (!m_jet3)
+            return AppendJetText(bytes, size, text);
         const std::string_view raw(reinterpret_cast<const char*>(bytes), size);
         if (m_rawCp932) {
             text = cp932ToUtf8(raw);
-            valid = text.find("\xEF\xBF\xBD") == std::string::npos && utf8ToCp932(text).size() == size;
-            return text;
+            return text.find("\xEF\xBF\xBD") == std::string::npos && utf8ToCp932(text).size() == size;
         }
-        std::string out(4 * size + 4, '\0');
-        const int length = Mdb().unicode2ascii(m_mdb.get(), raw.data(), size, out.data(), out.size());
-        out.resize(static_cast<std::size_t>(std::max(length, 0)));
-        return out;
+        text.resize(4 * size + 4);
+        const int length = Mdb().unicode2ascii(m_mdb.get(), raw.data(), size, text.data(), text.size());
+        text.resize(static_cast<std::size_t>(std::max(length, 0)));
+        return true;
     }
 
     // The value of one field. False when it cannot be read (problem says which column of which
@@ -730,9 +726,10 @@ private:
             value = Value(field.present ? 1 : 0);
             return true;
         }
-        value = Value();
-        if (!field.present)
+        if (!field.present) {
+            value.SetNull();
             return true;
+        }
         const std::uint8_t* bytes = page.data() + field.start;
         const auto unreadable = [&] {
             problem.Note("列「" + column.name + "」の " + std::to_string(rowNumber) + " 行目の値を最後まで読めません");
@@ -746,12 +743,11 @@ private:
         case MDB_MEMO: {
             bool valid = true;
             if (column.type == MDB_TEXT) {
-                value = Value(TextOf(bytes, field.size, valid));
+                valid = TextOf(bytes, field.size, value.SetText());
             } else {
-                std::string memo;
-                if (field.size < MDB_MEMO_OVERHEAD || !MemoBytes(bytes, field.size, memo))
+                if (field.size < MDB_MEMO_OVERHEAD || !MemoBytes(bytes, field.size, m_memo))
                     return unreadable();
-                value = Value(TextOf(reinterpret_cast<const std::uint8_t*>(memo.data()), memo.size(), valid));
+                valid = TextOf(reinterpret_cast<const std::uint8_t*>(m_memo.data()), m_memo.size(), value.SetText());
             }
             if (!valid)
                 ++report.badTextCount[column.name];
@@ -818,6 +814,7 @@ private:
     bool m_rawCp932 = false;
     std::vector<SourceTable> m_tables;
     std::vector<TableLayout> m_layouts;   // the layout of each of m_tables
+    std::string m_memo;                   // a memo's bytes, its room kept from value to value
 };
 
 } // namespace

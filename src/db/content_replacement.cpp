@@ -20,9 +20,15 @@ struct SchemaObject {
     std::string type, name, sql;
 };
 
+// A statement of the replacement; a failure for want of room is told as a full disk whatever
+// the engine's own code (a write refused outright is an I/O error to it).
 bool run(Connection& db, const std::string& sql, ErrorRecord& error, const Params& params = {})
 {
-    return db.Execute(sql, params, &error).has_value();
+    if (db.Execute(sql, params, &error))
+        return true;
+    if (IsDiskFull(db.handle()))
+        error.number = kErrDiskFull;
+    return false;
 }
 
 std::optional<std::vector<SchemaObject>> objectsOf(Connection& db, const std::string& schema, ErrorRecord& error)

@@ -1,5 +1,7 @@
 #include "db/error_mapping.h"
 
+#include <cerrno>
+
 #include <sqlite3.h>
 
 #include <array>
@@ -29,6 +31,17 @@ constexpr std::array kEngineFailures{kErrLocked, kErrUnrecognisedFormat, kErrPat
 static_assert(kErrReadOnly == SQLITE_READONLY && kErrIo == SQLITE_IOERR && kErrDiskFull == SQLITE_FULL);
 
 } // namespace
+
+bool IsDiskFull(sqlite3* db)
+{
+    if (!db)
+        return false;
+    // A write cut short is the engine's SQLITE_FULL; a write refused outright keeps the system's
+    // reason beside a plain I/O error.
+    const int system = sqlite3_system_errno(db);
+    return (sqlite3_extended_errcode(db) & 0xff) == SQLITE_FULL || system == ENOSPC || system == EDQUOT ||
+           system == EFBIG;
+}
 
 bool IsEngineFailure(long number)
 {

@@ -39,6 +39,10 @@ inline bool NeedsRepair(const ErrorRecord& error)
     return error.number == kErrUnrecognisedFormat;
 }
 
+// Whether the engine's last failed call on db failed for want of room: a full disk, a quota or a
+// file size limit. Asked right after the failure.
+bool IsDiskFull(sqlite3* db);
+
 // The error of a failed engine call: the mapped number and the engine's message for the handle
 // (the code's generic text when there is no handle).
 ErrorRecord EngineError(sqlite3* db, int engineCode);

@@ -6,55 +6,52 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void appendUtf8(char32_t c, std::string& out)
+// Writes the UTF-8 form of c at out; the position after it.
+char* putUtf8(char32_t c, char* out)
 {
     if (c < 0x80) {
-        out += static_cast<char>(c);
+        *out++ = static_cast<char>(c);
     } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    return out;
 }
 
 bool isHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// A run of UTF-16LE code units.
-bool appendUtf16(const std::uint8_t* bytes, std::size_t size, std::string& out)
+// A run of UTF-16LE code units, written at out (room for three bytes a unit, and one more).
+bool putUtf16(const std::uint8_t* bytes, std::size_t size, char*& out)
 {
     bool valid = size % 2 == 0;
     const std::size_t units = size / 2;
+    const auto unitAt = [bytes](std::size_t i) { return char32_t {bytes[2 * i]} | (char32_t {bytes[2 * i + 1]} << 8); };
     for (std::size_t i = 0; i < units; ++i) {
-        const char32_t unit = bytes[2 * i] | (char32_t {bytes[2 * i + 1]} << 8);
+        const char32_t unit = unitAt(i);
         if (unit < 0x80) {
-            out += static_cast<char>(unit);
-        } else if (isHighSurrogate(unit) && i + 1 < units) {
-            const char32_t next = bytes[2 * i + 2] | (char32_t {bytes[2 * i + 3]} << 8);
-            if (isLowSurrogate(next)) {
-                appendUtf8(0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00), out);
-                ++i;
-            } else {
-                appendUtf8(kReplacement, out);
-                valid = false;
-            }
+            *out++ = static_cast<char>(unit);
+        } else if (isHighSurrogate(unit) && i + 1 < units && isLowSurrogate(unitAt(i + 1))) {
+            out = putUtf8(0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00), out);
+            ++i;
         } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
-            appendUtf8(kReplacement, out);
+            out = putUtf8(kReplacement, out);
             valid = false;
         } else {
-            appendUtf8(unit, out);
+            out = putUtf8(unit, out);
         }
     }
     if (size % 2 != 0)
-        appendUtf8(kReplacement, out);
+        out = putUtf8(kReplacement, out);
     return valid;
 }
 
@@ -62,24 +59,32 @@ bool appendUtf16(const std::uint8_t* bytes, std::size_t size, std::string& out)
 
 bool AppendJetText(const std::uint8_t* bytes, std::size_t size, std::string& out)
 {
-    const bool compressed = size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
-    if (!compressed)
-        return appendUtf16(bytes, size, out);
+    // Room for the longest form: three bytes of UTF-8 for every byte (a compressed character of
+    // one byte takes at most two, one of two bytes at most three), and a replacement at the end.
+    const std::size_t start = out.size();
+    out.resize(start + 3 * size + 3);
+    char* at = out.data() + start;
     bool valid = true;
-    bool oneByte = true;
-    std::size_t runStart = 2;
-    for (std::size_t at = 2; at <= size; ++at) {
-        if (at < size && bytes[at] != 0)
-            continue;
-        if (oneByte) {
-            for (std::size_t i = runStart; i < at; ++i)
-                appendUtf8(bytes[i], out);
-        } else {
-            valid = appendUtf16(bytes + runStart, at - runStart, out) && valid;
+    const bool compressed = size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
+    if (!compressed) {
+        valid = putUtf16(bytes, size, at);
+    } else {
+        bool oneByte = true;
+        std::size_t runStart = 2;
+        for (std::size_t i = 2; i <= size; ++i) {
+            if (i < size && bytes[i] != 0)
+                continue;
+            if (oneByte) {
+                for (std::size_t j = runStart; j < i; ++j)
+                    at = putUtf8(bytes[j], at);
+            } else {
+                valid = putUtf16(bytes + runStart, i - runStart, at) && valid;
+            }
+            oneByte = !oneByte;
+            runStart = i + 1;
         }
-        oneByte = !oneByte;
-        runStart = at + 1;
     }
+    out.resize(static_cast<std::size_t>(at - out.data()));
     return valid;
 }
 

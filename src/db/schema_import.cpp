@@ -1,5 +1,6 @@
 #include "db/schema_import.h"
 
+#include "db/error_mapping.h"
 #include "db/schema_sql.h"
 #include "db/sqlite_support.h"
 
@@ -157,6 +158,22 @@ bool bindValue(sqlite3_stmt* stmt, int index, const Value& value)
     return false;
 }
 
+// Whether the value goes into its column as it is (most do): no copy is made of it then.
+bool alreadyFits(const Value& value, SourceType from, const std::string& declared)
+{
+    switch (value.Kind()) {
+    case ValueKind::Null:
+        return true;
+    case ValueKind::Text:
+        return declared == "TEXT" && from != SourceType::DateTime;
+    case ValueKind::Integer:
+        return declared == "INTEGER";
+    case ValueKind::Real:
+        return declared == "REAL";
+    }
+    return false;
+}
+
 class TableCopier {
 public:
     TableCopier(sqlite3* db, ITableSource& source, ProgressClock& clock) : m_db(db), m_source(source), m_clock(clock) {}
@@ -202,15 +219,20 @@ public:
         const bool read = m_source.ReadRows(from.name, [&](const std::vector<Value>& row) {
             for (std::size_t i = 0; i < mapping.size(); ++i) {
                 const auto [index, column] = mapping[i];
-                auto converted = convert(row[index], from.columns[index].type, column->type);
-                if (!converted) {
-                    rowError = tableColumn(target.name, column->name) + ": 数値でない値「" + row[index].ToText() +
-                               "」があります（" + std::to_string(result.rows + 1) + " 行目）";
-                    return false;
+                const Value* bound = &row[index];
+                if (!alreadyFits(row[index], from.columns[index].type, column->type)) {
+                    auto converted = convert(row[index], from.columns[index].type, column->type);
+                    if (!converted) {
+                        rowError = tableColumn(target.name, column->name) + ": 数値でない値「" + row[index].ToText() +
+                                   "」があります（" + std::to_string(result.rows + 1) + " 行目）";
+                        return false;
+                    }
+                    params[i] = std::move(*converted);
+                    bound = &params[i];
                 }
-                params[i] = std::move(*converted);
-                if (!bindValue(insert.get(), static_cast<int>(i) + 1, params[i])) {
+                if (!bindValue(insert.get(), static_cast<int>(i) + 1, *bound)) {
                     rowError = "表「" + target.name + "」: " + sqlite3_errmsg(m_db);
+                    m_diskFull = IsDiskFull(m_db);
                     return false;
                 }
             }
@@ -218,6 +240,7 @@ public:
             sqlite3_reset(insert.get());
             if (rc != SQLITE_DONE) {
                 rowError = "表「" + target.name + "」: " + sqlite3_errmsg(m_db);
+                m_diskFull = IsDiskFull(m_db);
                 return false;
             }
             ++result.rows;
@@ -250,16 +273,22 @@ public:
             error = rowError;
             return CopyResult::Failed;
         }
-        if (!exec(m_db, "COMMIT", error))
+        if (!exec(m_db, "COMMIT", error)) {
+            m_diskFull = IsDiskFull(m_db);
             return CopyResult::Failed;
+        }
         info.rows = result.rows;
         info.tableDone = true;
         return m_clock.Report(info) ? CopyResult::Copied : CopyResult::Cancelled;
     }
 
+    // The last table failed for want of room on the new file's disk.
+    bool diskFull() const { return m_diskFull; }
+
 private:
     sqlite3* m_db;
     ITableSource& m_source;
+    bool m_diskFull = false;
     ProgressClock& m_clock;
 };
 
@@ -520,6 +549,7 @@ SchemaImportResult ImportBySchema(ITableSource& source, const std::string& newFi
             result.error = "キャンセルされました";
             return result;
         case CopyResult::Failed:
+            result.diskFull = copier.diskFull();
             return result;
         }
         result.tables.push_back(std::move(imported));
@@ -532,6 +562,7 @@ SchemaImportResult ImportBySchema(ITableSource& source, const std::string& newFi
     }
     bool cancelled = false;
     if (!createIndexes(db.get(), clock, count, cancelled, error)) {
+        result.diskFull = IsDiskFull(db.get());
         result.cancelled = cancelled;
         result.error = cancelled ? "キャンセルされました" : "索引を作成できません: " + error;
         return result;

@@ -34,6 +34,7 @@ struct SchemaImportResult {
     bool ok = false;
     bool noSchemaTables = false;       // the source holds none of the program's tables
     bool cancelled = false;            // the progress asked to stop
+    bool diskFull = false;             // the new file could not be written for want of room
     std::string error;                 // why nothing was imported; names the table and column
     std::vector<TableImport> tables;   // in the schema's order
     std::vector<UnreadTable> unread;   // the source's tables that could not be read to their end

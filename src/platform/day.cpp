@@ -119,3 +119,43 @@ std::string ToSlashed(const std::string& digits)
 }
 
 } // namespace hx
+
+namespace hx {
+
+namespace {
+
+// The weekdays as a Japanese calendar names them, Sunday first.
+constexpr std::array<std::string_view, 7> kWeekdayNames = {"日", "月", "火", "水", "木", "金", "土"};
+
+} // namespace
+
+int Weekday(const Day& day)
+{
+    const std::string& d = day.digits();
+    const int year = std::stoi(d.substr(0, 4));
+    const int month = std::stoi(d.substr(4, 2));
+    const int date = std::stoi(d.substr(6, 2));
+    // Sakamoto's method on the Gregorian calendar.
+    static constexpr std::array<int, 12> kMonthOffsets = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    const int y = month < 3 ? year - 1 : year;
+    return (y + y / 4 - y / 100 + y / 400 + kMonthOffsets[static_cast<std::size_t>(month - 1)] + date) % 7;
+}
+
+std::string WithWeekday(const Day& day)
+{
+    return day.slashed() + " (" + std::string(kWeekdayNames[static_cast<std::size_t>(Weekday(day))]) + ")";
+}
+
+std::string WithoutWeekday(const std::string& text)
+{
+    const std::size_t open = text.rfind(" (");
+    if (open == std::string::npos || text.back() != ')')
+        return text;
+    const std::string slashed = text.substr(0, open);
+    const auto day = Day::Parse(slashed);
+    if (!day || WithWeekday(*day) != day->slashed() + text.substr(open) || slashed != day->slashed())
+        return text;
+    return slashed;
+}
+
+} // namespace hx

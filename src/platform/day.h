@@ -26,6 +26,15 @@ private:
     std::string m_digits;
 };
 
+// The day of the week, 0 Sunday to 6 Saturday.
+int Weekday(const Day& day);
+// How the date list shows a day: with its weekday, "2026/12/20 (日)". Shown only: the recorded
+// day and every text the program reads a day from stay yyyy/mm/dd.
+std::string WithWeekday(const Day& day);
+// A day text as the date list shows it, with its weekday, back in the stored form
+// ("2026/12/20 (日)" -> "2026/12/20"); any other text, a wrong weekday included, as it is.
+std::string WithoutWeekday(const std::string& text);
+
 // "20261220" -> "2026/12/20": a "/" after the 4th and the 6th character, for any stored text (the
 // date list shows the days the database holds as they are). Texts shorter than 8 characters are
 // returned as they are.

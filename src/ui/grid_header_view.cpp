@@ -1,79 +1,14 @@
 #include "ui/grid_header_view.h"
 
-#include "render/header_breaks.h"
 #include "ui/grid_cell_delegate.h"
+#include "ui/header_layout.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyleOptionHeader>
-#include <QTextBoundaryFinder>
-
-#include <optional>
 
 namespace hx {
-
-namespace {
-
-// The caption's designed pieces.
-QStringList PiecesOf(const QString& text)
-{
-    QStringList pieces;
-    for (const std::string& piece : HeaderPieces(text.toStdString()))
-        pieces << QString::fromStdString(piece);
-    return pieces;
-}
-
-// The pieces set into lines of at most `width` pixels: as many whole pieces on a line as fit. A piece
-// too long for a line of its own is broken between characters where that is allowed (a single
-// character wider than the line stands alone on it), else the caption does not fit: none.
-std::optional<QStringList> Packed(const QStringList& pieces, const QFont& font, qreal width, bool breakPieces)
-{
-    const QFontMetricsF metrics(font);
-    const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; };
-    QStringList lines;
-    QString current;
-    for (const QString& piece : pieces) {
-        if (fits(current + piece)) {
-            current += piece;
-            continue;
-        }
-        if (!current.isEmpty()) {
-            lines << current;
-            current.clear();
-        }
-        if (fits(piece)) {
-            current = piece;
-            continue;
-        }
-        if (!breakPieces)
-            return std::nullopt;
-        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, piece);
-        qsizetype start = 0;
-        for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary()) {
-            const QString character = piece.mid(start, end - start);
-            start = end;
-            if (!current.isEmpty() && !fits(current + character)) {
-                lines << current;
-                current.clear();
-            }
-            current += character;
-        }
-    }
-    if (!current.isEmpty())
-        lines << current;
-    return lines;
-}
-
-// The ways a caption is tried, best first: at the designed breaks only, in the grid's font and then
-// one point smaller, and only then broken inside a piece as well.
-struct Attempt {
-    bool smaller;
-    bool breakPieces;
-};
-constexpr Attempt kAttempts[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-
-} // namespace
 
 GridHeaderView::GridHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
 {
@@ -105,41 +40,14 @@ QFont GridHeaderView::smallestFont() const
 
 GridHeaderView::Layout GridHeaderView::layoutOf(int logicalIndex, int lines) const
 {
-    if (lines <= 0)
-        lines = m_lines;
-    const QStringList pieces = PiecesOf(textOf(logicalIndex));
-    const qreal width = textWidth(logicalIndex);
-    const QFont smaller = smallestFont();
-    for (const Attempt& attempt : kAttempts) {
-        const QFont& font = attempt.smaller ? smaller : this->font();
-        if (auto packed = Packed(pieces, font, width, attempt.breakPieces); packed && packed->size() <= lines)
-            return {*packed, font, false};
-    }
-    // Too long even so: the last line takes the rest, cut with "…".
-    QStringList packed = *Packed(pieces, smaller, width, true);
-    const QString rest = packed.mid(lines - 1).join(QString());
-    packed = packed.mid(0, lines - 1);
-    const QString last = QFontMetricsF(smaller).elidedText(rest, Qt::ElideRight, width);
-    packed << (last.isEmpty() ? QStringLiteral("…") : last);
-    return {packed, smaller, true};
+    const HeaderLayout laid = LayOutHeader(textOf(logicalIndex), font(), smallestFont(), textWidth(logicalIndex),
+                                           lines <= 0 ? m_lines : lines);
+    return {laid.lines, laid.font, laid.cut};
 }
 
-// The fewest lines the caption takes in the best way it fits in kMaxLines: a caption that fits at
-// its designed breaks asks for the lines that takes, even where breaking a piece would take fewer.
 int GridHeaderView::linesNeeded(int logicalIndex) const
 {
-    const QStringList pieces = PiecesOf(textOf(logicalIndex));
-    const qreal width = textWidth(logicalIndex);
-    const QFont smaller = smallestFont();
-    for (bool breakPieces : {false, true}) {
-        qsizetype fewest = kMaxLines + 1;
-        for (const QFont& font : {this->font(), smaller})
-            if (auto packed = Packed(pieces, font, width, breakPieces))
-                fewest = std::min(fewest, packed->size());
-        if (fewest <= kMaxLines)
-            return static_cast<int>(std::max<qsizetype>(fewest, 1));
-    }
-    return kMaxLines;
+    return HeaderLinesNeeded(textOf(logicalIndex), font(), smallestFont(), textWidth(logicalIndex), kMaxLines);
 }
 
 void GridHeaderView::fitHeight()

@@ -1,10 +1,11 @@
 #include "ui/grid_printer.h"
 
+#include "ui/header_layout.h"
+
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QTextOption>
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ constexpr int kFooterPoints = 9;
 constexpr double kCaptionGap = 120;   // between the caption and the grid
 constexpr double kFooterGap = 120;    // between the grid and the page number
 constexpr double kLineWidth = 10;     // the cells' lines, half a point
-constexpr double kSmallestHeaderPixels = 5 * kTwipsPerPoint;
+constexpr int kMaxHeaderLines = 3;
 const QColor kLineColour(160, 160, 160);
 const QColor kHeaderBack(224, 224, 224);
 
@@ -59,14 +60,6 @@ double LineHeight(const QFont& font)
     return QFontMetricsF(font).height();
 }
 
-// The header's text wrapped anywhere (headers have no spaces) and centred in its box.
-QTextOption HeaderOption()
-{
-    QTextOption option(Qt::AlignCenter);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    return option;
-}
-
 } // namespace
 
 GridPrinter::GridPrinter(PrintJob job) : m_job(std::move(job))
@@ -92,16 +85,31 @@ void GridPrinter::preparePrinter(QPrinter& printer) const
     printer.setCreator(QStringLiteral("HXToday"));
 }
 
+QFont GridPrinter::smallerHeaderFont() const
+{
+    QFont smaller = m_gridFont;
+    smaller.setPixelSize(m_gridFont.pixelSize() - static_cast<int>(kTwipsPerPoint));
+    return smaller;
+}
+
+// As on the screen: as many lines as the most needing printed caption asks for, at most three.
 int GridPrinter::headerLines() const
 {
-    const QFontMetricsF metrics(m_gridFont);
-    for (std::size_t i = 0; i < m_job.widths.size(); ++i) {
+    const QFont smaller = smallerHeaderFont();
+    int lines = 1;
+    for (std::size_t i = 0; i < m_job.widths.size() && lines < kMaxHeaderLines; ++i) {
         const int width = m_job.widths[i];
-        const QString text = QString::fromStdString(m_job.grid->ReadCell(static_cast<int>(i) + 1, 0));
-        if (width > 0 && metrics.horizontalAdvance(text) > width - 2 * kTextMargin)
-            return 2;
+        if (width <= 0)
+            continue;
+        const QString caption = QString::fromStdString(m_job.grid->ReadCell(static_cast<int>(i) + 1, 0));
+        lines = std::max(lines, HeaderLinesNeeded(caption, m_gridFont, smaller, width - kLineWidth, kMaxHeaderLines));
     }
-    return 1;
+    return lines;
+}
+
+double GridPrinter::headerHeight() const
+{
+    return LineHeight(m_gridFont) * headerLines() + kRowPadding;
 }
 
 PrintMetrics GridPrinter::metrics(const QPrinter& printer) const
@@ -113,7 +121,7 @@ PrintMetrics GridPrinter::metrics(const QPrinter& printer) const
     m.captionHeight = LineHeight(m_captionFont) + kCaptionGap;
     m.footerHeight = kFooterGap + LineHeight(m_footerFont);
     m.rowHeight = m_rowHeight;
-    m.headerHeight = m_rowHeight * headerLines();
+    m.headerHeight = headerHeight();
     return m;
 }
 
@@ -166,9 +174,9 @@ void GridPrinter::paintPage(QPainter& painter, const PrintLayout& layout, const 
         painter.save();
         painter.translate(0, gridTop);
         painter.scale(layout.scale, layout.scale);
-        const double headerHeight = m_rowHeight * headerLines();
-        paintHeader(painter, page, headerHeight);
-        paintRows(painter, page, headerHeight);
+        const double header = headerHeight();
+        paintHeader(painter, page, header);
+        paintRows(painter, page, header);
         painter.restore();
     }
 
@@ -181,24 +189,27 @@ void GridPrinter::paintPage(QPainter& painter, const PrintLayout& layout, const 
 void GridPrinter::paintHeader(QPainter& painter, const PrintPage& page, double height) const
 {
     const QPen line(kLineColour, kLineWidth);
+    const QFont smaller = smallerHeaderFont();
+    const int lines = headerLines();
+    const double lineHeight = LineHeight(m_gridFont);
     for (const PrintColumn& column : page.columns) {
         const QRectF cell(column.x, 0, column.width, height);
         painter.fillRect(cell, kHeaderBack);
         painter.setPen(line);
         painter.drawRect(cell);
-        const QRectF box = cell.adjusted(kTextMargin, 0, -kTextMargin, 0);
-        const QString text = QString::fromStdString(m_job.grid->ReadCell(column.column, 0));
-        // Shrunk step by step while the wrapped text is higher than the header.
-        QFont font = m_gridFont;
-        while (font.pixelSize() > kSmallestHeaderPixels &&
-               QFontMetricsF(font).boundingRect(box, Qt::AlignCenter | Qt::TextWrapAnywhere, text).height() >
-                   box.height())
-            font.setPixelSize(font.pixelSize() - static_cast<int>(kTwipsPerPoint / 2));
+        const QString caption = QString::fromStdString(m_job.grid->ReadCell(column.column, 0));
+        const HeaderLayout laid = LayOutHeader(caption, m_gridFont, smaller, column.width - kLineWidth, lines);
+        const QFontMetricsF metrics(laid.font);
+        double y = (height - lineHeight * laid.lines.size()) / 2;
         painter.save();
         painter.setClipRect(cell);
-        painter.setFont(font);
+        painter.setFont(laid.font);
         painter.setPen(Qt::black);
-        painter.drawText(box, text, HeaderOption());
+        for (const QString& text : laid.lines) {
+            const double x = column.x + (column.width - metrics.horizontalAdvance(text)) / 2;
+            painter.drawText(QPointF(x, y + (lineHeight - metrics.height()) / 2 + metrics.ascent()), text);
+            y += lineHeight;
+        }
         painter.restore();
     }
 }

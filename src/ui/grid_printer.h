@@ -52,6 +52,8 @@ public:
 private:
     PrintMetrics metrics(const QPrinter& printer) const;
     int headerLines() const;
+    double headerHeight() const;
+    QFont smallerHeaderFont() const;
     void paintPage(QPainter& painter, const PrintLayout& layout, const PrintPage& page, double pageWidth,
                    double pageHeight) const;
     void paintHeader(QPainter& painter, const PrintPage& page, double height) const;

@@ -11,6 +11,13 @@ namespace s = schema;
 // What reading a result set that was never opened gives.
 const ErrorRecord kQueryFailed{91, "the list query gave no result set"};
 
+// Why a list query gave nothing: the engine's reason (a damaged file, a lock held past the wait)
+// when there was a connection to ask.
+ErrorRecord QueryFailure(db::Connection* db)
+{
+    return db ? db->LastError() : kQueryFailed;
+}
+
 // First column of every row, in query order.
 ListResult FirstColumn(db::Connection* db, const std::string& sql, const db::Params& params)
 {
@@ -18,7 +25,7 @@ ListResult FirstColumn(db::Connection* db, const std::string& sql, const db::Par
     bool ok = false;
     auto rs = db::TBOpn(db, sql, params, ok);
     if (!ok || !rs) {
-        result.error = kQueryFailed;
+        result.error = QueryFailure(db);
         return result;
     }
     result.items.reserve(static_cast<std::size_t>(rs->RecordCount()));
@@ -42,7 +49,7 @@ std::optional<bool> RaceCardHoldsDay(db::Connection* db, const std::string& pref
     bool ok = false;
     auto rs = db::TBOpn(db, sql, {day.digits()}, ok);
     if (!ok || !rs) {
-        error = kQueryFailed;
+        error = QueryFailure(db);
         return std::nullopt;
     }
     return rs->RecordCount() > 0;

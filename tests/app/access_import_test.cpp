@@ -255,5 +255,18 @@ TEST_F(AccessImportTest, AMemoThatCannotBeReadWholeIsRefusedNamingTableColumnAnd
     EXPECT_FALSE(fs::exists(target));
 }
 
+// A Jet 3 file of code page 932 holding a text with a byte pair CP932 has no character for
+// (tools/access_fixtures/make_jet3_cp932.py): the import is refused naming the table and column.
+TEST_F(AccessImportTest, ATextInvalidInItsCodePageRefusesTheImportNamingTableAndColumn)
+{
+    test::TempDir dir;
+    const std::string target = dir.file("HX.mdb");
+    const ImportOutcome outcome = ImportDatabase(importOf(kAccessDir + "nwind-cp932.mdb", target));
+    EXPECT_EQ(outcome.status, ImportStatus::Failed);
+    EXPECT_NE(outcome.reason.find("表「C競走種別」の列「競走種別」: 文字コードとして正しくない文字を含む値が 1 件あります"),
+              std::string::npos) << outcome.reason;
+    EXPECT_FALSE(fs::exists(target));
+}
+
 } // namespace
 } // namespace hx

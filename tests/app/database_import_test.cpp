@@ -231,8 +231,16 @@ TEST_F(DatabaseImportTest, BadInputLeavesTheTargetByteForByte)
     EXPECT_EQ(test::readFile(notOurs), "not a database");
 }
 
+// What a full disk says: the folder of the file written, in the program's words, never the source.
+std::string diskFullText(const std::string& path)
+{
+    return "書き込み先のフォルダ（" + fs::path(path).parent_path().string() +
+           "）のディスクの空き容量が足りないため、書き込めませんでした";
+}
+
 // A disk that fills up while the new file is written, by the conversion of an Access-format HX.mdb
-// or by the command: HX.mdb stays as it was, and neither the new file nor its journal is left.
+// or by the command: HX.mdb stays as it was, neither the new file nor its journal is left, and the
+// message names the folder that is full.
 TEST_F(DatabaseImportTest, AFullDiskLeavesNoNewFileOrJournal)
 {
     struct Case {
@@ -251,10 +259,14 @@ TEST_F(DatabaseImportTest, AFullDiskLeavesNoNewFileOrJournal)
                  return outcome.ok();
              });
              const db::CompactionOutcome outcome = db::CompactMdb(path);
-             return !outcome.reopen && outcome.notices.size() == 1;
+             return !outcome.reopen && outcome.notices.size() == 1 &&
+                    outcome.notices[0].text.find(diskFullText(path)) != std::string::npos;
          }},
         {"the command", s_demo,
-         [](const std::string& path) { return !ImportDatabase({s_demo, path, {}, nullptr, nullptr, nullptr}).ok(); }},
+         [](const std::string& path) {
+             const ImportOutcome outcome = ImportDatabase({s_demo, path, {}, nullptr, nullptr, nullptr});
+             return !outcome.ok() && outcome.reason == diskFullText(path);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

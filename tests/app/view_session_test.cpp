@@ -76,18 +76,29 @@ public:
         }
         return nullptr;
     }
-    ListResult meetingDays(db::Connection*) override { return {days, std::nullopt}; }
+    // A list ("days", "courses", "groups", "names") to the failures of its next reads, in turn.
+    std::map<std::string, std::vector<ErrorRecord>> listFailures;
+    ListResult answer(const std::string& list, const std::vector<std::string>& items)
+    {
+        auto& failures = listFailures[list];
+        if (failures.empty())
+            return {items, std::nullopt};
+        const ErrorRecord failure = failures.front();
+        failures.erase(failures.begin());
+        return {{}, failure};
+    }
+    ListResult meetingDays(db::Connection*) override { return answer("days", days); }
     std::optional<bool> raceCardHoldsDay(db::Connection*, const std::string& prefix, const Day& day,
                                          ErrorRecord&) override
     {
         const auto found = setOfDay.find(day.digits());
         return found != setOfDay.end() && found->second == prefix;
     }
-    ListResult favouriteCourses(db::Connection*, const Day& day) override { return {courses[day.digits()], {}}; }
-    ListResult favouriteGroups(db::Connection*, const Day& day) override { return {groups[day.digits()], {}}; }
+    ListResult favouriteCourses(db::Connection*, const Day& day) override { return answer("courses", courses[day.digits()]); }
+    ListResult favouriteGroups(db::Connection*, const Day& day) override { return answer("groups", groups[day.digits()]); }
     ListResult favouriteNames(db::Connection*, const Day&, const std::string& group) override
     {
-        return {names[group], {}};
+        return answer("names", names[group]);
     }
     ViewBuildResult buildView(const Day& date, const std::string& tab, const FavouriteFilters& filters,
                               GridModel& grid, ViewContext context) override
@@ -645,6 +656,53 @@ TEST_F(ViewSessionTest, CancelCutsThisFillOnlyAndSaysSo)
     EXPECT_EQ(screen.status, "中断しました（1 / 3 行）");
 }
 
+TEST_F(ViewSessionTest, EveryBuildCountsItsRowsUnlessAMessageStands)
+{
+    EXPECT_EQ(RowCountText(12, std::nullopt), "12 件");
+    EXPECT_EQ(RowCountText(12, 3), "3 / 12 件");
+    EXPECT_EQ(RowCountText(0, 0), "0 / 0 件");
+
+    load();
+    EXPECT_EQ(screen.status, "3 件");
+    session.findMatches(1);
+    EXPECT_EQ(screen.status, "1 / 3 件");
+    session.findMatches(std::nullopt);
+    EXPECT_EQ(screen.status, "3 件");
+
+    // The window's own message (an export, a print) stands until it ends.
+    session.messageShown();
+    screen.status = "「レース一覧」を 20261220.xlsx に出力しました";
+    session.findMatches(2);
+    EXPECT_EQ(screen.status, "「レース一覧」を 20261220.xlsx に出力しました");
+    session.messageEnded();
+    EXPECT_EQ(screen.status, "2 / 3 件");
+    session.findMatches(std::nullopt);
+
+    // The session's own messages stand until the next build.
+    data.duringBuild = [&](ViewContext& context) {
+        context.render.progressMax(3 * 3);
+        session.cmdCancel_Click();
+    };
+    data.rows.resize(1);
+    session.ViewData();
+    session.findMatches(1);
+    EXPECT_EQ(screen.status, "中断しました（1 / 3 行）");
+    data.duringBuild = nullptr;
+    session.ViewData();
+    EXPECT_EQ(screen.status, "1 / 1 件");   // the find stays active across the build
+
+    ViewBuildResult failure;
+    failure.error = {db::kErrLocked, "ロックされています"};
+    data.failures = {failure};
+    session.ViewData();
+    session.findMatches(std::nullopt);
+    EXPECT_EQ(screen.status, "表示できませんでした：ロックされています");
+
+    data.rows.clear();
+    session.ViewData();
+    EXPECT_EQ(screen.status, "0 件");
+}
+
 TEST_F(ViewSessionTest, AFailedBuildSaysWhyAndADamagedFileIsRepairedOnce)
 {
     struct Case {
@@ -681,6 +739,64 @@ TEST_F(ViewSessionTest, AFailedBuildSaysWhyAndADamagedFileIsRepairedOnce)
         }
         EXPECT_EQ(screen.locks, screen.unlocks);
     }
+}
+
+// The lists of the start: damage met by a list's query is repaired and the list read again, any
+// other failure of the file is said, never an empty window; only a database without the program's
+// tables is the plain "no data".
+TEST(ViewSessionLists, DamageMetByAListIsRepairedAndOtherFailuresAreShown)
+{
+    const ErrorRecord damaged{db::kErrUnrecognisedFormat, "database disk image is malformed"};
+    const ErrorRecord locked{db::kErrLocked, "database is locked"};
+    const ErrorRecord noTable{1, "no such table: T番組データ"};
+    struct Case {
+        const char* label;
+        std::string list;
+        ErrorRecord failure;
+        int repairs, builds;
+        std::string area;     // the grid area's text at the end
+        std::string status;   // the status bar's text at the end (a built view counts its rows)
+    };
+    const std::string unread = "データベースを読み込めませんでした\n";
+    const Case cases[] = {
+        {"date list damaged", "days", damaged, 1, 1, "", "3 件"},
+        {"date list locked", "days", locked, 0, 0, unread + "database is locked（3050）", "表示できませんでした：database is locked"},
+        {"date list of a database without tables", "days", noTable, 0, 0, "データがありません（HX.mdb: /data/HX.mdb）", ""},
+        {"course list damaged", "courses", damaged, 1, 1, "", "3 件"},
+        {"group list locked", "groups", locked, 0, 0, unread + "database is locked（3050）", "表示できませんでした：database is locked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::ProgramStateScope state;
+        test::LogCapture log;
+        ScriptedData data;
+        RecordedScreen screen;
+        GridModel grid;
+        GridHighlighter highlighter;
+        highlighter.AttachGrid(grid);
+        ViewSession session{screen, data, grid, highlighter};
+        data.recorded = "2026/12/20";
+        data.listFailures[c.list] = {c.failure};
+        session.Load();
+        EXPECT_EQ(data.repairs, c.repairs);
+        EXPECT_EQ(static_cast<int>(data.builds.size()), c.builds);
+        EXPECT_EQ(screen.areaMessage, c.area);
+        EXPECT_EQ(screen.status, c.status);
+        EXPECT_EQ(screen.dateList.empty(), c.list == "days" && c.repairs == 0);
+    }
+}
+
+// A name list that cannot be read says so in the status bar; the view still follows the group.
+TEST_F(ViewSessionTest, ANameListThatCannotBeReadSaysSoBesideTheView)
+{
+    load();
+    data.listFailures["names"] = {{db::kErrLocked, "database is locked"}};
+    session.cmbGroup_Click("厩舎");
+    EXPECT_EQ(screen.filterLists[FilterList::Name], std::vector<std::string>{});
+    ASSERT_EQ(data.builds.size(), 1u);
+    EXPECT_EQ(screen.areaMessage, "");
+    EXPECT_EQ(screen.status, "一覧を読み込めませんでした：database is locked");
+    EXPECT_EQ(logOf("cmbGroup_Click"), 1u);
 }
 
 // A damaged file met by the opening of the lists is repaired once and opened again; the rule is the
@@ -724,6 +840,59 @@ TEST_F(ViewSessionTest, TheTimerFollowsARecordedDayAndReportsOneOutsideTheListOn
     EXPECT_EQ(screen.dateList, data.days);
     EXPECT_EQ(screen.chosenDay, std::optional<std::size_t>(0));
     EXPECT_EQ(data.builds.size(), 1u);
+    EXPECT_EQ(session.strDate(), "20261227");
+}
+
+// The date list shows the weekday; the day recorded for the sibling programs stays yyyy/mm/dd, and
+// one recorded with the weekday finds its entry as well.
+TEST_F(ViewSessionTest, ARecordedDayWithOrWithoutItsWeekdayFindsItsEntryAndIsRecordedWithout)
+{
+    load("2026/12/20 (日)");
+    ASSERT_EQ(loadBuilds.size(), 1u);
+    EXPECT_EQ(loadBuilds[0].day, kNewDay);
+    EXPECT_EQ(data.recordedWrites.back(), "2026/12/20");
+
+    data.recorded = "2026/12/13 (日)";
+    session.timToday_Timer();
+    ASSERT_EQ(data.builds.size(), 1u);
+    EXPECT_EQ(data.builds[0].day, kOldDay);
+    EXPECT_EQ(screen.chosenDay, std::optional<std::size_t>(1));
+    EXPECT_EQ(data.recordedWrites.back(), "2026/12/13");
+
+    session.cmbDate_Click("2026/12/20 (日)");
+    EXPECT_EQ(session.strDate(), kNewDay);
+    EXPECT_EQ(data.recordedWrites.back(), "2026/12/20");
+    EXPECT_EQ(logOf("cmbDate_Click"), 0u);
+
+    // A weekday that is not the day's is no day.
+    data.recorded = "2026/12/13 (月)";
+    session.timToday_Timer();
+    EXPECT_EQ(session.strDate(), kNewDay);
+    EXPECT_EQ(logOf("timToday_Timer"), 1u);
+}
+
+TEST_F(ViewSessionTest, AltArrowsGoToThePreviousAndNextMeetingDayOfTheList)
+{
+    data.days = {"20261227", kNewDay, kOldDay};
+    data.setOfDay["20261227"] = "T";
+    load();
+    ASSERT_EQ(screen.chosenDay, std::optional<std::size_t>(1));
+    const struct {
+        int step;
+        std::size_t chosen;
+        std::size_t builds;
+    } steps[] = {{-1, 2, 1}, {-1, 2, 1}, {1, 1, 2}, {1, 0, 3}, {1, 0, 3}};
+    for (const auto& s : steps) {
+        session.moveToMeetingDay(s.step);
+        EXPECT_EQ(screen.chosenDay, std::optional<std::size_t>(s.chosen));
+        EXPECT_EQ(data.builds.size(), s.builds);
+        EXPECT_EQ(session.strDate(), data.days[s.chosen]);
+        EXPECT_EQ(data.recorded, ToSlashed(data.days[s.chosen]));
+    }
+    // Not while a build runs (the date bar is locked then).
+    data.duringBuild = [&](ViewContext&) { session.moveToMeetingDay(-1); };
+    session.ViewData();
+    EXPECT_EQ(data.builds.size(), 4u);
     EXPECT_EQ(session.strDate(), "20261227");
 }
 

@@ -3,6 +3,7 @@
 #include "db/table_source.h"
 
 #include "db/access_test_support.h"
+#include "platform/text_encoding.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,68 @@ TEST(AccessReader, TypesNullsDatesAndAccentedTexts)
     for (std::size_t r = 0; r < expectedDates.size(); ++r)
         for (std::size_t c = 0; c < 3; ++c)
             EXPECT_EQ(dateRows[r][c + 1].ToText(), expectedDates[r][c]) << "row " << r + 1;
+}
+
+// A Jet 3 file whose header names code page 932, its texts CP932 bytes
+// (tools/access_fixtures/make_jet3_cp932.py): they read as the program's own CP932 conversion reads
+// them (0x5C a backslash, 0x8160 ～ U+FF5E, 0x817C － U+FF0D, where Shift_JIS reads ¥, 〜 and −),
+// and a value with a byte pair CP932 has no character for is counted.
+TEST(AccessReader, Jet3OfCodePage932ReadsAsTheProgramsCp932Conversion)
+{
+    std::string error;
+    auto source = OpenAccessSource(kAccessDir + "nwind-cp932.mdb", error);
+    ASSERT_TRUE(source) << error;
+    const SourceTable* table = findTable(*source, "C競走種別");
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->columns.at(1).name, "競走種別");
+    ReadReport report;
+    const auto rows = readRows(*source, "C競走種別", report);
+    const std::vector<std::string> bytes = {
+        "\x8d\xb2\x93\xa1\xbb\xc4\xb3", "\xee\xe0\x8b\xb4\xc0\x5c", "\x87\x40\x81\x60\x87\x41\xb1\xb2\xb3",
+        "\x93\x6e\xe7\xb2\x81\x7c\xb1", "\x8e\x52\x93\x63\x91\xbe\x98\x59", "\x97\xe9\x96\xd8\xca\xd9",
+        "\x85\x40\x41\x42", "\x92\x86\x91\xba\xb6\xd7\xca\xdd", "\x8f\xac\x97\xd1\xc4\xde\xaf\xbc\xde",
+    };
+    ASSERT_EQ(rows.size(), bytes.size());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        EXPECT_EQ(rows[r][1].ToText(), cp932ToUtf8(bytes[r])) << "row " << r + 1;
+    EXPECT_EQ(rows[1][1].ToText(), "髙橋ﾀ\\");
+    EXPECT_EQ(rows[2][1].ToText(), "①～②ｱｲｳ");
+    EXPECT_EQ(rows[3][1].ToText(), "渡邊－ｱ");
+    EXPECT_EQ(report.badTextCount, (std::map<std::string, int>{{"競走種別", 1}}));
+    EXPECT_TRUE(findTable(*source, "Ums" + cp932ToUtf8("\xe4\x74") + "ze"));
+}
+
+// A table edited after it was written (tools/access_fixtures/MakeEditedMdb.java): of 400 rows,
+// those with N mod 7 = 3 deleted, those with N mod 5 = 1 given a name too long for their place, so
+// that they moved to another page. The deleted rows are gone and the moved ones read, in place.
+TEST(AccessReader, DeletedRowsAreGoneAndMovedRowsReadWhereTheyWere)
+{
+    std::string error;
+    auto source = OpenAccessSource(kAccessDir + "edited-rows.mdb", error);
+    ASSERT_TRUE(source) << error;
+    ReadReport report;
+    const auto rows = readRows(*source, "T騎手マスタ", report);
+    std::vector<std::string> expected, got;
+    for (int n = 0; n < 400; ++n) {
+        if (n % 7 == 3)
+            continue;
+        std::string name = "騎手" + std::to_string(n);
+        if (n % 5 == 1) {
+            std::vector<std::string> characters;
+            while (characters.size() < 250)
+                for (const std::string& c : utf8Characters("長い名前" + std::to_string(n)))
+                    characters.push_back(c);
+            name.clear();
+            for (std::size_t i = 0; i < 250; ++i)
+                name += characters[i];
+        }
+        char code[8];
+        std::snprintf(code, sizeof code, "%05d", n);
+        expected.push_back(std::string(code) + "|" + name + "|" + std::to_string(n % 3) + "|美浦");
+    }
+    for (const auto& row : rows)
+        got.push_back(row[0].ToText() + "|" + row[1].ToText() + "|" + row[2].ToText() + "|" + row[3].ToText());
+    EXPECT_EQ(got, expected);
 }
 
 TEST(AccessReader, DamagedAndForeignFilesAreRefusedWithoutACrash)

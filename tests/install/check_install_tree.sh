@@ -14,6 +14,9 @@ for exe in HXToday hxtoday hx-demo-db; do
   [ -x "$top/bin/$exe" ] || fail "bin/$exe is not installed as an executable"
 done
 
+# The manual that ヘルプ → 使い方 and キー一覧 read, beside bin/.
+cmp -s "$top/share/hxtoday/README.md" "$(dirname "$0")/../../README.md" || fail "share/hxtoday/README.md is not the README"
+
 desktop="$top/share/applications/hxtoday.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects hxtoday.desktop"
 grep -qx 'Name=HX 今日の分析' "$desktop" || fail "the desktop entry's name"

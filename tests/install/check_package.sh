@@ -15,14 +15,15 @@ for path in ./usr/bin/HXToday ./usr/bin/hxtoday ./usr/bin/hx-demo-db \
             ./usr/share/applications/hxtoday.desktop \
             ./usr/share/icons/hicolor/scalable/apps/hxtoday.svg \
             ./usr/share/icons/hicolor/48x48/apps/hxtoday.png \
-            ./usr/share/man/man1/hxtoday.1.gz ./usr/share/doc/hxtoday/copyright; do
+            ./usr/share/man/man1/hxtoday.1.gz ./usr/share/doc/hxtoday/copyright \
+            ./usr/share/hxtoday/README.md; do
   grep -q " $path\( \|$\)" <<<"$contents" || fail "the package lacks $path"
 done
 grep -q ' ./usr/share/metainfo/.*\.metainfo\.xml$' <<<"$contents" || fail "the package lacks the metainfo"
 ! grep -q ' ./usr/local' <<<"$contents" || fail "the package installs under /usr/local"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libc6 libqt6widgets6 libsqlite3-0 libzip4 libpugixml1v5 libmdb3 fonts-ipafont-gothic; do
+for package in libc6 libqt6widgets6 libqt6printsupport6 libsqlite3-0 libzip4 libpugixml1v5 libmdb3 fonts-ipafont-gothic; do
   grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 ! grep -q -- '-dev' <<<"$depends" || fail "Depends names a build package: $depends"

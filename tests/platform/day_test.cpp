@@ -62,5 +62,31 @@ TEST(Day, FromDigitsAcceptsOnlyRealDays)
     }
 }
 
+TEST(Day, TheDateListShowsTheWeekdayAndItsTextGoesBackToTheStoredForm)
+{
+    const struct {
+        const char* digits;
+        int weekday;
+        const char* shown;
+    } days[] = {
+        {"20261219", 6, "2026/12/19 (土)"}, {"20261220", 0, "2026/12/20 (日)"}, {"20261221", 1, "2026/12/21 (月)"},
+        {"20240229", 4, "2024/02/29 (木)"}, {"20000101", 6, "2000/01/01 (土)"}, {"19000301", 4, "1900/03/01 (木)"},
+        {"00010101", 1, "0001/01/01 (月)"},
+    };
+    for (const auto& d : days) {
+        SCOPED_TRACE(d.digits);
+        const Day day = *Day::FromDigits(d.digits);
+        EXPECT_EQ(Weekday(day), d.weekday);
+        EXPECT_EQ(WithWeekday(day), d.shown);
+        EXPECT_EQ(WithoutWeekday(d.shown), day.slashed());
+    }
+    // Anything but the shown form of a day with its own weekday is left as it is.
+    for (const char* text : {"2026/12/20", "2026/12/20 (月)", "2026-12-20 (日)", "2026/12/20(日)", "2026/12/20 （日）",
+                             "abc (日)", "2026/13/20 (日)", "", " (日)", "2026/12/20 (日"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(WithoutWeekday(text), text);
+    }
+}
+
 } // namespace
 } // namespace hx

@@ -4,6 +4,7 @@
 
 #include "app/help_text.h"
 #include "platform/settings_store.h"
+#include "ui/find_bar.h"
 #include "ui/grid_item_model.h"
 #include "ui/help_dialogs.h"
 #include "ui/main/frm_hx_today.h"
@@ -15,17 +16,20 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBrowser>
 
 #include <filesystem>
+#include <set>
 
 namespace hx::test {
 namespace {
@@ -176,6 +180,54 @@ TEST_F(DesktopCommandsTest, TheKeyboardReachesTheDateBarTheFiltersAndTheGrid)
     EXPECT_EQ(w->gridView()->currentIndex().row(), 0);
 }
 
+// The date list shows each day with its weekday, Saturdays and Sundays coloured; what is recorded
+// for the sibling programs stays yyyy/mm/dd, and a day recorded with its weekday is found.
+TEST_F(DesktopCommandsTest, TheDateListShowsWeekdaysAndTheKeysGoFromMeetingDayToMeetingDay)
+{
+    recordDay("2026/11/08 (日)");
+    auto w = open();
+    ASSERT_EQ(w->strDate(), "20261108");
+    auto* dates = w->findChild<QComboBox*>("cmbDate");
+    ASSERT_GE(dates->count(), 3);
+    const QRegularExpression shown("^\\d{4}/\\d{2}/\\d{2} \\((.)\\)$");
+    int saturdays = 0, sundays = 0;
+    for (int i = 0; i < dates->count(); ++i) {
+        const auto match = shown.match(dates->itemText(i));
+        ASSERT_TRUE(match.hasMatch()) << dates->itemText(i).toStdString();
+        const QVariant colour = dates->itemData(i, Qt::ForegroundRole);
+        if (match.captured(1) == "土") {
+            ++saturdays;
+            EXPECT_EQ(colour.value<QColor>(), QColor(0, 0, 255));
+        } else if (match.captured(1) == "日") {
+            ++sundays;
+            EXPECT_EQ(colour.value<QColor>(), QColor(255, 0, 0));
+        } else {
+            EXPECT_FALSE(colour.isValid());
+        }
+    }
+    EXPECT_GT(saturdays + sundays, 0);
+    const int chosen = dates->currentIndex();
+    EXPECT_EQ(dates->currentText(), QString("2026/11/08 (日)"));
+    EXPECT_EQ(GetSetting("HXToday", "Today", "Date"), "2026/11/08");
+
+    auto dayOf = [&](int index) { return dates->itemText(index).left(10).remove('/').toStdString(); };
+    key(*w, Qt::Key_Left, Qt::AltModifier);   // the previous meeting day stands below in the list
+    EXPECT_EQ(dates->currentIndex(), chosen + 1);
+    EXPECT_EQ(w->strDate(), dayOf(chosen + 1));
+    EXPECT_EQ(GetSetting("HXToday", "Today", "Date"), dates->itemText(chosen + 1).left(10).toStdString());
+    key(*w, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(w->strDate(), "20261108");
+
+    // The list's own Up and Down.
+    key(*w, Qt::Key_D, Qt::AltModifier);
+    ASSERT_EQ(focused(), dates);
+    key(*w, Qt::Key_Down);
+    EXPECT_EQ(w->strDate(), dayOf(chosen + 1));
+    key(*w, Qt::Key_Up);
+    EXPECT_EQ(w->strDate(), "20261108");
+    EXPECT_EQ(GetSetting("HXToday", "Today", "Date"), "2026/11/08");
+}
+
 TEST_F(DesktopCommandsTest, SelectAllSelectsEveryCellOfTheGrid)
 {
     auto w = open();
@@ -185,6 +237,35 @@ TEST_F(DesktopCommandsTest, SelectAllSelectsEveryCellOfTheGrid)
     for (int c = 1; c <= w->grid().ColumnCount(); ++c)
         shown += w->grid().IsColumnShown(c) ? 1 : 0;
     EXPECT_GE(selected.size(), shown * w->grid().RowCount());
+}
+
+TEST_F(DesktopCommandsTest, TheStatusBarCountsTheRowsAndTheRowsAFindMatches)
+{
+    auto w = open();
+    auto* message = w->findChild<QLabel*>("stbStatus.Panels(1)");
+    const int rows = w->grid().RowCount();
+    ASSERT_GT(rows, 0);
+    EXPECT_EQ(message->text(), QString("%1 件").arg(rows));
+
+    key(*w, Qt::Key_F, Qt::ControlModifier);
+    auto* field = w->findBar()->findChild<QLineEdit*>("txtFind");
+    field->setText("東京");
+    std::set<int> matched;
+    for (const GridPosition& match : w->finder().matches())
+        matched.insert(match.row);
+    ASSERT_GT(matched.size(), 0u);
+    EXPECT_EQ(message->text(), QString("%1 / %2 件").arg(matched.size()).arg(rows));
+    key(*w, Qt::Key_F5);   // a rebuild keeps the find and counts again
+    EXPECT_EQ(message->text(), QString("%1 / %2 件").arg(matched.size()).arg(rows));
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(message->text(), QString("%1 件").arg(rows));
+
+    // A message of its own stands over the count: the export's, until the next build.
+    w->findChild<QAction*>("mnuExcel")->trigger();
+    EXPECT_TRUE(message->text().contains("出力しました")) << message->text().toStdString();
+    w->gridView()->setFocus();
+    key(*w, Qt::Key_F5);
+    EXPECT_EQ(message->text(), QString("%1 件").arg(rows));
 }
 
 TEST_F(DesktopCommandsTest, ZoomScalesTheGridsFontAndWidthsButNotHxIni)

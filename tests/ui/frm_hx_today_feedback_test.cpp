@@ -95,7 +95,7 @@ TEST_F(WindowTest, WithoutARecordedDayTheUserPicksOneAndASiblingsDayIsFollowed)
 
     recordDay("2026/12/20");
     w.timToday_Timer();
-    EXPECT_EQ(dates->currentText(), QString("2026/12/20"));
+    EXPECT_EQ(dates->currentText(), QString("2026/12/20 (日)"));
     EXPECT_EQ(w.strTD(), "T");
 }
 
@@ -128,8 +128,8 @@ TEST_F(WindowTest, DaysAddedWhileRunningJoinTheListAtTheNextRefreshKeepingTheCho
     QStringList items;
     for (int i = 0; i < dates->count(); ++i)
         items << dates->itemText(i);
-    EXPECT_EQ(items, QStringList({"2026/12/27", "2026/12/20", "2026/12/13"}));
-    EXPECT_EQ(dates->currentText(), QString("2026/12/13"));
+    EXPECT_EQ(items, QStringList({"2026/12/27 (日)", "2026/12/20 (日)", "2026/12/13 (日)"}));
+    EXPECT_EQ(dates->currentText(), QString("2026/12/13 (日)"));
     EXPECT_EQ(w.strDate(), kOldDay);
 }
 
@@ -236,7 +236,7 @@ TEST_F(WindowTest, ACutShortFillSaysSoUntilTheNextBuild)
     ASSERT_LT(shown, 40);
     EXPECT_EQ(StatusText(w), QString("中断しました（%1 / 40 行）").arg(shown));
     w.ViewData();
-    EXPECT_EQ(StatusText(w), QString());
+    EXPECT_EQ(StatusText(w), QString("40 件"));   // the next build's row count takes its place
 }
 
 TEST_F(WindowTest, AnExportSaysWhichSheetWentIntoWhichFile)
@@ -324,6 +324,23 @@ TEST_F(WindowTest, ADamagedFileFoundByTheViewIsRepairedKeepingTheOriginal)
         dated += std::regex_match(entry.path().filename().string(), std::regex("HX[0-9]{14}\\.MDB")) ? 1 : 0;
     EXPECT_EQ(dated, 1);
     EXPECT_EQ(w.grid().RowCount(), 3);   // rebuilt from the recovered file
+    EXPECT_EQ(GridAreaText(w), QString());
+}
+
+// Damage met by the date list's own query (the index it reads) is repaired before anything else:
+// the days are listed and the recorded day is built, never an empty window.
+TEST_F(WindowTest, ADamagedFileMetByTheDateListIsRepairedAndTheDayShown)
+{
+    BuildDatabase(mdbPath);
+    recordDay("2026/12/20");
+    DamageTable(mdbPath, "idx_T番組データ_年月日_レースキー");
+    FrmHXToday w(&recorder);
+    w.Load();
+    ASSERT_FALSE(recorder.messages.empty());
+    EXPECT_EQ(recorder.messages[0].text, "データベースが認識できません。最適化を行います");
+    EXPECT_TRUE(recorder.endCalls.empty());
+    EXPECT_EQ(Child<QComboBox>(w, "cmbDate")->count(), 2);
+    EXPECT_EQ(w.grid().RowCount(), 3);
     EXPECT_EQ(GridAreaText(w), QString());
 }
 

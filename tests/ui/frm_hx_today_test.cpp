@@ -95,7 +95,7 @@ TEST_F(WindowTest, FirstRunOpensAtOriginShowingTheTabsAndFifteenTabs)
     EXPECT_EQ(captions, QStringList({"レース一覧", "注目馬", "本日のお気に入り", "騎手", "調教師", "父", "母", "母父", "馬主",
                                      "生産者", "BB", "払戻情報", "優勝馬", "ハロンタイム", "コーナー位置"}));
     EXPECT_EQ(w.windowTitle(), QString("HX 今日の分析"));   // no recorded day: no view
-    EXPECT_EQ(Items(Child<QComboBox>(w, "cmbDate")), QStringList({"2026/12/20", "2026/12/13"}));
+    EXPECT_EQ(Items(Child<QComboBox>(w, "cmbDate")), QStringList({"2026/12/20 (日)", "2026/12/13 (日)"}));
     EXPECT_EQ(Child<QComboBox>(w, "cmbDate")->currentIndex(), -1);
     EXPECT_EQ(Child<QLabel>(w, "lblNothing")->text(), QString("日付を選んでください"));
     EXPECT_TRUE(Child<QTimer>(w, "timToday")->isActive());
@@ -194,8 +194,8 @@ TEST_F(WindowTest, DateListIsNewestFirstAndSelectsTheRecordedDay)
         FrmHXToday w(&recorder);
         w.Load();
         auto* dates = Child<QComboBox>(w, "cmbDate");
-        EXPECT_EQ(Items(dates), QStringList({"2026/12/20", "2026/12/13"}));
-        EXPECT_EQ(dates->currentText(), QString(c.recorded));
+        EXPECT_EQ(Items(dates), QStringList({"2026/12/20 (日)", "2026/12/13 (日)"}));
+        EXPECT_EQ(dates->currentText(), QString(c.recorded) + " (日)");
         EXPECT_EQ(w.strDate(), c.strDate);
         EXPECT_EQ(w.strTD(), c.strTD);
         EXPECT_EQ(w.windowTitle(), QString("今日の分析 - ") + c.recorded);
@@ -359,7 +359,7 @@ TEST_F(WindowTest, DayTimerFollowsTheRecordedDay)
     EXPECT_TRUE(Child<QTimer>(w, "timToday")->isActive());
     w.timToday_Timer();
     EXPECT_TRUE(WaitFor([&] { return w.strTD() == "D"; }, 5000));
-    EXPECT_EQ(Child<QComboBox>(w, "cmbDate")->currentText(), QString("2026/12/13"));
+    EXPECT_EQ(Child<QComboBox>(w, "cmbDate")->currentText(), QString("2026/12/13 (日)"));
     EXPECT_EQ(w.strDate(), kOldDay);
     EXPECT_EQ(w.windowTitle(), QString("今日の分析 - 2026/12/13"));
 }
@@ -375,7 +375,7 @@ TEST_F(WindowTest, DayTimerReportsADayOutsideTheListOnce)
     for (int tick = 0; tick < 3; ++tick)
         w.timToday_Timer();
     EXPECT_EQ(logOf("timToday_Timer").size(), 1u);
-    EXPECT_EQ(Child<QComboBox>(w, "cmbDate")->currentText(), QString("2026/12/20"));
+    EXPECT_EQ(Child<QComboBox>(w, "cmbDate")->currentText(), QString("2026/12/20 (日)"));
     EXPECT_EQ(w.buildsRun(), builds);
 }
 

@@ -37,7 +37,6 @@ class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
-class QStringListModel;
 class QTabBar;
 class QTableView;
 class QTimer;
@@ -45,6 +44,7 @@ class QToolBar;
 
 namespace hx {
 
+class DateListModel;
 class FindBar;
 class GridItemModel;
 class GridFindDriver;
@@ -215,6 +215,7 @@ private:
     bool gridKeyPress(int key, Qt::KeyboardModifiers modifiers);
     void moveTab(int step);
     void moveFocusArea(int step);
+    void reportFindRows();
     void applyColumnWidths();
     void columnResizedByUser(int column, int pixels);
     void saveColumnWidths();
@@ -248,6 +249,7 @@ private:
     void yield() override;
     void showDateList(const std::vector<std::string>& days) override;
     void showChosenDay(std::optional<std::size_t> index) override;
+    void showDayColour();
     void startDayTimer() override;
     void showFilterList(FilterList list, const std::vector<std::string>& items) override;
     void lockForBuild(const std::string& statusText, bool favouritesLayout) override;
@@ -300,13 +302,15 @@ private:
     FindBar* m_findBar = nullptr;
     FolderChooser m_chooseFolder;
     DialogRunner m_runDialogs;
+    bool m_keepDateFocus = false;   // the build running was started from the date list's keys
     int m_zoom = 100;
 
     // Controls.
     QWidget* m_inner = nullptr;        // the client area below the menu bar
     QWidget* m_clbMain = nullptr;
     QComboBox* m_cmbDate = nullptr;
-    QStringListModel* m_dateModel = nullptr;
+    DateListModel* m_dateModel = nullptr;
+    std::vector<std::string> m_shownDays;   // the date list's days, yyyymmdd
     QToolBar* m_tlbMain = nullptr;
     QTabBar* m_tabData = nullptr;
     QGroupBox* m_fraOption = nullptr;

@@ -3,36 +3,50 @@
 #include "ui/main/frm_hx_today.h"
 
 #include "platform/day.h"
+#include "ui/date_list_model.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QListView>
-#include <QStringListModel>
+#include <QApplication>
 #include <QTabBar>
 #include <QTimer>
 
 namespace hx {
 
-// The list is a model filled in one step: two thousand days are not added and measured one by one.
 void FrmHXToday::showDateList(const std::vector<std::string>& days)
 {
     if (!m_dateModel) {
-        m_dateModel = new QStringListModel(this);
+        m_dateModel = new DateListModel(this);
         m_cmbDate->setModel(m_dateModel);
         m_cmbDate->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         if (auto* view = qobject_cast<QListView*>(m_cmbDate->view()))
             view->setUniformItemSizes(true);
     }
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(days.size()));
-    for (const auto& day : days)
-        texts.push_back(QString::fromStdString(ToSlashed(day)));
-    m_dateModel->setStringList(texts);
+    m_shownDays = days;
+    m_dateModel->setDays(days);
+    showDayColour();
 }
 
 void FrmHXToday::showChosenDay(std::optional<std::size_t> index)
 {
     m_cmbDate->setCurrentIndex(index ? static_cast<int>(*index) : -1);
+    showDayColour();
+}
+
+// The chosen day in the closed list takes its weekday's colour, as in the open one.
+void FrmHXToday::showDayColour()
+{
+    const int index = m_cmbDate->currentIndex();
+    const QColor colour = index >= 0 && index < static_cast<int>(m_shownDays.size())
+                              ? DateListModel::colourOf(m_shownDays[static_cast<std::size_t>(index)])
+                              : QColor();
+    QPalette palette = QApplication::palette(m_cmbDate);
+    if (colour.isValid()) {
+        palette.setColor(QPalette::Text, colour);
+        palette.setColor(QPalette::ButtonText, colour);
+    }
+    m_cmbDate->setPalette(palette);
 }
 
 void FrmHXToday::startDayTimer()
@@ -67,7 +81,9 @@ void FrmHXToday::showFilterList(FilterList which, const std::vector<std::string>
 
 void FrmHXToday::cmbDate_Click()
 {
+    // The shown text carries the weekday; the session takes the day from it as yyyy/mm/dd.
     m_session.cmbDate_Click(m_cmbDate->currentText().toStdString());
+    showDayColour();
 }
 
 void FrmHXToday::cmbJo_Click()

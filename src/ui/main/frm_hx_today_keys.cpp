@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 
 namespace hx {
 
@@ -81,6 +82,9 @@ void FrmHXToday::connectKeys()
                 m_tabData->setCurrentIndex(i);
         });
     }
+    // The previous and next meeting day of the date list, as a browser goes back and forth.
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { m_session.moveToMeetingDay(-1); });
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { m_session.moveToMeetingDay(1); });
     shortcut(QKeySequence(Qt::Key_F6), [this] { moveFocusArea(1); });
     shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), [this] { moveFocusArea(-1); });
 
@@ -112,6 +116,7 @@ void FrmHXToday::connectKeys()
         saveColumnWidths();
         m_sprData->showSortArrow(-1, false);
         m_finder.Clear();
+        m_session.findMatches(std::nullopt);
     });
 }
 
@@ -197,12 +202,16 @@ void FrmHXToday::createFindBar()
     m_findBar = new FindBar(m_inner);
     m_gridModel->setFinder(&m_finder);
     m_find = std::make_unique<GridFindDriver>(m_finder, m_grid, *m_gridModel, *m_sprData, *m_findBar,
-                                              [this] { placeGrid(); }, [this] { showMarks(); });
+                                              [this] { placeGrid(); }, [this] {
+                                                  showMarks();
+                                                  reportFindRows();
+                                              });
     connect(m_findBar, &FindBar::findTextChanged, this, [this] { m_find->run(true); });
     connect(m_findBar, &FindBar::nextRequested, this, [this] { findNext(true); });
     connect(m_findBar, &FindBar::previousRequested, this, [this] { findNext(false); });
     connect(m_findBar, &FindBar::closed, this, [this] {
         m_finder.Find({});
+        m_session.findMatches(std::nullopt);
         placeGrid();
         showMarks();
         m_sprData->setFocus();
@@ -225,6 +234,19 @@ void FrmHXToday::placeFindBar()
         return;
     const QRect grid = m_sprData->geometry();
     m_findBar->setGeometry(grid.x(), grid.y() + grid.height(), grid.width(), m_findBar->height());
+}
+
+// The rows holding a match, for the row count; none while the find text is empty.
+void FrmHXToday::reportFindRows()
+{
+    if (m_findBar->text().isEmpty()) {
+        m_session.findMatches(std::nullopt);
+        return;
+    }
+    std::set<int> rows;
+    for (const GridPosition& match : m_finder.matches())
+        rows.insert(match.row);
+    m_session.findMatches(static_cast<int>(rows.size()));
 }
 
 void FrmHXToday::findNext(bool forward)

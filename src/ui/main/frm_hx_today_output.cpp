@@ -50,6 +50,7 @@ void FrmHXToday::mnuExcel_Click()
     auto sinceRepaint = std::make_shared<QElapsedTimer>();
     ExportCallbacks callbacks;
     callbacks.begin = [this] {
+        m_session.messageShown();
         m_panels[0]->setText(QString::fromUtf8(kExportStatusText));
         setCursor(Qt::WaitCursor);
         application().Yield();
@@ -58,6 +59,7 @@ void FrmHXToday::mnuExcel_Click()
     callbacks.end = [this] {
         setEnabled(true);
         m_panels[0]->clear();
+        m_session.messageEnded();
         unsetCursor();
         application().Yield();
     };

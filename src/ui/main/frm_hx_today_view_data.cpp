@@ -5,6 +5,8 @@
 #include "ui/grid_item_model.h"
 #include "ui/grid_view.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -58,6 +60,9 @@ void FrmHXToday::lockForBuild(const std::string& statusText, bool favouritesLayo
 
     m_fraOption->setVisible(favouritesLayout);
     placeGrid();
+    // A day stepped to with the date list's own Up and Down keeps the keyboard there, so the next
+    // press steps on; locking the date bar would take the focus from it.
+    m_keepDateFocus = QApplication::focusWidget() == m_cmbDate;
     m_clbMain->setEnabled(false);
     m_tabData->setEnabled(false);
     m_cmdCancel->setEnabled(false);
@@ -142,12 +147,16 @@ void FrmHXToday::showStatusText(const QString& text, int milliseconds)
         m_statusTimer = new QTimer(this);
         m_statusTimer->setSingleShot(true);
         connect(m_statusTimer, &QTimer::timeout, this, [this] {
-            if (m_panels[0]->text() == m_statusTimer->property("text").toString())
-                m_panels[0]->clear();
+            if (m_panels[0]->text() != m_statusTimer->property("text").toString())
+                return;
+            m_panels[0]->clear();
+            m_session.messageEnded();
         });
     }
     m_statusTimer->stop();
+    // A text given a lifetime is the window's own message: it stands over the row count until then.
     if (milliseconds > 0) {
+        m_session.messageShown();
         m_statusTimer->setProperty("text", text);
         m_statusTimer->start(milliseconds);
     }
@@ -161,6 +170,8 @@ void FrmHXToday::showMessage(const std::string& text, const std::string& title, 
 void FrmHXToday::unlockAfterBuild()
 {
     m_clbMain->setEnabled(true);
+    if (m_keepDateFocus)
+        m_cmbDate->setFocus();
     m_tabData->setEnabled(true);
     m_prgbWait->hide();
     unsetCursor();
@@ -180,7 +191,8 @@ void FrmHXToday::hideGrid()
 
 void FrmHXToday::focusGrid()
 {
-    m_sprData->setFocus();
+    if (!m_keepDateFocus)
+        m_sprData->setFocus();
 }
 
 void FrmHXToday::bringToFront()
