@@ -14,7 +14,7 @@ JOBS      ?= $(shell nproc)
 PACKAGES  := g++ make cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libzip-dev \
              libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic sqlite3 \
              python3 python3-openpyxl hyperfine time xz-utils mdbtools mdbtools-dev desktop-file-utils appstream lintian man-db \
-             clang libclang-rt-14-dev qt6-translations-l10n poppler-utils
+             clang libclang-rt-14-dev qt6-translations-l10n xvfb poppler-utils
 SUDO      := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 PREFIX    ?= /usr/local

@@ -339,11 +339,56 @@ def rendering_pass(bench):
 
 @figure
 def window_build(bench):
-    """A build in the window against the same build headless (母), the two alternating in one process."""
+    """Every tab's build in the window against the same build headless, the two alternating in one
+    process. The window's build leaves out the time its yields spend painting: the painting is the
+    next figure's."""
     archive = bench.archives[max(ARCHIVE_YEARS)]
-    pairs = bench.pairs([bench.tool("bench", "window_build_timer"), archive, "母", DAY, str(2 * BUILD_ROUNDS)], archive)
-    ratio, detail = paired_detail([a for a, _ in pairs], [b for _, b in pairs])
-    row("build 母 in the window ÷ headless", ratio, f"{ratio:.2f} ×", detail, at_most(1.5))
+    results = []
+    for tab in TABS:
+        rounds = [tuple(float(x) / 1e3 for x in line.split()) for line in
+                  bench.run([bench.tool("bench", "window_build_timer"), archive, tab, DAY, str(BUILD_ROUNDS)],
+                            archive).splitlines()]
+        ratio, detail = paired_detail([w - p for w, p, _ in rounds], [h for _, _, h in rounds], 2)
+        print(f"    {tab}: {ratio:.2f} ×  {detail}", flush=True)
+        results.append((tab, ratio, detail))
+    worst_row("build in the window (its painting aside) ÷ headless", results, at_most(1.25))
+
+
+class Xvfb:
+    """A virtual X server for the run of a figure: DISPLAY for the programs started meanwhile."""
+
+    def __enter__(self):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1000x24", "-nolisten",
+                                        "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            self.display = ":" + f.readline().strip()
+        return self
+
+    def __exit__(self, *_):
+        self.server.terminate()
+        self.server.wait()
+
+
+@figure
+def tab_click(bench):
+    """A click on every tab in the window on a real X server, timed until the window system has the
+    painted grid, against the same build headless plus the repaint of a bare Qt table of the grid's
+    size showing the same rows, the three in turn in one process."""
+    archive = bench.archives[max(ARCHIVE_YEARS)]
+    results = []
+    with Xvfb() as x:
+        env = dict(bench.env, DISPLAY=x.display, QT_QPA_PLATFORM="xcb")
+        for tab in TABS:
+            rounds = [tuple(float(v) / 1e3 for v in line.split()) for line in
+                      bench.run([bench.tool("bench", "window_build_timer"), "--click", archive, tab, DAY, str(RUNS)],
+                                archive, env).splitlines()]
+            ratio, detail = paired_detail([c for c, _, _ in rounds], [h + p for _, h, p in rounds])
+            print(f"    {tab}: {ratio:.2f} ×  {detail} (the headless build and the bare table's paint together)",
+                  flush=True)
+            results.append((tab, ratio, detail))
+    worst_row("tab click to the painted grid (Xvfb) ÷ headless build + bare Qt table's paint", results, at_most(1.3))
 
 
 @figure

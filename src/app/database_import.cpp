@@ -4,6 +4,7 @@
 
 #include "db/compaction.h"
 #include "db/content_replacement.h"
+#include "db/database_file.h"
 #include "db/error_mapping.h"
 #include "db/table_source.h"
 #include "platform/file_utils.h"

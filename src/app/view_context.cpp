@@ -9,9 +9,7 @@ ViewContext ProgramViewContext()
 {
     ViewContext context;
     context.mdbPath = program().strMdbPath;
-    context.yield = [] { application().Yield(); };
     context.render.fontSize = ReadGridFontSize(program().strAppPath);
-    context.render.yield = [](long) { application().Yield(); };
     context.render.foreground = [] { application().ForceForeground(); };
     return context;
 }

@@ -8,6 +8,7 @@
 #include "db/error_mapping.h"
 #include "db/sqlite_support.h"
 #include "platform/application.h"
+#include "platform/file_utils.h"
 #include "platform/log_service.h"
 
 #include <array>
@@ -218,8 +219,7 @@ std::unique_ptr<Connection> DBOpc(const std::string& path, bool& ok)
     if (rc != SQLITE_OK) {
         ErrorRecord error = EngineError(handle.get(), rc);
         handle.reset();
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
+        RemoveFile(path);
         return fail(error);
     }
     ok = true;

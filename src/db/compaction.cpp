@@ -1,6 +1,7 @@
 #include "db/compaction.h"
 
 #include "db/compaction_access.h"
+#include "db/database_file.h"
 #include "db/dated_copy.h"
 #include "db/recovery.h"
 #include "db/sqlite_support.h"
@@ -57,26 +58,6 @@ bool exists(const std::string& path)
     return std::filesystem::exists(path, ec);
 }
 
-bool removeFile(const std::string& path)
-{
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    return !ec;
-}
-
-// The rollback journal the engine keeps beside a file it writes.
-std::string journalOf(const std::string& file)
-{
-    return file + "-journal";
-}
-
-// The compacted copy and its journal, which a failed write (a full disk) leaves behind.
-bool removeCopy(const std::string& temporary)
-{
-    const bool removed = removeFile(temporary);
-    return removeFile(journalOf(temporary)) && removed;
-}
-
 // Read-only means we may not write it: its mode has no owner-write bit (which also holds for the
 // superuser, whom the permission check lets through) or the system refuses us write access.
 bool isReadOnly(const std::string& path)
@@ -130,7 +111,7 @@ bool keepLeftover(Run& run, const std::string& base, const std::string& temporar
     if (!dated)
         return run.fail(kFailedText);
     // Its journal goes with it: it belongs to that copy, not to the next one.
-    if (exists(journalOf(temporary)) && !RenameNoReplace(journalOf(temporary), journalOf(*dated)))
+    if (exists(JournalOf(temporary)) && !RenameNoReplace(JournalOf(temporary), JournalOf(*dated)))
         return run.fail(kFailedText);
     run.tell("前回起動時に異常終了しています。\r\n起動されたら、データに異常がないか、ご確認下さい。\r\n"
              "途中まで書き込まれていた一時ファイルは " + *dated + " として残しています。");
@@ -160,13 +141,13 @@ std::optional<Recovery> soundCopy(const std::string& path, const std::string& te
             if (auto counts = CountRows(temporary))
                 return Recovery{std::move(*counts), false};
         }
-        removeCopy(temporary);   // a copy that carries the damage along, say of an index
+        RemoveDatabaseFile(temporary);   // a copy that carries the damage along, say of an index
     } else if (!IsDamagedDatabase(vacuumResult) && (vacuumResult & 0xff) != SQLITE_NOTADB) {
         return std::nullopt;     // not the file's fault: a full disk, a folder we may not write
     }
     std::optional<Recovery> recovered = RecoverDatabase(path, temporary, temporary + ".scan");
     if (recovered && !PassesIntegrityCheck(temporary)) {
-        removeCopy(temporary);
+        RemoveDatabaseFile(temporary);
         recovered.reset();
     }
     return recovered;
@@ -179,7 +160,7 @@ bool replaceDatabase(Run& run, const std::string& temporary, const std::string& 
     SyncPath(temporary);   // so that the rename never puts an unwritten file in place
     if (!renameFunction()(temporary, database)) {
         run.tell("最適化したファイルの復元に失敗しました");
-        if (!removeCopy(temporary))
+        if (!RemoveDatabaseFile(temporary))
             run.tell("データベース一時ファイルの削除に失敗しました");
         return false;
     }
@@ -207,7 +188,7 @@ CompactionOutcome CompactMdb(const std::string& path)
         return run.outcome(run.fail(kFailedText));
     const std::string temporary = *base + "WK.MDB";
 
-    removeCopy(temporary + ".scan");   // the schema repair's working copy, if a run of ours left it
+    RemoveDatabaseFile(temporary + ".scan");   // the schema repair's working copy, if a run of ours left it
     if (exists(temporary) && !keepLeftover(run, *base, temporary))
         return run.outcome(false);
     if (!exists(path))
@@ -223,24 +204,24 @@ CompactionOutcome CompactMdb(const std::string& path)
     const int rc = vacuumInto(path, temporary);
     const int primary = rc & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
-        removeCopy(temporary);   // a partial copy, ours: the leftover was moved away above
+        RemoveDatabaseFile(temporary);   // a partial copy, ours: the leftover was moved away above
         run.tell("データベースが使用されているために、最適化が実行できませんでした。\r\n"
                  "最適化を行わずに処理を続行します。");
         return run.outcome(true);
     }
     if (rc != SQLITE_OK)
-        removeCopy(temporary);
+        RemoveDatabaseFile(temporary);
     const std::optional<Recovery> recovery = soundCopy(path, temporary, rc);
     if (!recovery)
         return run.outcome(run.fail(kFailedText));
     // The original stays beside the repaired file, whatever the repair saved of it.
     const std::optional<std::string> dated = KeepUnderDatedName(path, *base, DatedKeep::Copy);
     if (!dated) {
-        removeCopy(temporary);
+        RemoveDatabaseFile(temporary);
         return run.outcome(run.fail(kFailedText));
     }
     if (!replaceDatabase(run, temporary, path)) {
-        removeFile(*dated);   // the original is still in its place
+        RemoveFile(*dated);   // the original is still in its place
         return run.outcome(false);
     }
     run.notices.push_back(repairedNotice(*recovery, *dated));

@@ -1,6 +1,7 @@
 #include "db/compaction_access.h"
 
 #include "db/compaction.h"
+#include "db/database_file.h"
 #include "db/dated_copy.h"
 #include "db/schema_import.h"
 #include "db/table_source.h"
@@ -8,7 +9,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <system_error>
 
 namespace hx::db {
 
@@ -25,12 +25,6 @@ Notice notice(const std::string& text, MessageIcon icon)
     return {text, CompactionTitle(), icon};
 }
 
-void removeFile(const std::string& path)
-{
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-}
-
 // The original under a dated name, the converted file under the database's name. The original
 // gets its second name first (a link, else a copy), so the database's name holds a whole file at
 // every moment; the dated name goes again if the converted file cannot be put in place.
@@ -41,7 +35,7 @@ std::optional<std::string> swapIn(const std::string& path, const std::string& ba
     if (!dated)
         return std::nullopt;
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        removeFile(*dated);
+        RemoveFile(*dated);
         return std::nullopt;
     }
     SyncPath(std::filesystem::path(path).parent_path().string());

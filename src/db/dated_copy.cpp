@@ -32,7 +32,7 @@ bool copyNoReplace(const std::string& file, const std::string& name)
         return true;
     const bool taken = ec == std::errc::file_exists;
     if (!taken)
-        std::filesystem::remove(name, ec);
+        RemoveFile(name);
     errno = taken ? EEXIST : EIO;
     return false;
 }

@@ -1,5 +1,6 @@
 #include "db/recovery.h"
 
+#include "db/database_file.h"
 #include "db/row_salvage.h"
 #include "db/sqlite_support.h"
 
@@ -49,13 +50,6 @@ std::optional<std::vector<SchemaEntry>> ReadSchema(sqlite3* db)
     if (rc != SQLITE_DONE)
         return std::nullopt;
     return entries;
-}
-
-void RemoveFile(const std::string& path)
-{
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    std::filesystem::remove(path + "-journal", ec);
 }
 
 // The rows of damaged by its own schema; nothing when that schema cannot be read.
@@ -118,7 +112,7 @@ std::optional<Recovery> RecoverDatabase(const std::string& damaged, const std::s
     if (recovery && recovery->Rows() > 0)
         return recovery;
     // No schema to go by, or one whose tables gave nothing: the program's own, on the b-trees found.
-    RemoveFile(target);
+    RemoveDatabaseFile(target);
     if (auto rebuilt = RepairFromProgramSchema(damaged, target, scratch))
         return Recovery{std::move(*rebuilt), true};
     return std::nullopt;

@@ -1,8 +1,10 @@
 #include "db/schema_import.h"
 
+#include "db/database_file.h"
 #include "db/error_mapping.h"
 #include "db/schema_sql.h"
 #include "db/sqlite_support.h"
+#include "platform/file_utils.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,11 +19,6 @@ namespace {
 
 constexpr const char* kExactaTrioMarker = "馬単組合せ１";
 constexpr const char* kTrifectaMarker = "３連単組合せ１";
-
-std::string quoted(const std::string& name)
-{
-    return "\"" + name + "\"";   // names come from schema.sql, which holds no double quote
-}
 
 std::string tableColumn(const std::string& table, const std::string& column)
 {
@@ -197,10 +194,10 @@ public:
         }
         if (mapping.empty())
             return CopyResult::Copied;
-        std::string sql = "INSERT INTO " + quoted(target.name) + " (";
+        std::string sql = "INSERT INTO " + QuoteIdentifier(target.name) + " (";
         std::string values;
         for (std::size_t i = 0; i < mapping.size(); ++i) {
-            sql += (i ? ", " : "") + quoted(mapping[i].second->name);
+            sql += (i ? ", " : "") + QuoteIdentifier(mapping[i].second->name);
             values += i ? ", ?" : "?";
         }
         sql += ") VALUES (" + values + ")";
@@ -342,13 +339,6 @@ private:
 
 } // namespace
 
-void RemoveDatabaseFile(const std::string& path)
-{
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    std::filesystem::remove(path + "-journal", ec);
-}
-
 const std::vector<SchemaTable>& SchemaTables()
 {
     static const std::vector<SchemaTable> tables = [] {
@@ -411,8 +401,9 @@ bool CopyTablesFrom(Connection& db, const std::string& otherPath, const std::vec
         const std::string columns = columnsOf(table, "main");
         if (columns.empty() || columns != columnsOf(table, "other"))
             continue;   // the other file lacks the table, or holds it in another form
-        if (!db.Execute("DELETE FROM main." + quoted(table), {}, &record) ||
-            !db.Execute("INSERT INTO main." + quoted(table) + " SELECT * FROM other." + quoted(table), {}, &record)) {
+        if (!db.Execute("DELETE FROM main." + QuoteIdentifier(table), {}, &record) ||
+            !db.Execute("INSERT INTO main." + QuoteIdentifier(table) + " SELECT * FROM other." + QuoteIdentifier(table), {},
+                        &record)) {
             error = "表「" + table + "」: " + record.description;
             copied = false;
             break;
@@ -440,7 +431,7 @@ std::optional<bool> SameContent(Connection& db, const std::string& otherPath)
         for (int r = 0; *same && r < mine->RecordCount(); ++r)
             same = mine->Field(r, 0).ToText() == theirs->Field(r, 0).ToText();
         for (int r = 0; *same && r < mine->RecordCount(); ++r) {
-            const std::string table = quoted(mine->Field(r, 0).ToText());
+            const std::string table = QuoteIdentifier(mine->Field(r, 0).ToText());
             const std::string columnsSql = "SELECT group_concat(name, char(31)) FROM (SELECT name FROM pragma_table_info(?, ?) ORDER BY cid)";
             auto a = query(columnsSql, {mine->Field(r, 0), Value("main")});
             auto b = query(columnsSql, {mine->Field(r, 0), Value("other")});
@@ -497,7 +488,7 @@ SchemaImportResult ImportBySchema(ITableSource& source, const std::string& newFi
         return result;
     }
     // A journal whose file is gone belongs to no database; the new file must not inherit it.
-    std::filesystem::remove(newFile + "-journal", ec);
+    RemoveFile(JournalOf(newFile));
     // Declared before the connection, so that the files go only after it is closed.
     NewFileGuard guard(newFile);
     sqlite3* raw = nullptr;

@@ -78,9 +78,6 @@ std::string ImportProgressText(const ImportProgressInfo& info);
 bool CopyTablesFrom(Connection& db, const std::string& otherPath, const std::vector<std::string>& tables,
                     std::string& error);
 
-// Removes a database file of the program's own making together with its rollback journal.
-void RemoveDatabaseFile(const std::string& path);
-
 // The program's tables with their columns and declared types, as schema.sql creates them.
 struct SchemaColumn {
     std::string name;

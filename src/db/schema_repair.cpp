@@ -1,5 +1,6 @@
 #include "db/schema_repair.h"
 
+#include "db/database_file.h"
 #include "db/page_scan.h"
 #include "db/row_salvage.h"
 #include "db/schema_sql.h"
@@ -54,7 +55,7 @@ std::vector<Column> columnsOf(sqlite3* db, const std::string& table)
 }
 
 // The program's tables in the order it creates them, each with its layouts.
-std::vector<TableLayouts> programLayouts()
+std::vector<TableLayouts> readProgramLayouts()
 {
     std::vector<TableLayouts> tables;
     for (const bool exactaTrio : {false, true}) {
@@ -83,6 +84,12 @@ std::vector<TableLayouts> programLayouts()
         }
     }
     return tables;
+}
+
+const std::vector<TableLayouts>& programLayouts()
+{
+    static const std::vector<TableLayouts> layouts = readProgramLayouts();
+    return layouts;
 }
 
 // Whether the rows of tree could be rows of the layout: the same column count, and in each column
@@ -267,9 +274,8 @@ std::string createCandidate(const Candidate& candidate)
 // scratch: a copy of damaged with a first page of its own, a sound header and an empty schema.
 bool writeScratch(const std::string& damaged, const std::string& scratch, const PageScan& scan)
 {
+    RemoveDatabaseFile(scratch);
     std::error_code ec;
-    std::filesystem::remove(scratch, ec);
-    std::filesystem::remove(scratch + "-journal", ec);
     if (!std::filesystem::copy_file(damaged, scratch, ec))
         return false;
     FileDescriptor fd(::open(scratch.c_str(), O_WRONLY | O_CLOEXEC));
@@ -335,13 +341,6 @@ void addRootsOfSurvivingSchemaLeaves(const std::string& scratch, const std::vect
     }
 }
 
-void removeDatabase(const std::string& path)
-{
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    std::filesystem::remove(path + "-journal", ec);
-}
-
 } // namespace
 
 std::optional<std::vector<SavedRows>> RepairFromProgramSchema(const std::string& damaged, const std::string& target,
@@ -355,14 +354,14 @@ std::optional<std::vector<SavedRows>> RepairFromProgramSchema(const std::string&
         return std::nullopt;
     struct ScratchGuard {
         const std::string& path;
-        ~ScratchGuard() { removeDatabase(path); }
+        ~ScratchGuard() { RemoveDatabaseFile(path); }
     } scratchGuard{scratch};
     if (!writeScratch(damaged, scratch, *scan))
         return std::nullopt;
 
     std::map<std::uint32_t, std::string> named = namedRoots(damaged);
     addRootsOfSurvivingSchemaLeaves(scratch, scan->trees, named);
-    const std::vector<TableLayouts> tables = programLayouts();
+    const std::vector<TableLayouts>& tables = programLayouts();
     const auto placed = assign(scan->trees, tables, named);
     // Rows of two text columns fit every code table; only a b-tree of a wider table tells that the
     // file is an HX.mdb at all.
@@ -393,7 +392,7 @@ std::optional<std::vector<SavedRows>> RepairFromProgramSchema(const std::string&
         if (!from || rc != SQLITE_OK || !CreateSchema(to.get(), exactaTrio, trifecta, false) ||
             sqlite3_exec(to.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
             to.reset();
-            removeDatabase(target);
+            RemoveDatabaseFile(target);
             return std::nullopt;
         }
         for (std::size_t j = 0; j < tables.size(); ++j) {
@@ -416,7 +415,7 @@ std::optional<std::vector<SavedRows>> RepairFromProgramSchema(const std::string&
             total = 0;
     }
     if (total == 0) {
-        removeDatabase(target);
+        RemoveDatabaseFile(target);
         return std::nullopt;
     }
     return saved;

@@ -84,6 +84,7 @@ public:
         QCoreApplication::processEvents();
         m_sinceYield.start();
     }
+    void WorkStarted() override { m_sinceYield.start(); }
     void ForceForeground() override {}
 
 private:

@@ -382,19 +382,19 @@ bool WriteWorkbook(const Workbook& workbook, const std::string& path, ErrorRecor
     const auto mode = ExistingFileMode(*target, error);
     if (!mode)
         return false;
-    const fs::path temporary = target->parent_path() / (target->filename().string() + "." + std::to_string(::getpid()) + ".tmp");
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    if (!WriteZip(WorkbookParts(workbook), temporary.string(), error) || !KeepMode(temporary, *mode, error) ||
-        !SyncFile(temporary.string(), error)) {
-        fs::remove(temporary, ignored);
+    const std::string temporary =
+        (target->parent_path() / (target->filename().string() + "." + std::to_string(::getpid()) + ".tmp")).string();
+    RemoveFile(temporary);
+    if (!WriteZip(WorkbookParts(workbook), temporary, error) || !KeepMode(temporary, *mode, error) ||
+        !SyncFile(temporary, error)) {
+        RemoveFile(temporary);
         return false;
     }
     std::error_code renamed;
     fs::rename(temporary, *target, renamed);
     if (renamed) {
         error = {renamed.value(), path + ": " + renamed.message()};
-        fs::remove(temporary, ignored);
+        RemoveFile(temporary);
         return false;
     }
     return true;

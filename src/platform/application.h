@@ -18,6 +18,11 @@ public:
     // Ends the program at once, without the main window's unload steps.
     virtual void EndProgram(int exitCode) = 0;
     virtual void Yield() = 0;
+    // A stretch of work that yields begins (a view build). An implementation that runs its event
+    // loop at most once every few milliseconds counts this as such a run, so that work over sooner
+    // never runs it: a build of a few milliseconds is then painted once, at its end, not also in
+    // its busy state for as long as that paint takes.
+    virtual void WorkStarted() {}
     virtual void ForceForeground() = 0;
     virtual void Sleep(int milliseconds);
     // A question with the buttons yes and no, no being the default; true for yes. Without a user

@@ -107,6 +107,11 @@ bool RenameNoReplace(const std::string& from, const std::string& to)
     return true;
 }
 
+bool RemoveFile(const std::string& path)
+{
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
 bool SyncPath(const std::string& path)
 {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));

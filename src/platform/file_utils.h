@@ -43,6 +43,9 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, mode_t
 // never replaces a file. False, errno kept (EEXIST for a taken name), when nothing was moved.
 bool RenameNoReplace(const std::string& from, const std::string& to);
 
+// Removes the file; one that is not there is no failure. False, with errno kept, when it stays.
+bool RemoveFile(const std::string& path);
+
 // Flushes a file or folder to the disk. False, with errno kept, when it cannot be opened or synced.
 bool SyncPath(const std::string& path);
 

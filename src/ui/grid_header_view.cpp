@@ -38,16 +38,49 @@ QFont GridHeaderView::smallestFont() const
     return smaller;
 }
 
+namespace {
+
+// The kept layouts are a few per caption of the tabs seen; a long session of resized columns
+// starts afresh now and then.
+constexpr qsizetype kKeptLayouts = 4096;
+
+template <typename Value, typename Make>
+Value Kept(QHash<QString, Value>& kept, const QString& key, Make make)
+{
+    if (const auto found = kept.constFind(key); found != kept.cend())
+        return *found;
+    if (kept.size() >= kKeptLayouts)
+        kept.clear();
+    return *kept.insert(key, make());
+}
+
+} // namespace
+
+QString GridHeaderView::layoutKey(int logicalIndex, int lines) const
+{
+    if (m_fontKey.isEmpty() || !(font() == m_keyedFont)) {
+        m_keyedFont = font();
+        m_fontKey = m_keyedFont.key();
+    }
+    return textOf(logicalIndex) + QChar(0x1F) + QString::number(textWidth(logicalIndex)) + QChar(0x1F) +
+           QString::number(lines) + QChar(0x1F) + m_fontKey;
+}
+
 GridHeaderView::Layout GridHeaderView::layoutOf(int logicalIndex, int lines) const
 {
-    const HeaderLayout laid = LayOutHeader(textOf(logicalIndex), font(), smallestFont(), textWidth(logicalIndex),
-                                           lines <= 0 ? m_lines : lines);
-    return {laid.lines, laid.font, laid.cut};
+    if (lines <= 0)
+        lines = m_lines;
+    return Kept(m_layouts, layoutKey(logicalIndex, lines), [&] {
+        const HeaderLayout laid = LayOutHeader(textOf(logicalIndex), font(), smallestFont(), textWidth(logicalIndex), lines);
+        return Layout{laid.lines, laid.font, laid.cut};
+    });
 }
 
 int GridHeaderView::linesNeeded(int logicalIndex) const
 {
-    return HeaderLinesNeeded(textOf(logicalIndex), font(), smallestFont(), textWidth(logicalIndex), kMaxLines);
+    return Kept(m_linesNeeded, layoutKey(logicalIndex, 0), [&] {
+        return HeaderLinesNeeded(textOf(logicalIndex), font(), smallestFont(), textWidth(logicalIndex), kMaxLines);
+    });
 }
 
 void GridHeaderView::fitHeight()
@@ -67,6 +100,13 @@ void GridHeaderView::setLines(int lines)
     if (this->height() != height || minimumHeight() != height)
         setFixedHeight(height);
     viewport()->update();
+}
+
+QSize GridHeaderView::sizeHint() const
+{
+    if (minimumHeight() == maximumHeight())
+        return size();
+    return QHeaderView::sizeHint();
 }
 
 void GridHeaderView::changeEvent(QEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <QHash>
 #include <QHeaderView>
 #include <QStringList>
 
@@ -36,6 +37,10 @@ public:
     void setLines(int lines);
     int lines() const { return m_lines; }
 
+    // A header of a fixed height hints at the size it has: the table gives it that height whatever
+    // the hint says, and Qt's hint measures every caption, at every layout of the table.
+    QSize sizeHint() const override;
+
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void changeEvent(QEvent* event) override;
@@ -44,7 +49,16 @@ private:
     QString textOf(int logicalIndex) const;
     int textWidth(int logicalIndex) const;
     QFont smallestFont() const;
+    // What a caption's layout depends on, as the key its results are kept under.
+    QString layoutKey(int logicalIndex, int lines) const;
     int m_lines = 1;
+    // The font's key, kept while the font stays: forming it takes longer than finding a layout.
+    mutable QFont m_keyedFont;
+    mutable QString m_fontKey;
+    // Laying a caption out measures its pieces in two fonts, several times over, and it is asked
+    // for at every paint of a section and every fit of the row; the answers are kept by their key.
+    mutable QHash<QString, Layout> m_layouts;
+    mutable QHash<QString, int> m_linesNeeded;
 };
 
 } // namespace hx

@@ -9,6 +9,7 @@
 #include <QHelpEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QToolTip>
 
 namespace hx {
@@ -144,6 +145,22 @@ void GridView::setGridFont(const QFont& font)
     syncFrozenColumns();
 }
 
+void GridView::setColumnWidths(const std::vector<int>& pixels)
+{
+    {
+        const QSignalBlocker quiet(m_header);
+        for (int column = 0; column < static_cast<int>(pixels.size()); ++column) {
+            const int width = pixels[static_cast<std::size_t>(column)];
+            setColumnHidden(column, width == 0);
+            if (width > 0)
+                setColumnWidth(column, width);
+        }
+    }
+    m_header->fitHeight();
+    syncFrozenColumns();
+    doItemsLayout();
+}
+
 void GridView::fitHeaderHeight()
 {
     m_header->fitHeight();
@@ -274,6 +291,12 @@ void GridView::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
     placeFrozenView();
+}
+
+void GridView::doItemsLayout()
+{
+    QTableView::doItemsLayout();
+    m_frozen->doItemsLayout();
 }
 
 void GridView::updateGeometries()

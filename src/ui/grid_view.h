@@ -1,6 +1,8 @@
 #pragma once
 #include <QTableView>
 
+#include <vector>
+
 namespace hx {
 
 class GridCellDelegate;
@@ -32,6 +34,11 @@ public:
     // As many header lines as the shown columns' captions need (up to three); call after the
     // widths changed.
     void fitHeaderHeight();
+    // Every column's width in pixels at once, 0 hiding the column; then the kept columns follow,
+    // the header fits its lines and both views are laid out. Column by column, Qt would lay the
+    // view out again and repaint the columns right of each one on its next pass of the event
+    // loop, after the grid had been painted with them once already.
+    void setColumnWidths(const std::vector<int>& pixels);
     GridHeaderView* gridHeader() const { return m_header; }
     // The sort arrow on a column (model column), or none (-1).
     void showSortArrow(int column, bool descending);
@@ -39,6 +46,9 @@ public:
     QString cellToolTip(const QModelIndex& index) const;
 
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // Lays both views out now: after a rebuild the views would do it on their next pass of the
+    // event loop, after the rebuilt grid had been painted once, and paint it all over again.
+    void doItemsLayout() override;
     // Makes the cell current (selected alone) without currentCellMoved: the program puts it back.
     void putCurrentCell(const QModelIndex& index);
 

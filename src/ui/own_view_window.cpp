@@ -166,9 +166,7 @@ bool OwnViewWindow::back()
 void OwnViewWindow::run(const Request& request)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ViewContext context = ProgramViewContext();
-    context.yield = nullptr;
-    context.render.yield = nullptr;
+    const ViewContext context = ProgramViewContext();
     m_view = m_kind == Kind::Race ? BuildRaceView(request.raceKey, context)
                                   : BuildHistoryView(request.subject, m_viewers.chosenDay(), context);
     QApplication::restoreOverrideCursor();
@@ -217,8 +215,8 @@ GridPanel* OwnViewWindow::addPanel(ViewTable& table)
                 }
             }
         }
-        if (result.outcome == HandoffOutcome::Failed)
-            m_status->showMessage(OwnViewers::FailureText(result), kStatusShownMs);
+        if (const QString failure = OwnViewers::FailureText(result); !failure.isEmpty())
+            m_status->showMessage(failure, kStatusShownMs);
     });
     connect(panel, &GridPanel::noteSaved, this, [this] {
         // Shown again once the dialog's own events are done.

@@ -81,6 +81,8 @@ void OwnViewers::setAnnotationDialogRunner(AnnotationDialogRunner run)
 
 QString OwnViewers::FailureText(const HandoffResult& result)
 {
+    if (result.outcome != HandoffOutcome::Failed && result.error.description.empty())
+        return {};
     return QString::fromStdString(HandoffFailureText(result));
 }
 

@@ -44,7 +44,8 @@ public:
     void setAnnotationDialogRunner(AnnotationDialogRunner run);
     const AnnotationDialogRunner& annotationDialogRunner() const { return m_runDialog; }
 
-    // The status bar's text for a viewer that could not be started.
+    // The status bar's text for a viewer that could not be started (also one found under Auto that
+    // failed to start, for which the own window opened); empty when there is nothing to tell.
     static QString FailureText(const HandoffResult& result);
 
 signals:

@@ -94,16 +94,18 @@ TEST_F(ViewBuilderTest, RowsAreRenderedAndScrolledToTheFirstColumn)
 TEST_F(ViewBuilderTest, ASiblingsCommitDuringTheBuildIsWaitedOut)
 {
     AddRaces("T", 3);
-    // The sibling commits between the table-set choice and the main query.
+    // The sibling commits between the table-set choice and the main query, while the build yields
+    // as the window's builds do.
     std::unique_ptr<test::LockHolder> sibling;
-    app.onYield = [&] {
+    ViewContext context = ProgramViewContext();
+    context.yield = [&] {
         if (sibling)
             return;
         sibling = std::make_unique<test::LockHolder>(dir.file("HX.mdb"));
         ASSERT_TRUE(sibling->locked());
         sibling->releaseAfter(std::chrono::milliseconds(300));
     };
-    const ViewBuildResult result = Build("レース一覧");
+    const ViewBuildResult result = BuildView(*Day::FromDigits(kDay), "レース一覧", {}, grid, context);
     ASSERT_TRUE(sibling);
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(grid.RowCount(), 3);

@@ -10,6 +10,7 @@
 
 #include "demo_generator.h"
 #include "demo_live.h"
+#include "db/database_file.h"
 
 #include "platform/settings_store.h"
 
@@ -74,19 +75,19 @@ int Fail(const std::string& message, int code) {
 int Write(const hx::demo::DemoOptions& options) {
     namespace fs = std::filesystem;
     const fs::path target = options.path;
-    std::error_code ec;
-    const fs::path temp = target.string() + ".tmp";
-    fs::remove(temp, ec);
+    const std::string temp = target.string() + ".tmp";
+    hx::db::RemoveDatabaseFile(temp);
     hx::demo::DemoOptions tempOptions = options;
-    tempOptions.path = temp.string();
+    tempOptions.path = temp;
     std::string error;
     if (!hx::demo::WriteDemoDatabase(tempOptions, error)) {
-        fs::remove(temp, ec);
+        hx::db::RemoveDatabaseFile(temp);
         return Fail(error, 1);
     }
+    std::error_code ec;
     fs::rename(temp, target, ec);
     if (ec) {
-        fs::remove(temp, ec);
+        hx::db::RemoveDatabaseFile(temp);
         return Fail("cannot rename the written file to " + options.path, 1);
     }
     return 0;

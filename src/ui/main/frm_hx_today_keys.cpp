@@ -262,19 +262,15 @@ void FrmHXToday::findNext(bool forward)
 // hidden.
 void FrmHXToday::applyColumnWidths()
 {
-    {
-        // Widths set here are not the user's.
-        const ScopedFlag applying(m_applyingWidths);
-        const std::vector<int> widths = ShownColumnWidths(m_grid, m_session.strTab());
-        const double scale = m_zoom / 100.0;
-        for (int column = 1; column <= m_grid.ColumnCount(); ++column) {
-            const int twips = widths[static_cast<std::size_t>(column - 1)];
-            m_sprData->setColumnHidden(column - 1, twips == 0);
-            if (twips > 0)
-                m_sprData->setColumnWidth(column - 1, std::max(1, px(twips * scale)));
-        }
-    }
-    m_sprData->fitHeaderHeight();
+    // Widths set here are not the user's.
+    const ScopedFlag applying(m_applyingWidths);
+    const std::vector<int> widths = ShownColumnWidths(m_grid, m_session.strTab());
+    const double scale = m_zoom / 100.0;
+    std::vector<int> pixels;
+    pixels.reserve(widths.size());
+    for (const int twips : widths)
+        pixels.push_back(twips > 0 ? std::max(1, px(twips * scale)) : 0);
+    m_sprData->setColumnWidths(pixels);
 }
 
 void FrmHXToday::columnResizedByUser(int column, int pixels)

@@ -97,8 +97,8 @@ void FrmHXToday::sprData_DblClick(int column, int row)
 {
     // Logged by the hand-off itself; the user is told which viewer did not come up.
     const HandoffResult result = m_ownViewers->DoubleClick(m_grid, m_highlighter, column, row);
-    if (result.outcome == HandoffOutcome::Failed)
-        showStatusText(OwnViewers::FailureText(result), kViewerFailureShownMs);
+    if (const QString failure = OwnViewers::FailureText(result); !failure.isEmpty())
+        showStatusText(failure, kViewerFailureShownMs);
 }
 
 } // namespace hx

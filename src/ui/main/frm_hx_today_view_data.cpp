@@ -32,6 +32,17 @@ int ClampToInt(long value)
     return static_cast<int>(std::clamp<long>(value, 0, INT_MAX));
 }
 
+// QProgressBar paints itself at once when its value moves far enough, and with it every part of the
+// window waiting to be painted: the busy state of a build of a few milliseconds was painted twice
+// over. The bar is painted with the rest when the event loop runs.
+template <typename Change>
+void ChangeQuietly(QProgressBar* bar, Change change)
+{
+    bar->setUpdatesEnabled(false);
+    change();
+    bar->setUpdatesEnabled(true);
+}
+
 } // namespace
 
 void FrmHXToday::yield()
@@ -57,6 +68,7 @@ void FrmHXToday::lockForBuild(const std::string& statusText, bool favouritesLayo
     // The first offer of the new pass is always taken.
     m_yieldCountdown = 0;
     m_yieldClock.invalidate();
+    application().WorkStarted();
 
     m_fraOption->setVisible(favouritesLayout);
     placeGrid();
@@ -81,13 +93,14 @@ void FrmHXToday::clearGrid()
 
 void FrmHXToday::renderStarted(long cells)
 {
-    m_prgbWait->setMaximum(std::max(1, ClampToInt(cells)));
+    ChangeQuietly(m_prgbWait, [&] { m_prgbWait->setMaximum(std::max(1, ClampToInt(cells))); });
     m_cmdCancel->setEnabled(true);
 }
 
 void FrmHXToday::renderProgress(long cellsDone)
 {
-    m_prgbWait->setValue(std::min(ClampToInt(cellsDone), m_prgbWait->maximum()));
+    ChangeQuietly(m_prgbWait,
+                  [&] { m_prgbWait->setValue(std::min(ClampToInt(cellsDone), m_prgbWait->maximum())); });
 }
 
 // The bar and the event loop follow one clock, a few times a second: moving the bar at every cell

@@ -19,6 +19,7 @@ public:
     // Processes pending events at most once every kYieldIntervalMs, so a long fill pays for an
     // event-loop round only every few cells.
     void Yield() override;
+    void WorkStarted() override { m_sinceYield.start(); }
     void ForceForeground() override;
     bool Ask(const std::string& text, const std::string& title) override;
 
