@@ -289,6 +289,38 @@ private:
     ProgressClock& m_clock;
 };
 
+// A table of the program that the source lacks, where the source holds another table it cannot
+// read or one with the missing table's columns under another name: the damage may be in the name
+// the catalog gives the table. The first is added to the unread tables; the second refuses the
+// import (false, the error said).
+bool checkMissingTables(ITableSource& source, const std::vector<SchemaTable>& layout, SchemaImportResult& result)
+{
+    std::vector<const SchemaTable*> missing;
+    for (const SchemaTable& table : layout)
+        if (!findSource(source, table.name))
+            missing.push_back(&table);
+    if (missing.empty())
+        return true;
+    for (const SourceTable& other : source.Tables()) {
+        if (std::any_of(layout.begin(), layout.end(), [&](const SchemaTable& t) { return t.name == other.name; }))
+            continue;
+        for (const SchemaTable* table : missing) {
+            const bool sameColumns = !other.columns.empty() &&
+                std::all_of(table->columns.begin(), table->columns.end(),
+                            [&](const SchemaColumn& c) { return columnIndex(other, c.name).has_value(); });
+            if (sameColumns) {
+                result.error = "表「" + table->name + "」がなく、同じ列の表「" + other.name +
+                               "」があります（表の名前が壊れているおそれがあります）";
+                return false;
+            }
+        }
+        ReadReport report;
+        if (!source.ReadRows(other.name, [](const std::vector<Value>&) { return true; }, report))
+            result.unread.push_back({other.name, report.rowsRead, report.declaredRows, report.error});
+    }
+    return true;
+}
+
 std::string unreadText(const UnreadTable& table)
 {
     std::string text = "表「" + table.table + "」: ";
@@ -545,6 +577,8 @@ SchemaImportResult ImportBySchema(ITableSource& source, const std::string& newFi
         }
         result.tables.push_back(std::move(imported));
     }
+    if (!options.salvage && !checkMissingTables(source, layout, result))
+        return result;
     if (!result.unread.empty() && !options.salvage) {
         result.error = "読み込めない表があるため、取り込みませんでした";
         for (std::size_t i = 0; i < result.unread.size(); ++i)
