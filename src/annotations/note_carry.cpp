@@ -2,6 +2,7 @@
 
 #include "db/memo_items.h"
 #include "db/schema_names.h"
+#include "db/sqlite_support.h"
 
 #include <map>
 #include <optional>
@@ -35,20 +36,18 @@ struct Note {
     }
 };
 
-std::string q(const std::string& name)
-{
-    return "\"" + name + "\"";   // names of the closed set above
-}
+using db::QuoteIdentifier;
 
 std::string noteColumns()
 {
-    return q(schema::kCheck) + ", " + q(schema::kUserReview) + ", " + q(schema::kUserMemo);
+    return QuoteIdentifier(schema::kCheck) + ", " + QuoteIdentifier(schema::kUserReview) + ", " +
+           QuoteIdentifier(schema::kUserMemo);
 }
 
 std::string hasNote()
 {
-    return "(" + q(schema::kCheck) + " IS NOT NULL OR " + q(schema::kUserReview) + " IS NOT NULL OR " +
-           q(schema::kUserMemo) + " IS NOT NULL)";
+    return "(" + QuoteIdentifier(schema::kCheck) + " IS NOT NULL OR " + QuoteIdentifier(schema::kUserReview) +
+           " IS NOT NULL OR " + QuoteIdentifier(schema::kUserMemo) + " IS NOT NULL)";
 }
 
 class Carrier {
@@ -58,7 +57,8 @@ public:
     // The keys that hold a note in the fresh file, before anything is merged into it.
     bool CollectFresh(const AnnotatedTable& t)
     {
-        const auto keys = Query("SELECT DISTINCT " + q(t.key) + " FROM main." + q(t.table) + " WHERE " + hasNote());
+        const auto keys = Query("SELECT DISTINCT " + QuoteIdentifier(t.key) + " FROM main." + QuoteIdentifier(t.table) +
+                                " WHERE " + hasNote());
         if (!keys)
             return false;
         for (int r = 0; r < keys->RecordCount(); ++r)
@@ -70,8 +70,9 @@ public:
     {
         if (!HasTable("old", t.table))
             return true;
-        const auto oldNotes = Query("SELECT " + q(t.key) + ", " + noteColumns() + " FROM old." + q(t.table) +
-                                    " WHERE " + hasNote() + " AND " + q(t.key) + " IS NOT NULL GROUP BY " + q(t.key));
+        const std::string key = QuoteIdentifier(t.key);
+        const auto oldNotes = Query("SELECT " + key + ", " + noteColumns() + " FROM old." + QuoteIdentifier(t.table) +
+                                    " WHERE " + hasNote() + " AND " + key + " IS NOT NULL GROUP BY " + key);
         if (!oldNotes)
             return false;
         for (int r = 0; r < oldNotes->RecordCount(); ++r) {
@@ -120,8 +121,9 @@ private:
 
     std::optional<Note> FreshNote(const std::string& table, const std::string& keyColumn, const std::string& key)
     {
-        const auto rs = Query("SELECT " + noteColumns() + " FROM main." + q(table) + " WHERE " + q(keyColumn) +
-                              " = ? LIMIT 1", {db::Value(key)});
+        const auto rs = Query("SELECT " + noteColumns() + " FROM main." + QuoteIdentifier(table) + " WHERE " +
+                                  QuoteIdentifier(keyColumn) + " = ? LIMIT 1",
+                              {db::Value(key)});
         if (!rs || rs->RecordCount() == 0)
             return std::nullopt;
         return Note {rs->Field(0, 0), rs->Field(0, 1), rs->Field(0, 2)};
@@ -129,8 +131,9 @@ private:
 
     bool Update(const std::string& table, const std::string& keyColumn, const std::string& key, const Note& note)
     {
-        return Exec("UPDATE main." + q(table) + " SET " + q(schema::kCheck) + " = ?, " + q(schema::kUserReview) +
-                    " = ?, " + q(schema::kUserMemo) + " = ? WHERE " + q(keyColumn) + " = ?",
+        return Exec("UPDATE main." + QuoteIdentifier(table) + " SET " + QuoteIdentifier(schema::kCheck) + " = ?, " +
+                        QuoteIdentifier(schema::kUserReview) + " = ?, " + QuoteIdentifier(schema::kUserMemo) +
+                        " = ? WHERE " + QuoteIdentifier(keyColumn) + " = ?",
                     {note.check, note.review, note.memo, db::Value(key)});
     }
 
@@ -144,9 +147,10 @@ private:
             return false;
         std::string columns;
         for (int r = 0; r < shared->RecordCount(); ++r)
-            columns += (r ? ", " : "") + q(shared->Field(r, 0).ToText());
-        return Exec("INSERT INTO main." + q(table) + " (" + columns + ") SELECT " + columns + " FROM old." + q(table) +
-                    " WHERE " + q(keyColumn) + " = ?", {db::Value(key)});
+            columns += (r ? ", " : "") + QuoteIdentifier(shared->Field(r, 0).ToText());
+        return Exec("INSERT INTO main." + QuoteIdentifier(table) + " (" + columns + ") SELECT " + columns +
+                        " FROM old." + QuoteIdentifier(table) + " WHERE " + QuoteIdentifier(keyColumn) + " = ?",
+                    {db::Value(key)});
     }
 
     bool HasTable(const std::string& schemaName, const std::string& table)

@@ -67,16 +67,12 @@ bool DatabaseSessionData::repair(const ErrorRecord& error)
 
 void DatabaseSessionData::markRead()
 {
-    m_seenStamp = db::ReadDatabaseStamp(program().strMdbPath);
+    m_watch.MarkRead(program().strMdbPath);
 }
 
 bool DatabaseSessionData::changedSinceRead()
 {
-    const auto stamp = db::ReadDatabaseStamp(program().strMdbPath);
-    if (!stamp || stamp == m_seenStamp)
-        return false;
-    m_seenStamp = stamp;
-    return true;
+    return m_watch.ChangedSinceRead(program().strMdbPath);
 }
 
 std::string DatabaseSessionData::recordedDay()

@@ -2,7 +2,7 @@
 // The session's data as the program holds it: HX.mdb at strMdbPath, the per-user store, the HX.INI
 // of the program folder.
 #include "app/view_session.h"
-#include "db/change_counter.h"
+#include "db/change_watch.h"
 
 #include <functional>
 
@@ -25,7 +25,8 @@ public:
     ViewBuildResult buildView(const Day& day, const std::string& tab, const FavouriteFilters& filters, GridModel& grid,
                               ViewContext context) override;
     bool repair(const ErrorRecord& error) override;
-    // By the file's change counter: four bytes of its header, no query.
+    // By the file's identity, its header's change counter and the data version on a connection
+    // kept open for the watch (a writer in write-ahead logging leaves the header alone).
     void markRead() override;
     bool changedSinceRead() override;
     std::string recordedDay() override;
@@ -37,7 +38,7 @@ public:
 
 private:
     std::function<bool(const ErrorRecord&)> m_repair;
-    std::optional<db::DatabaseStamp> m_seenStamp;   // HX.mdb as the last build started to read it
+    db::ChangeWatch m_watch;   // HX.mdb as the last build started to read it
 };
 
 } // namespace hx

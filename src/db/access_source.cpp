@@ -24,6 +24,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace hx::db {
 
@@ -505,6 +508,9 @@ private:
         Page page, moved;
         std::vector<Field> fields(layout.columns.size());
         std::vector<unsigned> offsets;
+        // A page of the table written over with a copy of another of its pages would keep the row
+        // count while rows are lost and others doubled; no two pages of a sound table are alike.
+        std::unordered_map<std::size_t, std::uint32_t> seen;
         for (const std::uint32_t number : pages) {
             if (!ReadPage(number, page)) {
                 problem.Note("ページ " + std::to_string(number) + " を読めません");
@@ -514,6 +520,13 @@ private:
             // over, as Access itself does; the row count tells whether the table is whole.
             if (!IsPageOf(page, layout))
                 continue;
+            const auto [twin, fresh] = seen.emplace(
+                std::hash<std::string_view> {}({reinterpret_cast<const char*>(page.data()), page.size()}), number);
+            if (!fresh && ReadPage(twin->second, moved) && moved == page) {
+                problem.Note("ページ " + std::to_string(number) + " がページ " + std::to_string(twin->second) +
+                             " と同じ内容です");
+                continue;
+            }
             const unsigned count = le16(page.data() + m_rowCountOffset);
             for (unsigned r = 0; r < count; ++r) {
                 const auto place = [&] { return "ページ " + std::to_string(number) + " の " + std::to_string(r + 1) + " 行目"; };
@@ -678,8 +691,11 @@ private:
         bytes.clear();
         std::uint32_t pointer = le32(head + 4);
         Page page;
-        for (std::uint64_t hops = 0; bytes.size() < length; ++hops) {
-            if (pointer == 0 || hops >= m_pageCount || !ReadPage(pointer >> 8, page) || page[0] != kDataPage)
+        // A chain that comes back to a row it passed (a page written over with another of the
+        // chain) is damaged, though it may reach the length.
+        std::unordered_set<std::uint32_t> passed;
+        while (bytes.size() < length) {
+            if (pointer == 0 || !passed.insert(pointer).second || !ReadPage(pointer >> 8, page) || page[0] != kDataPage)
                 return false;
             const std::optional<RowSpan> span = Span(page, pointer & 0xFF);
             if (!span || span->end <= span->start)

@@ -20,11 +20,6 @@ namespace {
 constexpr const char* kExactaTrioMarker = "馬単組合せ１";
 constexpr const char* kTrifectaMarker = "３連単組合せ１";
 
-std::string quoted(const std::string& name)
-{
-    return "\"" + name + "\"";   // names come from schema.sql, which holds no double quote
-}
-
 std::string tableColumn(const std::string& table, const std::string& column)
 {
     return "表「" + table + "」の列「" + column + "」";
@@ -199,10 +194,10 @@ public:
         }
         if (mapping.empty())
             return CopyResult::Copied;
-        std::string sql = "INSERT INTO " + quoted(target.name) + " (";
+        std::string sql = "INSERT INTO " + QuoteIdentifier(target.name) + " (";
         std::string values;
         for (std::size_t i = 0; i < mapping.size(); ++i) {
-            sql += (i ? ", " : "") + quoted(mapping[i].second->name);
+            sql += (i ? ", " : "") + QuoteIdentifier(mapping[i].second->name);
             values += i ? ", ?" : "?";
         }
         sql += ") VALUES (" + values + ")";
@@ -293,6 +288,38 @@ private:
     bool m_diskFull = false;
     ProgressClock& m_clock;
 };
+
+// A table of the program that the source lacks, where the source holds another table it cannot
+// read or one with the missing table's columns under another name: the damage may be in the name
+// the catalog gives the table. The first is added to the unread tables; the second refuses the
+// import (false, the error said).
+bool checkMissingTables(ITableSource& source, const std::vector<SchemaTable>& layout, SchemaImportResult& result)
+{
+    std::vector<const SchemaTable*> missing;
+    for (const SchemaTable& table : layout)
+        if (!findSource(source, table.name))
+            missing.push_back(&table);
+    if (missing.empty())
+        return true;
+    for (const SourceTable& other : source.Tables()) {
+        if (std::any_of(layout.begin(), layout.end(), [&](const SchemaTable& t) { return t.name == other.name; }))
+            continue;
+        for (const SchemaTable* table : missing) {
+            const bool sameColumns = !other.columns.empty() &&
+                std::all_of(table->columns.begin(), table->columns.end(),
+                            [&](const SchemaColumn& c) { return columnIndex(other, c.name).has_value(); });
+            if (sameColumns) {
+                result.error = "表「" + table->name + "」がなく、同じ列の表「" + other.name +
+                               "」があります（表の名前が壊れているおそれがあります）";
+                return false;
+            }
+        }
+        ReadReport report;
+        if (!source.ReadRows(other.name, [](const std::vector<Value>&) { return true; }, report))
+            result.unread.push_back({other.name, report.rowsRead, report.declaredRows, report.error});
+    }
+    return true;
+}
 
 std::string unreadText(const UnreadTable& table)
 {
@@ -406,8 +433,9 @@ bool CopyTablesFrom(Connection& db, const std::string& otherPath, const std::vec
         const std::string columns = columnsOf(table, "main");
         if (columns.empty() || columns != columnsOf(table, "other"))
             continue;   // the other file lacks the table, or holds it in another form
-        if (!db.Execute("DELETE FROM main." + quoted(table), {}, &record) ||
-            !db.Execute("INSERT INTO main." + quoted(table) + " SELECT * FROM other." + quoted(table), {}, &record)) {
+        if (!db.Execute("DELETE FROM main." + QuoteIdentifier(table), {}, &record) ||
+            !db.Execute("INSERT INTO main." + QuoteIdentifier(table) + " SELECT * FROM other." + QuoteIdentifier(table), {},
+                        &record)) {
             error = "表「" + table + "」: " + record.description;
             copied = false;
             break;
@@ -435,7 +463,7 @@ std::optional<bool> SameContent(Connection& db, const std::string& otherPath)
         for (int r = 0; *same && r < mine->RecordCount(); ++r)
             same = mine->Field(r, 0).ToText() == theirs->Field(r, 0).ToText();
         for (int r = 0; *same && r < mine->RecordCount(); ++r) {
-            const std::string table = quoted(mine->Field(r, 0).ToText());
+            const std::string table = QuoteIdentifier(mine->Field(r, 0).ToText());
             const std::string columnsSql = "SELECT group_concat(name, char(31)) FROM (SELECT name FROM pragma_table_info(?, ?) ORDER BY cid)";
             auto a = query(columnsSql, {mine->Field(r, 0), Value("main")});
             auto b = query(columnsSql, {mine->Field(r, 0), Value("other")});
@@ -549,6 +577,8 @@ SchemaImportResult ImportBySchema(ITableSource& source, const std::string& newFi
         }
         result.tables.push_back(std::move(imported));
     }
+    if (!options.salvage && !checkMissingTables(source, layout, result))
+        return result;
     if (!result.unread.empty() && !options.salvage) {
         result.error = "読み込めない表があるため、取り込みませんでした";
         for (std::size_t i = 0; i < result.unread.size(); ++i)

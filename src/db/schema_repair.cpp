@@ -55,7 +55,7 @@ std::vector<Column> columnsOf(sqlite3* db, const std::string& table)
 }
 
 // The program's tables in the order it creates them, each with its layouts.
-std::vector<TableLayouts> programLayouts()
+std::vector<TableLayouts> readProgramLayouts()
 {
     std::vector<TableLayouts> tables;
     for (const bool exactaTrio : {false, true}) {
@@ -84,6 +84,12 @@ std::vector<TableLayouts> programLayouts()
         }
     }
     return tables;
+}
+
+const std::vector<TableLayouts>& programLayouts()
+{
+    static const std::vector<TableLayouts> layouts = readProgramLayouts();
+    return layouts;
 }
 
 // Whether the rows of tree could be rows of the layout: the same column count, and in each column
@@ -355,7 +361,7 @@ std::optional<std::vector<SavedRows>> RepairFromProgramSchema(const std::string&
 
     std::map<std::uint32_t, std::string> named = namedRoots(damaged);
     addRootsOfSurvivingSchemaLeaves(scratch, scan->trees, named);
-    const std::vector<TableLayouts> tables = programLayouts();
+    const std::vector<TableLayouts>& tables = programLayouts();
     const auto placed = assign(scan->trees, tables, named);
     // Rows of two text columns fit every code table; only a b-tree of a wider table tells that the
     // file is an HX.mdb at all.

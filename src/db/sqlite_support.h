@@ -27,8 +27,9 @@ void WaitForLocks(sqlite3* db);
 // their bytes.
 Value ColumnValue(sqlite3_stmt* stmt, int i);
 
-// A name read from a file (a table or column of a source or a damaged database) as an SQL
-// identifier: a name cannot be a bound parameter, so it is quoted, its own quotes doubled.
+// A table or column name as an SQL identifier, whether the program's own or one read from a file (a
+// source or a damaged database): a name cannot be a bound parameter, so it is quoted, its own quotes
+// doubled.
 std::string QuoteIdentifier(const std::string& name);
 
 // Compiles sql, which must hold exactly one statement (a second one is refused, so text run as one

@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -188,31 +189,103 @@ TEST_F(AccessImportTest, ImportIntoAnExistingTargetKeepsItsNotes)
     }
 }
 
-// A page of the race card overwritten: the conversion and the import refuse the file naming the
-// table and how many of its rows could be read; the original and the target stay as they were. A
-// salvage takes the other tables and keeps the target's race card.
-TEST_F(AccessImportTest, ADamagedPageRefusesTheImportNamingTheTable)
+// Damaged copies of the Access file, each refused naming what could not be read; the original and
+// the target stay as they were.
+struct Damage {
+    const char* name;
+    std::function<bool(std::string& bytes)> damage;
+    std::string said;   // in the refusal
+};
+
+std::string utf16le(const std::string& ascii, const std::string& rest)
+{
+    std::string bytes;
+    for (char c : ascii)
+        bytes += std::string {c, '\0'};
+    return bytes + rest;
+}
+
+std::vector<Damage> damages()
+{
+    const std::string memo = scalar(kJet4Rows, "SELECT ユーザメモ FROM T馬基本データ WHERE 血統登録番号 = '24102970'");
+    const std::string memoRow = scalar(kJet4Rows, "SELECT count(*) FROM T馬基本データ WHERE rowid <= "
+                                                  "(SELECT rowid FROM T馬基本データ WHERE 血統登録番号 = '24102970')");
+    const auto raceCard = [](const std::string& bytes) {
+        return test::AccessDataPages(bytes, test::AccessDefinitionPage(kJet4, "T番組データ"));
+    };
+    const auto overwrite = [](std::string& bytes, std::uint32_t page, std::uint32_t with) {
+        bytes.replace(page * test::kJet4PageSize, test::kJet4PageSize, bytes.substr(with * test::kJet4PageSize, test::kJet4PageSize));
+    };
+    return {
+        {"the table of row offsets of a page of the race card overwritten",
+         [=](std::string& bytes) {
+             const auto pages = raceCard(bytes);
+             if (pages.empty())
+                 return false;
+             bytes.replace(pages.front() * test::kJet4PageSize + 12, 64, std::string(64, '\xFF'));
+             return true;
+         },
+         "読み込めない表があるため、取り込みませんでした: 表「T番組データ」: 72 行のうち "},
+        // The row count stays as declared while the rows of one page are lost and others doubled.
+        {"a page of the race card overwritten with its other page",
+         [=](std::string& bytes) {
+             const auto pages = raceCard(bytes);
+             if (pages.size() < 2)
+                 return false;
+             overwrite(bytes, pages[0], pages[1]);
+             return true;
+         },
+         "と同じ内容です"},
+        {"a page of the long memo's chain overwritten with another of the chain",
+         [=](std::string& bytes) {
+             const auto chain = test::LongValueChainPages(bytes, 2 * test::Utf16Units(memo));
+             if (chain.size() < 3)
+                 return false;
+             overwrite(bytes, chain[2], chain[1]);
+             return true;
+         },
+         "表「T馬基本データ」: 1017 行のうち 1016 行を読めました（列「ユーザメモ」の " + memoRow + " 行目の値を最後まで読めません）"},
+        // The table is there, but the catalog's name for it is not one of the program's.
+        {"the name of the favourites in the catalog damaged",
+         [](std::string& bytes) {
+             const std::string name = utf16le("T", "\x2c\x67\xe5\x65\x6e\x30\x4a\x30\x17\x6c\x6b\x30\x65\x51\x8a\x30");
+             const auto at = bytes.find(name);
+             if (at == std::string::npos)
+                 return false;
+             bytes[at] = 'X';
+             return true;
+         },
+         "表「T本日のお気に入り」がなく、同じ列の表「X本日のお気に入り」があります"},
+    };
+}
+
+TEST_F(AccessImportTest, DamagedFilesAreRefusedNamingWhatCouldNotBeRead)
+{
+    for (const Damage& d : damages()) {
+        SCOPED_TRACE(d.name);
+        test::TempDir dir;
+        std::string bytes = test::readFile(kJet4);
+        ASSERT_TRUE(d.damage(bytes));
+        const std::string original = dir.write("HX.mdb", bytes);
+        SetConversionProgress(nullptr);
+        const db::CompactionOutcome converted = db::CompactMdb(original);
+        EXPECT_FALSE(converted.reopen);
+        ASSERT_EQ(converted.notices.size(), 1u);
+        EXPECT_NE(converted.notices[0].text.find(d.said), std::string::npos) << converted.notices[0].text;
+        EXPECT_NE(converted.notices[0].text.find("元のファイルはそのまま残しています"), std::string::npos);
+        EXPECT_EQ(test::readFile(original), bytes);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    }
+}
+
+// The import into a target refuses the damaged file and leaves the target; a salvage takes the
+// other tables and keeps the target's race card.
+TEST_F(AccessImportTest, ADamagedTableRefusesTheImportAndASalvageKeepsTheTargetsOwn)
 {
     test::TempDir dir;
     std::string bytes = test::readFile(kJet4);
-    const auto pages = test::AccessDataPages(bytes, test::AccessDefinitionPage(kJet4, "T番組データ"));
-    ASSERT_FALSE(pages.empty());
-    // The page's table of row offsets, zeroed: no row of it can be found.
-    const std::size_t at = static_cast<std::size_t>(pages.front()) * test::kJet4PageSize;
-    bytes.replace(at + 12, 64, std::string(64, '\xFF'));
+    ASSERT_TRUE(damages().front().damage(bytes));
     const std::string damaged = dir.write("damaged.mdb", bytes);
-
-    test::TempDir folder;
-    const std::string original = folder.write("HX.mdb", bytes);
-    SetConversionProgress(nullptr);
-    const db::CompactionOutcome converted = db::CompactMdb(original);
-    EXPECT_FALSE(converted.reopen);
-    ASSERT_EQ(converted.notices.size(), 1u);
-    EXPECT_NE(converted.notices[0].text.find("表「T番組データ」: 72 行のうち "), std::string::npos) << converted.notices[0].text;
-    EXPECT_NE(converted.notices[0].text.find("元のファイルはそのまま残しています"), std::string::npos);
-    EXPECT_EQ(test::readFile(original), bytes);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
-
     const std::string target = dir.file("HX.mdb");
     fs::copy_file(kJet4Rows, target);
     fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
@@ -220,8 +293,7 @@ TEST_F(AccessImportTest, ADamagedPageRefusesTheImportNamingTheTable)
     const std::string before = test::readFile(target);
     const ImportOutcome refused = ImportDatabase(importOf(damaged, target));
     EXPECT_EQ(refused.status, ImportStatus::Failed);
-    EXPECT_NE(refused.reason.find("読み込めない表があるため、取り込みませんでした: 表「T番組データ」: 72 行のうち "),
-              std::string::npos) << refused.reason;
+    EXPECT_NE(refused.reason.find(damages().front().said), std::string::npos) << refused.reason;
     EXPECT_EQ(test::readFile(target), before);
     EXPECT_FALSE(fs::exists(target + ".import"));
 

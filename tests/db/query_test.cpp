@@ -1,6 +1,7 @@
 // Result sets, field reads, statements and bound values.
 #include "db/access.h"
 #include "db/access_test_support.h"
+#include "db/sqlite_support.h"
 #include "support/test_support.h"
 
 #include <sqlite3.h>
@@ -228,6 +229,22 @@ TEST_F(QueryTest, StatementRunsAgainWithNewValues)
     ErrorRecord error;
     EXPECT_EQ(Statement::Prepare(*db, "SELECT * FROM 無い表", &error), nullptr);
     EXPECT_FALSE(error.description.empty());
+}
+
+TEST_F(QueryTest, AQuotedNameNamesExactlyThatTableWhateverItHolds)
+{
+    for (const std::string name : {"T番組データ", "a\"b", "\"", "x]; DROP TABLE 成績; --", " 前後 "}) {
+        SCOPED_TRACE(name);
+        ErrorRecord error;
+        ASSERT_EQ(db->Execute("CREATE TABLE " + QuoteIdentifier(name) + " (" + QuoteIdentifier(name) + ")", {}, &error), 0)
+            << error.description;
+        bool ok = false;
+        auto rs = TBOpr(db.get(), "SELECT count(*) FROM sqlite_master WHERE name = ?", {name}, ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(rs->Field(0, 0).ToText(), "1");
+        EXPECT_EQ(db->Execute("DROP TABLE " + QuoteIdentifier(name), {}, &error), 0);
+    }
+    EXPECT_EQ(db->Execute("SELECT * FROM 成績", {}), 0) << "the table named in a name is still there";
 }
 
 } // namespace

@@ -224,20 +224,25 @@ TEST_F(AnnotationDialogTest, TheTagTakesFourCharactersWhileTypingAndAPastedLonge
 {
     db->addHorse(kHorseKey, "テストホース");
     ASSERT_TRUE(openHorse([&](AnnotationDialog& d) {
-        QLineEdit* field = Child<QComboBox>(d, "cmbCheck")->lineEdit();
-        field->setFocus();
-        for (const QChar ch : QString("勝負気配濃")) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(field, &press);
+        auto* box = Child<QComboBox>(d, "cmbCheck");
+        QLineEdit* field = box->lineEdit();
+        box->setFocus();
+        // The keys reach the box, which hands them to its line edit, or the line edit itself.
+        for (QWidget* target : std::initializer_list<QWidget*>{box, field}) {
+            field->clear();
+            for (const QChar ch : QString("勝負気配濃")) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(target, &press);
+            }
+            EXPECT_EQ(field->text(), QString("勝負気配"));
+            field->clear();
+            for (const char* commit : {"勝負", "気配濃厚"}) {
+                QInputMethodEvent input;
+                input.setCommitString(QString::fromUtf8(commit));
+                QApplication::sendEvent(target, &input);
+            }
+            EXPECT_EQ(field->text(), QString("勝負気配"));
         }
-        EXPECT_EQ(field->text(), QString("勝負気配"));
-        field->clear();
-        for (const char* commit : {"勝負", "気配濃厚"}) {
-            QInputMethodEvent input;
-            input.setCommitString(QString::fromUtf8(commit));
-            QApplication::sendEvent(field, &input);
-        }
-        EXPECT_EQ(field->text(), QString("勝負気配"));
         // A selection is replaced by what is typed, so it makes room.
         field->setSelection(3, 1);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString("色"));
@@ -269,9 +274,10 @@ TEST_F(AnnotationDialogTest, TheTitleAndTheHeadingHoldTheWholeHorseName)
         EXPECT_LE(heading->geometry().right(), d.width());
         EXPECT_GE(heading->heightForWidth(heading->width()), 0);
         EXPECT_LE(heading->heightForWidth(heading->width()), heading->height());
-        // The controls that span the form grow with it.
+        // The controls that span the form grow with it; the tag row keeps its designed places.
         EXPECT_EQ(Child<QWidget>(d, "txtUserMemo")->geometry().right(), Child<QWidget>(d, "Label4")->geometry().right());
         EXPECT_GT(Child<QWidget>(d, "txtUserMemo")->geometry().right(), d.width() * 9 / 10);
+        EXPECT_EQ(Child<QWidget>(d, "cmdBackColor")->width(), Child<QWidget>(d, "cmdForeColor")->width());
     }));
 }
 

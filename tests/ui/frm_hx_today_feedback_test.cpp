@@ -5,6 +5,7 @@
 
 #include "app/program_state.h"
 #include "db/access_test_support.h"
+#include "db/change_counter.h"
 #include "platform/settings_store.h"
 #include "ui/elided_label.h"
 #include "ui/main/frm_hx_today.h"
@@ -167,6 +168,29 @@ TEST_F(WindowTest, AChangeByAnotherProcessRefreshesOnceKeepingTheSortAndTheMarke
 
     w.timToday_Timer();   // one change, one refresh
     EXPECT_EQ(w.refreshesRun(), 1);
+}
+
+// A downloader that has switched HX.mdb to write-ahead logging commits without touching the
+// file's header; its commit is followed all the same.
+TEST_F(WindowTest, AWriterInWriteAheadLoggingIsFollowedToo)
+{
+    BuildDatabase(mdbPath, 30);
+    recordDay("2026/12/20");
+    FrmHXToday w(&recorder);
+    Shown shown(w);
+    w.Load();
+    WriteFromAnotherProcess(mdbPath, "PRAGMA journal_mode = WAL");
+    w.timToday_Timer();
+    const int refreshes = w.refreshesRun();
+
+    const auto header = db::ReadDatabaseStamp(mdbPath);
+    WriteFromAnotherProcess(mdbPath, "UPDATE T番組データ SET 距離 = 2400");
+    EXPECT_EQ(db::ReadDatabaseStamp(mdbPath), header);   // the header says nothing of it
+    w.timToday_Timer();
+    EXPECT_EQ(w.refreshesRun(), refreshes + 1);
+    EXPECT_EQ(w.grid().ReadCell(ColumnOf(w, "距離"), 1), "2400");
+    w.timToday_Timer();
+    EXPECT_EQ(w.refreshesRun(), refreshes + 1);
 }
 
 TEST_F(WindowTest, AutoRefreshIsOnUnlessHxIniSaysOtherwise)

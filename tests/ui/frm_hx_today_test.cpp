@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -56,6 +57,17 @@ void SelectTab(FrmHXToday& w, const std::string& caption)
             tabs->setCurrentIndex(i);
 }
 
+// The room for a window's client area on the screen the tests run on: the screen less a window
+// frame (before one is drawn: a title bar and borders as large as the style says).
+QRect ClientRoom()
+{
+    QWidget probe;
+    const int border = 4;
+    const int title = probe.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &probe) + border;
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    return {available.topLeft(), QSize(available.width() - 2 * border, available.height() - title - border)};
+}
+
 // The size a window without a stored placement opens at, on the screen the tests run on.
 QSize FirstStartSizeOf(const FrmHXToday& w)
 {
@@ -63,7 +75,7 @@ QSize FirstStartSizeOf(const FrmHXToday& w)
     for (const auto& caption : TabCaptions())
         strip.addTab(QString::fromStdString(caption));
     const int tabs = strip.sizeHint().width() + 2 * Px(w, 120) + 4;
-    return FirstStartSize(tabs, QSize(Px(w, 9600), Px(w, 7200)), w.screen()->availableGeometry());
+    return FirstStartSize(tabs, QSize(Px(w, 9600), Px(w, 7200)), ClientRoom());
 }
 
 TEST_F(WindowTest, FirstRunOpensAtOriginShowingTheTabsAndFifteenTabs)
@@ -95,17 +107,19 @@ TEST_F(WindowTest, PlacementIsRestoredFittedToTheScreenAndSavedOnClose)
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen->logicalDotsPerInch();
     auto twips = [dpi](int pixels) { return PixelsToTwips(pixels, dpi); };
-    const QRect area = screen->availableGeometry();
+    const QRect available = screen->availableGeometry();
+    const QRect area = ClientRoom();
     struct Case {
         const char* name;
         std::string left, top, width, height;
-        QRect expected;   // pixels
+        QRect expected;   // pixels: the frame's corner, the client area's size
     };
     const Case cases[] = {
         {"inside", "1500", "750", "9600", "7200", QRect(100, 50, 640, 480)},
-        {"left beyond the screen", std::to_string(twips(area.width() + 10)), "750", "9600", "7200", QRect(0, 50, 640, 480)},
+        {"left beyond the screen", std::to_string(twips(available.width() + 10)), "750", "9600", "7200",
+         QRect(0, 50, 640, 480)},
         {"top below zero", "1500", "-300", "9600", "7200", QRect(100, 0, 640, 480)},
-        {"partly off the right edge", std::to_string(twips(area.width() - 100)), "750", "9600", "7200",
+        {"partly off the right edge", std::to_string(twips(available.width() - 100)), "750", "9600", "7200",
          QRect(area.width() - 640, 50, 640, 480)},
         {"larger than the screen (stored at another scale)", "0", "0", std::to_string(twips(area.width() * 3 / 2)),
          std::to_string(twips(area.height() * 3 / 2)), QRect(QPoint(0, 0), area.size())},

@@ -44,25 +44,28 @@ constexpr long kErrUnexpected = 5;
 // The designed client size, twips.
 constexpr double kClientWidth = 4080;
 constexpr double kClientHeight = 6825;
-// A control whose right edge lies this far right spans the form (the designed 120-twip margin).
+// A control from the left margin to this far right spans the form (the designed 120-twip margins).
+constexpr double kSpanningLeft = 120;
 constexpr double kSpanningRight = 3975;
 // What a title bar needs beside its caption: the icon and the buttons, pixels.
 constexpr int kTitleBarAllowance = 140;
 
-// Lets the user type at most `limit` characters; a longer text can still be pasted, for the save's
-// check to refuse with its message. A typed key or an input method's committed text that would go
-// past the limit is cut to what fits.
+// Lets the user type at most `limit` characters into an editable combo box; a longer text can still
+// be pasted, for the save's check to refuse with its message. A typed key or an input method's
+// committed text that would go past the limit is cut to what fits. The box hands the keys and the
+// input method's text to its line edit itself, so both are watched.
 class TypingLimit final : public QObject {
 public:
-    TypingLimit(QLineEdit* field, int limit) : QObject(field), m_field(field), m_limit(limit)
+    TypingLimit(QComboBox* box, int limit) : QObject(box), m_box(box), m_field(box->lineEdit()), m_limit(limit)
     {
-        field->installEventFilter(this);
+        box->installEventFilter(this);
+        m_field->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != m_field)
+        if (watched != m_field && watched != m_box)
             return false;
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
@@ -93,6 +96,7 @@ private:
         return m_limit - characters(m_field->text()) + characters(m_field->selectedText());
     }
 
+    QComboBox* m_box;
     QLineEdit* m_field;
     int m_limit;
 };
@@ -219,7 +223,7 @@ int AnnotationDialog::px(double twips) const
 void AnnotationDialog::place(QWidget* widget, double left, double top, double width, double height)
 {
     widget->setGeometry(px(left), px(top), px(width), px(height));
-    if (left + width >= kSpanningRight)
+    if (left <= kSpanningLeft && left + width >= kSpanningRight)
         m_spanning.push_back(widget);
 }
 
@@ -313,7 +317,7 @@ void AnnotationDialog::createTagRow()
     tagFont.setBold(true);
     m_cmbCheck->setFont(tagFont);
     place(m_cmbCheck, 1200, 3240, 1215, 300);
-    new TypingLimit(m_cmbCheck->lineEdit(), kTagMaxCharacters);
+    new TypingLimit(m_cmbCheck, kTagMaxCharacters);
 
     // Neither button is the dialog's default: Enter in a text box must not open the colour dialog.
     m_cmdForeColor = new QPushButton("文字色", this);

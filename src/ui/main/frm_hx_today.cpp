@@ -9,14 +9,14 @@
 #include "platform/log_service.h"
 #include "platform/settings_store.h"
 #include "ui/elided_label.h"
-#include "ui/grid_item_model.h"
 #include "ui/first_start_dialog.h"
 #include "ui/grid_clipboard.h"
 #include "ui/grid_find_driver.h"
+#include "ui/grid_item_model.h"
 #include "ui/grid_view.h"
-#include "ui/main/window_application.h"
 #include "ui/main/window_placement.h"
 #include "ui/twips.h"
+#include "ui/window_application.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,6 +63,7 @@ constexpr double kStandardHeight = 7200;
 // Designed sizes, twips.
 constexpr double kMargin = 120;            // left of the tab strip and the grid
 constexpr int kTabStripSlack = 4;          // pixels beside the strip's tabs, so no scroll button shows
+constexpr int kFrameBorderGuess = 4;       // pixels of a window manager's border, before it drew one
 constexpr double kDateBarHeight = 750;
 constexpr double kStatusBarHeight = 330;
 constexpr double kStatusTextMargin = 120;   // beside the text of the time of the last build
@@ -511,13 +512,32 @@ void FrmHXToday::changeEvent(QEvent* event)
 
 // ---- Placement -----------------------------------------------------------------------------------
 
-// The screen a placement lies on (the one holding its centre), else the primary one.
+// The room for the window's client area on the screen a placement lies on (the one holding its
+// centre, else the primary one): the screen's available area less the window manager's frame, so
+// that the title bar, the status bar and the scroll bars all stay on the screen. The window is
+// placed by its frame's corner and sized by its client area.
 QRect FrmHXToday::availableArea(const QRect& placement) const
 {
     const QScreen* s = QGuiApplication::screenAt(placement.center());
     if (!s)
         s = screen() ? screen() : QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry() : QRect(0, 0, 1920, 1080);
+    const QRect available = s ? s->availableGeometry() : QRect(0, 0, 1920, 1080);
+    const QMargins frame = frameMargins();
+    return {available.topLeft(), available.size().shrunkBy(QMargins(0, 0, frame.left() + frame.right(),
+                                                                         frame.top() + frame.bottom()))};
+}
+
+// The frame around the client area: as the window manager drew it once the window is shown, and
+// before that as large as a title bar and borders usually are.
+QMargins FrmHXToday::frameMargins() const
+{
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    if (isVisible() && frame != client)
+        return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                frame.bottom() - client.bottom()};
+    const int border = kFrameBorderGuess;
+    return {border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + border, border, border};
 }
 
 // The window's width that shows every tab of the strip without its scroll buttons.

@@ -232,6 +232,7 @@ private:
 
     // Placement.
     QRect availableArea(const QRect& placement) const;
+    QMargins frameMargins() const;
     int tabStripWidth() const;
     QSize standardSize() const;
     void placeAtFirstStartSize();
