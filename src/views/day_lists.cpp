@@ -39,11 +39,15 @@ ListResult FirstColumn(db::Connection* db, const std::string& sql, const db::Par
 std::optional<bool> RaceCardHoldsDay(db::Connection* db, const std::string& prefix, const Day& day,
                                      ErrorRecord& error)
 {
+    return TableHoldsDay(db, s::DayTable(prefix, s::kRaceCard), day, error);
+}
+
+std::optional<bool> TableHoldsDay(db::Connection* db, const std::string& table, const Day& day, ErrorRecord& error)
+{
     if (!db) {
         error = kQueryFailed;
         return std::nullopt;
     }
-    const std::string table = s::DayTable(prefix, s::kRaceCard);
     // Whether a row exists is all the test needs: the date index answers it without the table.
     const std::string sql = std::string("SELECT 1 FROM ") + table + " WHERE " + s::kDate + " = ? LIMIT 1";
     bool ok = false;

@@ -22,6 +22,9 @@ struct ListResult {
 // Nothing when the query could not run (also without a connection).
 std::optional<bool> RaceCardHoldsDay(db::Connection* db, const std::string& prefix, const Day& day,
                                      ErrorRecord& error);
+// Whether the table (a name of the program's own) has a row of the day; nothing when it cannot be
+// read (error says why).
+std::optional<bool> TableHoldsDay(db::Connection* db, const std::string& table, const Day& day, ErrorRecord& error);
 
 // Every day of both race cards, once each, newest first, as yyyymmdd.
 ListResult MeetingDays(db::Connection* db);

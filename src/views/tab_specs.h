@@ -7,6 +7,9 @@
 
 namespace hx {
 
+// The day's rows a view shows: the set's race cards, the favourites, or rows of no one table.
+enum class DayRowsOf { Other, RaceCard, Favourites };
+
 // What the view builder does for one tab: the query it runs and the settings it makes while it
 // builds it.
 struct TabSpec {
@@ -19,10 +22,10 @@ struct TabSpec {
     // data is written again (keys and names, never odds or results): a refresh finds the marked
     // row again by them.
     std::vector<std::string> identityColumns;
-    // Every row of the view is a race-card row of the day (the query's WHERE asks for the race
-    // card's 年月日 on a race card it reads or joins to every row): a day the set's race card does
-    // not hold shows nothing, and the query need not run.
-    bool raceCardRows = false;
+    // The table whose rows of the day every row of the view is (the query's WHERE asks for that
+    // table's 年月日 on a table it reads or joins to every row): a day the table does not hold
+    // shows nothing, and the query need not run.
+    DayRowsOf rowsOf = DayRowsOf::Other;
 };
 
 // The no-data text of the tabs that have none of their own.

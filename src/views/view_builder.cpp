@@ -42,6 +42,23 @@ ErrorRecord ProbeFailure(db::Connection* db, const std::string& mdbPath, const E
     return error;
 }
 
+// False when the table the view's rows come from surely lacks the day. The race card of the set
+// chosen for the day holds it when that is the current set (the choice asked it).
+bool RowsTableMayHoldDay(db::Connection* db, const TabSpec& tab, const std::string& strTD, const Day& day)
+{
+    ErrorRecord error;
+    switch (tab.rowsOf) {
+    case DayRowsOf::RaceCard:
+        return strTD == schema::kCurrentSet ||
+               TableHoldsDay(db, schema::DayTable(strTD, schema::kRaceCard), day, error) != std::optional<bool>(false);
+    case DayRowsOf::Favourites:
+        return TableHoldsDay(db, schema::kFavourites, day, error) != std::optional<bool>(false);
+    case DayRowsOf::Other:
+        break;
+    }
+    return true;
+}
+
 } // namespace
 
 const std::vector<std::string>& TabCaptions()
@@ -116,15 +133,11 @@ ViewBuildResult BuildView(const Day& day, const std::string& tab, const Favourit
     grid.Visible(false);
     if (context.yield)
         context.yield();
-    // A day the current set does not hold and the archive set's race card does not hold either
-    // has no rows in a view of race-card rows: its query is not run (on a file that cannot tell,
-    // it runs and says so itself).
-    if (entry->raceCardRows && result.strTD == schema::kArchiveSet) {
-        ErrorRecord probeError;
-        if (RaceCardHoldsDay(db.get(), schema::kArchiveSet, day, probeError) == std::optional<bool>(false)) {
-            result.ok = true;
-            return result;
-        }
+    // A view of one table's rows of the day shows nothing for a day the table does not hold: its
+    // query is not run (on a file that cannot tell, it runs and says so itself).
+    if (!RowsTableMayHoldDay(db.get(), *entry, result.strTD, day)) {
+        result.ok = true;
+        return result;
     }
     // A query that cannot run has been logged by TBOpn. A fault of the statement (a table or column
     // this database lacks) shows as an empty view; an engine failure is a failure of the build.

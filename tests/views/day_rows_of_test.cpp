@@ -1,6 +1,6 @@
-// The tabs marked as showing race-card rows (TabSpec::raceCardRows) show nothing for a day the set's
-// race card does not hold, whatever the other tables hold for it: the view builder leaves their
-// query unrun for such a day, so a query that would find rows elsewhere must not carry the mark.
+// A tab marked as showing one table's rows of the day (TabSpec::rowsOf) shows nothing for a day that
+// table does not hold, whatever the other tables hold for it: the view builder leaves its query
+// unrun for such a day, so a query that would find rows elsewhere must not carry the mark.
 #include "db/access.h"
 #include "db/schema_sql.h"
 #include "support/test_support.h"
@@ -18,19 +18,20 @@ namespace {
 
 constexpr const char* kDay = "20261220";
 
-class RaceCardRowsTest : public ::testing::Test {
+class DayRowsOfTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    // A database with a row of the day in every table but those whose name holds `left`.
+    void Fill(const std::string& left)
     {
         bool ok = false;
-        m_db = db::DBOpn(m_dir.file("HX.mdb"), ok);
+        m_db = db::DBOpn(m_dir.file(left + ".mdb"), ok);
         ASSERT_TRUE(ok);
         ASSERT_TRUE(db::CreateSchema(m_db->handle(), true));
         auto tables = db::TBOpn(m_db.get(), "SELECT name FROM sqlite_master WHERE type = 'table'", {}, ok);
         ASSERT_TRUE(ok);
         for (int row = 0; row < tables->RecordCount(); ++row) {
             const std::string table = tables->Field(row, 0).ToText();
-            if (table.find("番組データ") == std::string::npos)
+            if (table.find(left) == std::string::npos)
                 FillRow(table);
         }
     }
@@ -82,24 +83,32 @@ protected:
     std::unique_ptr<db::Connection> m_db;
 };
 
-TEST_F(RaceCardRowsTest, AMarkedTabFindsNothingWithoutTheDaysRaceCard)
+TEST_F(DayRowsOfTest, AMarkedTabFindsNothingWithoutItsTablesDay)
 {
-    for (const TabSpec& tab : TabSpecs()) {
-        SCOPED_TRACE(tab.caption);
-        for (const char* set : {"T", "D"}) {
-            SCOPED_TRACE(set);
-            const int rows = RowsOf(tab, set);
-            if (tab.raceCardRows)
-                EXPECT_EQ(rows, 0);
+    struct Case {
+        DayRowsOf rowsOf;
+        const char* left;   // the tables left without the day
+    };
+    const Case cases[] = {{DayRowsOf::RaceCard, "番組データ"}, {DayRowsOf::Favourites, "本日のお気に入り"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        Fill(c.left);
+        int otherRows = 0;
+        for (const TabSpec& tab : TabSpecs()) {
+            SCOPED_TRACE(tab.caption);
+            for (const char* set : {"T", "D"}) {
+                SCOPED_TRACE(set);
+                const int rows = RowsOf(tab, set);
+                if (tab.rowsOf == c.rowsOf)
+                    EXPECT_EQ(rows, 0);
+                else
+                    otherRows += rows;
+            }
         }
+        // The rows are there for the tabs of the other table: the fixture would show a marked
+        // query that found them.
+        EXPECT_GT(otherRows, 0);
     }
-    // The rows are there for the views that do not start from the race card: the fixture would
-    // show a marked query that found them.
-    int unmarkedRows = 0;
-    for (const TabSpec& tab : TabSpecs())
-        if (!tab.raceCardRows)
-            unmarkedRows += RowsOf(tab, "T") + RowsOf(tab, "D");
-    EXPECT_GT(unmarkedRows, 0);
 }
 
 } // namespace
