@@ -30,7 +30,7 @@ import time
 DAY = "20261220"
 NO_DAY = "19990101"   # a day no table set holds
 RUNS = 10             # rounds of a figure of whole processes lasting tens of milliseconds
-PRINT_RUNS = 30       # rounds of a figure of prints, which last a few milliseconds
+PRINT_RUNS = 50       # rounds of a figure of prints, which last a few milliseconds
 BUILD_ROUNDS = 30     # rounds of an in-process build figure
 ARCHIVE_YEARS = (1, 5, 20)
 TABS = ["レース一覧", "注目馬", "本日のお気に入り", "騎手", "調教師", "父", "母", "母父", "馬主", "生産者",
@@ -134,16 +134,20 @@ class Bench:
     def paired(self, commands, cwd, rounds=RUNS):
         """Whole-process runs (seconds, as hyperfine times them) of the commands (argument lists),
         one of each a round and the rounds in turn, so that a load that moves between rounds reaches
-        every command alike. Returns each command's times, round by round."""
+        every command alike; every other round runs them in the opposite order, so that none always
+        runs on the machine the one before it warmed. Returns each command's times, round by round."""
         out = os.path.join(self.work, "hyperfine.json")
         times = [[] for _ in commands]
         for round_ in range(rounds + 1):
+            order = list(range(len(commands)))
+            if round_ % 2:
+                order.reverse()
             self.run(["hyperfine", "-N", "--warmup", "0", "--runs", "1", "--export-json", out]
-                     + [shlex.join(c) for c in commands], cwd)
+                     + [shlex.join(commands[i]) for i in order], cwd)
             with open(out) as f:
                 results = json.load(f)["results"]
             if round_ > 0:   # the first round warms the files and the libraries up
-                for i, result in enumerate(results):
+                for i, result in zip(order, results):
                     times[i].append(result["times"][0])
         return times
 
@@ -295,8 +299,9 @@ def print_of_no_day(bench):
     archive = bench.archives[max(ARCHIVE_YEARS)]
     results = []
     for number, tab in enumerate(TABS, 1):
+        # Two processes of two or three milliseconds: twice the rounds for a steady median.
         hx, shell = bench.paired([print_command(bench, number, NO_DAY), ["sqlite3", "HX.mdb", "select 1"]],
-                                 archive, PRINT_RUNS)
+                                 archive, 2 * PRINT_RUNS)
         ratio, detail = paired_detail(hx, shell)
         print(f"    {tab}: {ratio:.2f} ×  {detail}", flush=True)
         results.append((tab, ratio, detail))
