@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QPaintEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -285,6 +286,22 @@ QModelIndex GridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifier
     if (cursorAction == MoveHome && m_frozen->isVisibleTo(this))
         horizontalScrollBar()->setValue(0);
     return next;
+}
+
+// The kept view lies over this view's cells of the kept columns and paints every pixel of them: the
+// cells under it are left unpainted (painting them cost about as much as the kept view itself).
+void GridView::paintEvent(QPaintEvent* event)
+{
+    if (!m_frozen->isVisibleTo(this)) {
+        QTableView::paintEvent(event);
+        return;
+    }
+    const QRect kept(viewport()->mapFrom(this, m_frozen->geometry().topLeft()), m_frozen->size());
+    const QRegion exposed = event->region().subtracted(kept);
+    if (exposed.isEmpty())
+        return;
+    QPaintEvent uncovered(exposed);
+    QTableView::paintEvent(&uncovered);
 }
 
 void GridView::resizeEvent(QResizeEvent* event)
