@@ -23,7 +23,7 @@
 #include "grid/grid_model.h"
 #include "platform/log_service.h"
 #include "ui/main/frm_hx_today.h"
-#include "ui/main/window_application.h"
+#include "ui/window_application.h"
 #include "views/day_lists.h"
 #include "views/view_builder.h"
 

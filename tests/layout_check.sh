@@ -6,11 +6,16 @@
 set -u
 src=${1:?usage: layout_check.sh SOURCE_DIR}
 
-# The folders from the bottom up. Folders of one rank are siblings and do not include each other.
+# The folders from the bottom up, sub-folders with their own rank: a file's folder is the one it
+# lies in, so ui/ (the grid's views, the boxes, the printing) is below the note dialogs of
+# ui/annotations/, the own race and history windows of ui/viewers/ and the main window of ui/main/.
+# Folders of one rank are siblings and do not include each other.
 declare -A rank=(
     [platform]=1 [grid]=2 [db]=3 [render]=4 [views]=5
     [annotations]=6 [output]=6
-    [app]=7 [ui]=8 [main]=9
+    [app]=7
+    [ui]=8 [ui/annotations]=9 [ui/viewers]=10 [ui/main]=11
+    [main]=12
 )
 qt_folders=" ui main "
 
@@ -28,7 +33,8 @@ is_allowed() {
 faults=0
 while IFS= read -r -d '' file; do
     relative=${file#"$src"/}
-    folder=${relative%%/*}
+    folder=${relative%/*}
+    top=${relative%%/*}
     if [ -z "${rank[$folder]:-}" ]; then
         echo "$relative: the folder $folder has no place in the layout"
         faults=$((faults + 1))
@@ -37,8 +43,8 @@ while IFS= read -r -d '' file; do
     while IFS= read -r line; do
         if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
             header=${BASH_REMATCH[1]}
-            target=${header%%/*}
-            [ "$target" = "$header" ] && continue          # a header beside the file
+            [[ $header == */* ]] || continue                # a header beside the file
+            target=${header%/*}
             [ "$target" = "$folder" ] && continue
             if [ -z "${rank[$target]:-}" ]; then
                 echo "$relative: includes $header from outside the layout"
@@ -48,7 +54,7 @@ while IFS= read -r -d '' file; do
                 faults=$((faults + 1))
             fi
         elif [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q[A-Za-z]*|Qt[A-Za-z]*/[^\>]*)\> ]]; then
-            if [[ $qt_folders != *" $folder "* ]]; then
+            if [[ $qt_folders != *" $top "* ]]; then
                 echo "$relative: includes the Qt header ${BASH_REMATCH[1]} outside ui/ and main/"
                 faults=$((faults + 1))
             fi

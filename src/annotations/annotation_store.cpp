@@ -7,6 +7,7 @@
 #include "platform/ascii_text.h"
 #include "platform/local_time.h"
 #include "platform/log_service.h"
+#include "platform/utf8.h"
 #include "platform/day.h"
 
 #include <cctype>
@@ -165,19 +166,10 @@ std::string RaceNoteHeading(const std::string& raceDay, const RowRecord& gridRow
     return heading;
 }
 
-int CharacterCount(const std::string& utf8)
-{
-    int count = 0;
-    for (const char c : utf8)
-        if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u)
-            ++count;
-    return count;
-}
-
 SaveResult SaveAnnotation(const std::string& mdbPath, const AnnotationTarget& target,
                           const AnnotationInput& input, const std::string& today)
 {
-    if (CharacterCount(input.tag) > kTagMaxCharacters)
+    if (utf8CharacterCount(input.tag) > static_cast<std::size_t>(kTagMaxCharacters))
         return {SaveOutcome::TagTooLong, 0, {}};
     bool ok = false;
     ErrorRecord openError;

@@ -100,9 +100,6 @@ struct SaveResult {
     ErrorRecord error;
 };
 
-// Characters of a UTF-8 text (not bytes).
-int CharacterCount(const std::string& utf8);
-
 // Saves with one update, every value a bound parameter: the trimmed tag and review (NULL when
 // empty) and the memo composed from the input's colours, added date, today (yyyymmdd) and trimmed
 // memo text. A tag of more than four characters (counted before trimming) is refused and nothing

@@ -1,6 +1,6 @@
 #include "app/cipher.h"
 
-#include "platform/text_encoding.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,31 +1,12 @@
 #include "db/jet_text.h"
 
+#include "platform/utf8.h"
+
 namespace hx::db {
 
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-// Writes the UTF-8 form of c at out; the position after it.
-char* putUtf8(char32_t c, char* out)
-{
-    if (c < 0x80) {
-        *out++ = static_cast<char>(c);
-    } else if (c < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (c >> 6));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | (c >> 12));
-        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xF0 | (c >> 18));
-        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
 
 bool isHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -41,17 +22,17 @@ bool putUtf16(const std::uint8_t* bytes, std::size_t size, char*& out)
         if (unit < 0x80) {
             *out++ = static_cast<char>(unit);
         } else if (isHighSurrogate(unit) && i + 1 < units && isLowSurrogate(unitAt(i + 1))) {
-            out = putUtf8(0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00), out);
+            out = writeUtf8(0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00), out);
             ++i;
         } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
-            out = putUtf8(kReplacement, out);
+            out = writeUtf8(kReplacement, out);
             valid = false;
         } else {
-            out = putUtf8(unit, out);
+            out = writeUtf8(unit, out);
         }
     }
     if (size % 2 != 0)
-        out = putUtf8(kReplacement, out);
+        out = writeUtf8(kReplacement, out);
     return valid;
 }
 
@@ -76,7 +57,7 @@ bool AppendJetText(const std::uint8_t* bytes, std::size_t size, std::string& out
                 continue;
             if (oneByte) {
                 for (std::size_t j = runStart; j < i; ++j)
-                    at = putUtf8(bytes[j], at);
+                    at = writeUtf8(bytes[j], at);
             } else {
                 valid = putUtf16(bytes + runStart, i - runStart, at) && valid;
             }

@@ -1,6 +1,7 @@
 #include "db/memo_items.h"
 
 #include "platform/ascii_text.h"
+#include "platform/utf8.h"
 
 #include <charconv>
 #include <vector>
@@ -63,26 +64,6 @@ std::optional<Colour> ParseMemoColour(const std::string& value)
     return static_cast<Colour>(number);
 }
 
-namespace {
-
-// The text cut into UTF-8 characters, so that the label's placeholders count characters.
-std::vector<std::string> Utf8Characters(const std::string& text)
-{
-    std::vector<std::string> characters;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = 1;
-        while (i + length < text.size()
-               && (static_cast<unsigned char>(text[i + length]) & 0xC0u) == 0x80u) {
-            ++length;
-        }
-        characters.push_back(text.substr(i, length));
-        i += length;
-    }
-    return characters;
-}
-
-} // namespace
-
 std::string FormatDateLabel(const std::string& yyyymmdd)
 {
     if (yyyymmdd.empty()) {
@@ -91,7 +72,7 @@ std::string FormatDateLabel(const std::string& yyyymmdd)
     // Eight placeholders filled from the right: a shorter value is padded with spaces on the left,
     // a longer one keeps its extra leading characters in front of the first group.
     constexpr std::size_t kPlaces = 8;
-    auto characters = Utf8Characters(yyyymmdd);
+    auto characters = utf8Characters(yyyymmdd);   // the label's placeholders count characters
     std::string label;
     std::size_t extra = 0;
     if (characters.size() > kPlaces) {

@@ -1,52 +1,13 @@
 #include "grid/grid_find.h"
 
+#include "platform/utf8.h"
+
 #include <algorithm>
 #include <iterator>
 
 namespace hx {
 
 namespace {
-
-// One UTF-8 sequence at text[i]: its code point and length; length 1 for a broken sequence.
-char32_t decode(std::string_view text, std::size_t i, std::size_t& length)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > text.size()) {
-        length = 1;
-        return lead;
-    }
-    char32_t code = n == 1 ? lead : n == 2 ? (lead & 0x1F) : n == 3 ? (lead & 0x0F) : (lead & 0x07);
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            length = 1;
-            return lead;
-        }
-        code = (code << 6) | (byte(i + k) & 0x3F);
-    }
-    length = n;
-    return code;
-}
-
-void encode(char32_t code, std::string& out)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 // Half-width katakana U+FF61 to U+FF9F and the full-width forms they stand for.
 constexpr char16_t kFullWidthKana[] = {
@@ -121,27 +82,25 @@ void appendFolded(std::string_view text, std::string& out)
             ++i;
             continue;
         }
-        std::size_t length = 1;
-        char32_t code = decode(text, i, length);
-        // A broken sequence becomes U+FFFD: a part of a character never matches inside a whole one.
-        if (length == 1) {
-            encode(char32_t{0xFFFD}, out);
+        const auto character = decodeUtf8(text, i);
+        // A broken byte becomes U+FFFD: a part of a character never matches inside a whole one.
+        if (!character) {
+            appendUtf8(char32_t{0xFFFD}, out);
             ++i;
             continue;
         }
-        code = widenKana(code);
+        char32_t code = widenKana(character->code);
+        std::size_t length = character->length;
         // A kana and the sound mark after it are one character (ｶﾞ is ガ).
-        if (code >= 0x3041 && code <= 0x30FA && i + length < text.size()) {
-            std::size_t markLength = 1;
-            const SoundMark mark = soundMarkOf(decode(text, i + length, markLength));
-            if (mark != SoundMark::None && markLength > 1) {
-                if (const char32_t joined = withSoundMark(code, mark)) {
+        if (code >= 0x3041 && code <= 0x30FA) {
+            if (const auto mark = decodeUtf8(text, i + length)) {
+                if (const char32_t joined = withSoundMark(code, soundMarkOf(mark->code))) {
                     code = joined;
-                    length += markLength;
+                    length += mark->length;
                 }
             }
         }
-        encode(foldCode(code), out);
+        appendUtf8(foldCode(code), out);
         i += length;
     }
 }

@@ -9,10 +9,10 @@
 #include "platform/application.h"
 #include "platform/instance_lock.h"
 #include "platform/log_service.h"
-#include "ui/first_start_dialog.h"
 #include "ui/conversion_progress.h"
+#include "ui/first_start_dialog.h"
 #include "ui/main/frm_hx_today.h"
-#include "ui/main/window_application.h"
+#include "ui/window_application.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,44 +1,12 @@
 #include "output/grid_json.h"
 
+#include "platform/utf8.h"
+
 #include <cstdio>
 
 namespace hx {
 
 namespace {
-
-// Length of the well-formed UTF-8 sequence starting at text[i], or 0 when it is not one.
-std::size_t Utf8SequenceLength(const std::string& text, std::size_t i)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80) {
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high) {
-        return 0;
-    }
-    for (std::size_t k = 2; k < length; ++k) {
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) {
-            return 0;
-        }
-    }
-    return length;
-}
 
 const char* Bool(bool value) { return value ? "true" : "false"; }
 
@@ -99,9 +67,9 @@ std::string JsonQuoted(const std::string& text)
             std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(c));
             out += escape;
             ++i;
-        } else if (const std::size_t length = Utf8SequenceLength(text, i); length > 0) {
-            out.append(text, i, length);
-            i += length;
+        } else if (const auto character = decodeUtf8(text, i)) {
+            out.append(text, i, character->length);
+            i += character->length;
         } else {
             out += "\xEF\xBF\xBD";
             ++i;

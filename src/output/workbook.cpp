@@ -1,5 +1,7 @@
 #include "output/workbook.h"
 
+#include "platform/utf8.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,14 +15,15 @@ bool SameSheetName(const std::string& a, const std::string& b)
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-// Length as a spreadsheet counts it: UTF-16 units of the UTF-8 text.
+// Length as a spreadsheet counts it: UTF-16 units of the UTF-8 text (a broken byte is written as
+// U+FFFD, one unit).
 std::size_t Utf16Length(const std::string& text)
 {
     std::size_t units = 0;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80)
-            units += byte >= 0xF0 ? 2 : 1;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto character = decodeUtf8(text, at);
+        units += character && character->code > 0xFFFF ? 2 : 1;
+        at += character ? character->length : 1;
     }
     return units;
 }

@@ -1,43 +1,21 @@
 #include "output/workbook_xml.h"
 
+#include "platform/utf8.h"
+
 #include <cstdio>
 
 namespace hx::xlsx {
 
 namespace {
 
-// Length of the well-formed UTF-8 sequence at text[i], or 0 when there is none.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t i)
+// Length of the character at text[i] that XML can hold, or 0 when there is none: a broken byte, or
+// U+FFFE and U+FFFF, which are not XML characters.
+std::size_t XmlCharacterLength(std::string_view text, std::size_t i)
 {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
+    const auto character = decodeUtf8(text, i);
+    if (!character || character->code == 0xFFFE || character->code == 0xFFFF)
         return 0;
-    }
-    if (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high)
-        return 0;
-    for (std::size_t k = 2; k < length; ++k)
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF)
-            return 0;
-    // U+FFFE and U+FFFF are not XML characters.
-    if (length == 3 && lead == 0xEF && byte(i + 1) == 0xBF && byte(i + 2) >= 0xBE)
-        return 0;
-    return length;
+    return character->length;
 }
 
 bool IsHex(char c)
@@ -81,20 +59,6 @@ std::string EscapeCode(unsigned code)
     char buffer[8];
     std::snprintf(buffer, sizeof buffer, "_x%04X_", code);
     return buffer;
-}
-
-void AppendUtf8(std::string& out, unsigned code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 } // namespace
@@ -148,7 +112,7 @@ std::string EscapedText(std::string_view text, bool attribute)
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        const std::size_t length = Utf8SequenceLength(text, i);
+        const std::size_t length = XmlCharacterLength(text, i);
         if (length == 0) {
             out += "\xEF\xBF\xBD";
             ++i;
@@ -184,7 +148,7 @@ std::string CellText(std::string_view stored)
     out.reserve(stored.size());
     for (std::size_t i = 0; i < stored.size();) {
         if (IsEscapeAt(stored, i)) {
-            AppendUtf8(out, static_cast<unsigned>(std::stoul(std::string(stored.substr(i + 2, 4)), nullptr, 16)));
+            appendUtf8(static_cast<char32_t>(std::stoul(std::string(stored.substr(i + 2, 4)), nullptr, 16)), out);
             i += 7;
         } else {
             out += stored[i++];

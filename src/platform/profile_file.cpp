@@ -3,6 +3,7 @@
 #include "platform/ascii_text.h"
 #include "platform/file_utils.h"
 #include "platform/text_encoding.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,6 +4,7 @@
 #include "platform/file_utils.h"
 #include "platform/profile_file.h"
 #include "platform/text_encoding.h"
+#include "platform/utf8.h"
 
 #include <optional>
 #include <vector>

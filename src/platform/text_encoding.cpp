@@ -1,5 +1,7 @@
 #include "platform/text_encoding.h"
 
+#include "platform/utf8.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
@@ -59,44 +61,6 @@ private:
     iconv_t m_cd;
 };
 
-std::size_t utf8SequenceLength(unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if ((lead & 0xE0) == 0xC0)
-        return 2;
-    if ((lead & 0xF0) == 0xE0)
-        return 3;
-    if ((lead & 0xF8) == 0xF0)
-        return 4;
-    return 0;
-}
-
-// Length of the valid UTF-8 character at the start of text, 0 when it is broken.
-std::size_t validCharacterLength(std::string_view text)
-{
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t n = utf8SequenceLength(lead);
-    if (n == 0 || n > text.size())
-        return 0;
-    for (std::size_t i = 1; i < n; ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-            return 0;
-    if (n == 2 && lead < 0xC2)
-        return 0;   // overlong
-    if (n == 3) {
-        const auto second = static_cast<unsigned char>(text[1]);
-        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0))
-            return 0;   // overlong or surrogate
-    }
-    if (n == 4) {
-        const auto second = static_cast<unsigned char>(text[1]);
-        if ((lead == 0xF0 && second < 0x90) || lead > 0xF4 || (lead == 0xF4 && second >= 0x90))
-            return 0;
-    }
-    return n;
-}
-
 } // namespace
 
 std::string cp932ToUtf8(std::string_view bytes)
@@ -113,8 +77,7 @@ std::string utf8ToCp932(std::string_view text)
     Iconv cd("CP932", "UTF-8");
     return cd.convert(text, [](std::string_view rest, std::string& out) {
         out += '?';
-        const std::size_t n = validCharacterLength(rest);
-        return n == 0 ? std::size_t{1} : n;
+        return utf8Step(rest, 0);
     });
 }
 
@@ -125,42 +88,6 @@ std::string utf16leToUtf8(std::string_view bytes)
         out += kReplacementUtf8;
         return std::size_t{2};
     });
-}
-
-bool isValidUtf8(std::string_view text)
-{
-    while (!text.empty()) {
-        const std::size_t n = validCharacterLength(text);
-        if (n == 0)
-            return false;
-        text.remove_prefix(n);
-    }
-    return true;
-}
-
-std::string cutUtf8(std::string_view text, std::size_t maxBytes)
-{
-    std::size_t end = 0;
-    while (end < text.size()) {
-        const std::size_t n = validCharacterLength(text.substr(end));
-        const std::size_t step = n == 0 ? 1 : n;
-        if (end + step > maxBytes)
-            break;
-        end += step;
-    }
-    return std::string(text.substr(0, end));
-}
-
-std::vector<std::string> utf8Characters(std::string_view text)
-{
-    std::vector<std::string> result;
-    while (!text.empty()) {
-        const std::size_t n = validCharacterLength(text);
-        const std::size_t step = n == 0 ? 1 : n;
-        result.emplace_back(text.substr(0, step));
-        text.remove_prefix(step);
-    }
-    return result;
 }
 
 } // namespace hx

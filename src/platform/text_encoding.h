@@ -3,7 +3,6 @@
 // (Windows code page 932); inside the program every text is UTF-8.
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace hx {
 
@@ -18,13 +17,5 @@ std::string utf8ToCp932(std::string_view text);
 // UTF-16LE bytes (no byte-order mark) to UTF-8; a broken unit becomes U+FFFD, an odd last byte is
 // dropped.
 std::string utf16leToUtf8(std::string_view bytes);
-
-bool isValidUtf8(std::string_view text);
-
-// The longest head of text of at most maxBytes bytes that does not end inside a character.
-std::string cutUtf8(std::string_view text, std::size_t maxBytes);
-
-// Splits UTF-8 text into its characters (a broken byte counts as one character).
-std::vector<std::string> utf8Characters(std::string_view text);
 
 } // namespace hx

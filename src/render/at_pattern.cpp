@@ -1,32 +1,13 @@
 #include "render/at_pattern.h"
 
+#include "platform/utf8.h"
+
 namespace hx {
-
-namespace {
-
-// The length in bytes of the UTF-8 character that starts at text[i].
-std::size_t CharLength(std::string_view text, std::size_t i)
-{
-    std::size_t length = 1;
-    while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
-        ++length;
-    return length;
-}
-
-std::size_t CharCount(std::string_view text)
-{
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); i += CharLength(text, i))
-        ++count;
-    return count;
-}
-
-} // namespace
 
 AtPattern::AtPattern(std::string_view pattern)
 {
     for (std::size_t i = 0; i < pattern.size();) {
-        std::size_t length = CharLength(pattern, i);
+        std::size_t length = utf8Step(pattern, i);
         std::string_view c = pattern.substr(i, length);
         i += length;
         if (c == "@") {
@@ -35,7 +16,7 @@ AtPattern::AtPattern(std::string_view pattern)
             continue;
         }
         if (c == "\\" && i < pattern.size()) {
-            length = CharLength(pattern, i);
+            length = utf8Step(pattern, i);
             c = pattern.substr(i, length);
             i += length;
         }
@@ -46,7 +27,7 @@ AtPattern::AtPattern(std::string_view pattern)
 
 std::string AtPattern::Format(std::string_view text) const
 {
-    const std::size_t chars = CharCount(text);
+    const std::size_t chars = utf8CharacterCount(text);
     // Characters that find no place stand before the first one; with fewer characters than
     // places, the first places are blanks.
     const std::size_t overflow = chars > m_places ? chars - m_places : 0;
@@ -63,7 +44,7 @@ std::string AtPattern::Format(std::string_view text) const
         }
         if (firstPlace) {
             for (std::size_t i = 0; i < overflow; ++i) {
-                const std::size_t length = CharLength(text, at);
+                const std::size_t length = utf8Step(text, at);
                 out.append(text.substr(at, length));
                 at += length;
             }
@@ -74,7 +55,7 @@ std::string AtPattern::Format(std::string_view text) const
             --blanks;
             continue;
         }
-        const std::size_t length = CharLength(text, at);
+        const std::size_t length = utf8Step(text, at);
         out.append(text.substr(at, length));
         at += length;
     }

@@ -2,7 +2,7 @@
 
 #include "app/program_folder.h"
 #include "platform/application.h"
-#include "ui/main/window_application.h"
+#include "ui/window_application.h"
 
 #include <QApplication>
 #include <QCoreApplication>

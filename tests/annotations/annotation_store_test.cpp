@@ -293,13 +293,5 @@ TEST_F(AnnotationStoreTest, ASaveLockedPastTheWaitFailsAndWritesNothing)
     EXPECT_EQ(lines[0].number, "3050");
 }
 
-TEST(CharacterCountTest, CountsCharactersNotBytes)
-{
-    EXPECT_EQ(CharacterCount(""), 0);
-    EXPECT_EQ(CharacterCount("abcd"), 4);
-    EXPECT_EQ(CharacterCount("勝負気配"), 4);
-    EXPECT_EQ(CharacterCount("ａb勝 "), 4);
-}
-
 } // namespace
 } // namespace hx

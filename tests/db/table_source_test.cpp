@@ -4,6 +4,7 @@
 
 #include "db/access_test_support.h"
 #include "platform/text_encoding.h"
+#include "platform/utf8.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

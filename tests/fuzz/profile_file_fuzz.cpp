@@ -3,7 +3,7 @@
 // in the parsed document reads back as written.
 #include "fuzz_support.h"
 #include "platform/profile_file.h"
-#include "platform/text_encoding.h"
+#include "platform/utf8.h"
 
 #include <cstdint>
 #include <string>

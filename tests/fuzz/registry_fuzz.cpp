@@ -3,6 +3,7 @@
 #include "fuzz_support.h"
 #include "platform/registry.h"
 #include "platform/text_encoding.h"
+#include "platform/utf8.h"
 
 #include <cstdint>
 #include <string>

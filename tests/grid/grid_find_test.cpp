@@ -23,6 +23,8 @@ TEST(GridFind, FoldsWidthsKanaAndCase)
         {"ﾜﾞ", "ヷ"},               {"ｱﾞ", "あ゛"},         {"ﾞ", "゛"},  {"｢ﾃｽﾄ｣･", "「てすと」・"},
         // A combining sound mark after a full-width kana.
         {"カ\u3099", "が"},        {"は\u309A", "ぱ"},    {"ガ\u3099", "が\u3099"},
+        // Broken bytes find nothing but themselves: an overlong "/" is no "/", nor a surrogate a kana.
+        {"\xC0\xAF", "\uFFFD\uFFFD"}, {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"}, {"ｶ\xEF\xBE", "か\uFFFD\uFFFD"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -9,12 +9,12 @@
 #include "support/own_view_data.h"
 #include "ui/annotations/annotation_dialog.h"
 #include "ui/find_bar.h"
-#include "ui/grid_panel.h"
 #include "ui/grid_view.h"
 #include "ui/main/frm_hx_today.h"
-#include "ui/own_view_window.h"
-#include "ui/own_viewers.h"
-#include "ui/pace_chart_view.h"
+#include "ui/viewers/grid_panel.h"
+#include "ui/viewers/own_view_window.h"
+#include "ui/viewers/own_viewers.h"
+#include "ui/viewers/pace_chart_view.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -9,14 +9,14 @@
 #include "platform/log_service.h"
 #include "platform/settings_store.h"
 #include "ui/elided_label.h"
-#include "ui/grid_item_model.h"
 #include "ui/first_start_dialog.h"
 #include "ui/grid_clipboard.h"
 #include "ui/grid_find_driver.h"
+#include "ui/grid_item_model.h"
 #include "ui/grid_view.h"
-#include "ui/main/window_application.h"
 #include "ui/main/window_placement.h"
 #include "ui/twips.h"
+#include "ui/window_application.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "output/day_workbook_export.h"
 #include "output/handoff.h"
 #include "ui/grid_view.h"
-#include "ui/own_viewers.h"
+#include "ui/viewers/own_viewers.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>

@@ -1,12 +1,12 @@
-#include "ui/own_view_window.h"
+#include "ui/viewers/own_view_window.h"
 
 #include "app/program_state.h"
 #include "app/view_context.h"
-#include "ui/grid_panel.h"
-#include "ui/grid_view.h"
-#include "ui/own_viewers.h"
-#include "ui/pace_chart_view.h"
 #include "platform/day.h"
+#include "ui/grid_view.h"
+#include "ui/viewers/grid_panel.h"
+#include "ui/viewers/own_viewers.h"
+#include "ui/viewers/pace_chart_view.h"
 #include "views/history_view.h"
 #include "views/race_view.h"
 

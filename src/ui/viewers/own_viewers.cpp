@@ -1,7 +1,7 @@
-#include "ui/own_viewers.h"
+#include "ui/viewers/own_viewers.h"
 
 #include "app/program_state.h"
-#include "ui/own_view_window.h"
+#include "ui/viewers/own_view_window.h"
 
 #include <QScreen>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "ui/grid_panel.h"
+#include "ui/viewers/grid_panel.h"
 
 #include "app/program_state.h"
 #include "output/clipboard_html.h"

@@ -1,4 +1,4 @@
-#include "ui/pace_chart_view.h"
+#include "ui/viewers/pace_chart_view.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "ui/main/window_application.h"
+#include "ui/window_application.h"
 
 #include <QApplication>
 #include <QMessageBox>
