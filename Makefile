@@ -47,7 +47,11 @@ bench: build
 
 # Halt on the first report of either sanitizer (leaks included). The suite runs clean without
 # suppressions, the uninstrumented Qt libraries of the window tests too.
-SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
+# intercept_tls_get_addr=0: libmdb's thread-local storage, in a library opened at run time by a
+# process that runs threads (the window tests), leaves the runtime's record of such storage with a
+# block at a bogus address, and the leak check at exit crashes reading it (the checker, not the
+# program, about half the runs of the conversion's window test).
+SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks=1:check_initialization_order=1:intercept_tls_get_addr=0 \
                  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 test-asan: deps

@@ -5,7 +5,7 @@
 //   live_refresh_soak [SECONDS]   (60 by default)
 #include "app/program_state.h"
 #include "platform/application.h"
-#include "platform/settings_store.h"
+#include "platform/user_settings.h"
 #include "ui/main/frm_hx_today.h"
 
 #include <QApplication>
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     }
     hx::program().strMdbPath = mdb;
     hx::program().strAppPath = folder.path().toStdString() + "/";
-    hx::SaveSetting("HXToday", "Today", "Date", "2026/12/20");
+    hx::WriteSetting(hx::setting::kChosenDay, "2026/12/20");
 
     QuietApplication quiet;
     hx::FrmHXToday window(&quiet);

@@ -1,6 +1,6 @@
 #include "app/grid_zoom.h"
 
-#include "platform/settings_store.h"
+#include "platform/user_settings.h"
 
 #include <algorithm>
 #include <array>
@@ -11,10 +11,6 @@ namespace hx {
 namespace {
 
 constexpr std::array kZoomSteps{50, 67, 75, 80, 90, 100, 110, 125, 150, 175, 200};
-constexpr const char* kStoreApp = "HXToday";
-constexpr const char* kStoreSection = "View";
-constexpr const char* kKeepKey = "KeepZoom";
-constexpr const char* kZoomKey = "Zoom";
 
 } // namespace
 
@@ -42,19 +38,17 @@ int ReadZoom(const std::string& text)
 
 ZoomSetting StoredZoom()
 {
-    const auto values = GetSettings(kStoreApp, kStoreSection, {kKeepKey, kZoomKey});
-    ZoomSetting setting;
-    setting.keep = values[0] == "ON";
-    if (setting.keep)
-        setting.percent = ReadZoom(values[1]);
-    return setting;
+    ZoomSetting stored;
+    stored.keep = ReadFlagSetting(setting::kKeepZoom);
+    if (stored.keep)
+        stored.percent = ReadZoom(ReadSetting(setting::kZoom));
+    return stored;
 }
 
-bool StoreZoom(const ZoomSetting& setting)
+bool StoreZoom(const ZoomSetting& zoom)
 {
-    const bool kept = SaveSetting(kStoreApp, kStoreSection, kKeepKey, setting.keep ? "ON" : "OFF");
-    return SaveSetting(kStoreApp, kStoreSection, kZoomKey, setting.keep ? std::to_string(setting.percent) : "") &&
-           kept;
+    const bool kept = WriteFlagSetting(setting::kKeepZoom, zoom.keep);
+    return WriteSetting(setting::kZoom, zoom.keep ? std::to_string(zoom.percent) : "") && kept;
 }
 
 } // namespace hx

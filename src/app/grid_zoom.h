@@ -1,7 +1,7 @@
 #pragma once
 // The grid's zoom: a percentage of the designed font size and column widths, chosen from fixed
 // steps. It lives for the run; the user may keep it for later runs in the per-user store
-// (application "HXToday", section "View", keys "KeepZoom" ("ON" keeps) and "Zoom", the percentage).
+// (setting::kKeepZoom, "ON" keeps, and setting::kZoom, the percentage).
 // HX.INI's FontSize, which the sibling viewers read too, is never written.
 #include <string>
 

@@ -4,8 +4,8 @@
 #include "app/print_mode.h"
 #include "app/view_context.h"
 #include "output/own_view_output.h"
-#include "platform/settings_store.h"
 #include "platform/day.h"
+#include "platform/user_settings.h"
 #include "views/history_view.h"
 #include "views/race_view.h"
 
@@ -78,7 +78,7 @@ int Write(const OwnView& view, Format format, const std::vector<std::pair<std::s
 
 std::string RecordedDayDigits()
 {
-    const auto day = Day::Parse(GetSetting("HXToday", "Today", "Date", ""));
+    const auto day = Day::Parse(ReadSetting(setting::kChosenDay));
     return day ? day->digits() : std::string();
 }
 

@@ -1,7 +1,7 @@
 #include "app/program_folder.h"
 
 #include "platform/profile_file.h"
-#include "platform/settings_store.h"
+#include "platform/user_settings.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,9 +13,6 @@ namespace hx {
 
 namespace {
 
-constexpr const char* kStoreApp = "HXToday";
-constexpr const char* kStoreSection = "Folder";
-constexpr const char* kStoreKey = "DataFolder";
 constexpr const char* kDatabaseName = "HX.mdb";
 
 } // namespace
@@ -53,12 +50,12 @@ ProgramFolderChoice PickProgramFolder(const std::optional<std::string>& option, 
 
 std::string StoredProgramFolder()
 {
-    return GetSetting(kStoreApp, kStoreSection, kStoreKey);
+    return ReadSetting(setting::kDataFolder);
 }
 
 bool RememberProgramFolder(const std::string& folder)
 {
-    return SaveSetting(kStoreApp, kStoreSection, kStoreKey, folder);
+    return WriteSetting(setting::kDataFolder, folder);
 }
 
 std::string NoDatabaseMessage(const std::string& folder)

@@ -5,19 +5,10 @@
 #include "app/program_state.h"
 #include "db/access.h"
 #include "platform/profile_file.h"
-#include "platform/settings_store.h"
+#include "platform/user_settings.h"
 #include "render/view_spread_data.h"
 
 namespace hx {
-
-namespace {
-
-// The recorded day: the day the user last chose, shared with the sibling programs.
-constexpr const char* kDayApp = "HXToday";
-constexpr const char* kDaySection = "Today";
-constexpr const char* kDayKey = "Date";
-
-} // namespace
 
 std::unique_ptr<db::Connection> DatabaseSessionData::open(bool& ok, ErrorRecord& error)
 {
@@ -77,12 +68,12 @@ bool DatabaseSessionData::changedSinceRead()
 
 std::string DatabaseSessionData::recordedDay()
 {
-    return GetSetting(kDayApp, kDaySection, kDayKey, "");
+    return ReadSetting(setting::kChosenDay);
 }
 
 void DatabaseSessionData::recordDay(const std::string& slashed)
 {
-    SaveSetting(kDayApp, kDaySection, kDayKey, slashed);
+    WriteSetting(setting::kChosenDay, slashed);
 }
 
 bool DatabaseSessionData::autoRefreshSetting()

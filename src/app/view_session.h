@@ -56,8 +56,8 @@ public:
     virtual void markRead() = 0;
     virtual bool changedSinceRead() = 0;
 
-    // The recorded day of the per-user store (application "HXToday", section "Today", key "Date"),
-    // shared with the sibling programs: yyyy/mm/dd, empty when none.
+    // The recorded day of the per-user store (setting::kChosenDay), shared with the sibling
+    // programs: yyyy/mm/dd, empty when none.
     virtual std::string recordedDay() = 0;
     virtual void recordDay(const std::string& slashed) = 0;
 

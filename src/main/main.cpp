@@ -2,6 +2,7 @@
 // which need Qt), or the start-up sequence of the desktop window.
 #include "app/command_line.h"
 #include "main/startup.h"
+#include "platform/user_settings.h"
 #include "ui/pdf_mode.h"
 
 #include <iostream>
@@ -11,6 +12,9 @@
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    // Before any mode reads the placement or the column widths: an earlier version's second file
+    // joins the program's one. Should it fail, the old file stays for the next start.
+    hx::CarryOverTitleSettingsFile();
     if (!args.empty() && args.front() == "--pdf")
         return hx::RunPdfMode(argc, argv);
     if (hx::IsCommandLineMode(args))

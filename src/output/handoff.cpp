@@ -1,11 +1,11 @@
 #include "output/handoff.h"
 
+#include "grid/row_record.h"
 #include "platform/ascii_text.h"
 #include "platform/log_service.h"
 #include "platform/process_utils.h"
 #include "platform/profile_file.h"
-#include "grid/row_record.h"
-#include "platform/settings_store.h"
+#include "platform/user_settings.h"
 
 #include <array>
 #include <optional>
@@ -115,15 +115,15 @@ HandoffResult handOffHistory(const GridHighlighter& highlighter, const HistoryRu
         highlighter.ReadRow(row, record);
         value = record.Get(std::string(rule.valueField));
     }
-    const std::pair<const char*, std::string> writes[] = {
-        {"Key", std::string(rule.keyName)},
-        {"Value", value},
-        {"Name", cell},
+    const std::pair<const SettingKey&, std::string> writes[] = {
+        {setting::kHistoryKey, std::string(rule.keyName)},
+        {setting::kHistoryValue, value},
+        {setting::kHistoryName, cell},
     };
-    for (const auto& [name, text] : writes) {
-        if (!SaveSetting(kHistoryViewerApp, kHistoryViewerSection, name, text))
+    for (const auto& [key, text] : writes) {
+        if (!WriteSetting(key, text))
             return failed(HandoffViewer::History,
-                          {kErrPathFileAccess, "Path/File access error: " + settingsFilePath(kHistoryViewerApp)});
+                          {kErrPathFileAccess, "Path/File access error: " + SettingFilePath(key)});
     }
     HandoffResult result = startViewer(HandoffViewer::History, kHistoryViewerProgram, setting);
     result.subject = {std::string(rule.keyName), value, cell};

@@ -20,9 +20,7 @@ inline constexpr const char* kRaceViewerIni = "./HXView.ini";
 inline constexpr const char* kRaceViewerSection = "HXView";
 inline constexpr const char* kRaceViewerKey = "RACE_KEY";
 inline constexpr const char* kRaceViewerProgram = "HXView.exe";
-// History viewer: per-user settings application and section, program.
-inline constexpr const char* kHistoryViewerApp = "HXHistory";
-inline constexpr const char* kHistoryViewerSection = "History";
+// History viewer: the program (its values in the per-user store are setting::kHistoryKey, ...).
 inline constexpr const char* kHistoryViewerProgram = "HXHistory.exe";
 
 enum class HandoffViewer { None, Race, History };

@@ -164,6 +164,28 @@ void ProfileDocument::set(const std::string& section, const std::string& key, co
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(insertAt), toFile(key) + "=" + toFile(value));
 }
 
+std::vector<ProfileDocument::Name> ProfileDocument::names() const
+{
+    std::vector<Name> names;
+    std::optional<std::string> section;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (const auto name = sectionName(m_lines[i])) {
+            section = fromFile(std::string(*name));
+            continue;
+        }
+        const auto kv = keyLine(m_lines[i]);
+        if (!section || !kv)
+            continue;
+        Name entry{*section, fromFile(std::string(kv->key))};
+        // A key of a later section of the same name, or a later key of the same name, reads nothing.
+        const auto found = findSection(entry.section);
+        const auto first = found ? findKey(*found, entry.key) : std::nullopt;
+        if (first && first->line == i)
+            names.push_back(std::move(entry));
+    }
+    return names;
+}
+
 std::string ProfileDocument::bytes() const
 {
     std::string out;

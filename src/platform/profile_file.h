@@ -31,6 +31,14 @@ public:
     // section (at the end of the file) when missing. Names and value are UTF-8.
     void set(const std::string& section, const std::string& key, const std::string& value);
 
+    // Every section and key that a read finds (the first of a name wins), in the file's order, as
+    // UTF-8.
+    struct Name {
+        std::string section;
+        std::string key;
+    };
+    std::vector<Name> names() const;
+
     std::string bytes() const;
     // Writes the document to a temporary file beside path and renames it into place, so that a
     // reader never sees half a file. False when the folder cannot be written.

@@ -1,5 +1,6 @@
 #include "platform/settings_store.h"
 
+#include "platform/file_utils.h"
 #include "platform/profile_file.h"
 
 #include <filesystem>
@@ -64,6 +65,21 @@ bool SaveSetting(const std::string& app, const std::string& section, const std::
     auto doc = ProfileDocument::load(path, ProfileEncoding::Utf8);
     doc.set(section, key, quotedIfNeeded(value));
     return doc.save(path);
+}
+
+bool CarryOverSettings(const std::string& fromApp, const std::string& toApp)
+{
+    const std::string fromPath = settingsFilePath(fromApp);
+    std::error_code ec;
+    if (!std::filesystem::exists(fromPath, ec))
+        return true;
+    const auto from = ProfileDocument::load(fromPath, ProfileEncoding::Utf8);
+    const std::string toPath = settingsFilePath(toApp);
+    auto to = ProfileDocument::load(toPath, ProfileEncoding::Utf8);
+    for (const auto& [section, key] : from.names())
+        if (!to.value(section, key))
+            to.set(section, key, quotedIfNeeded(from.value(section, key).value_or("")));
+    return to.save(toPath) && RemoveFile(fromPath);
 }
 
 } // namespace hx

@@ -24,4 +24,9 @@ std::vector<std::string> GetSettings(const std::string& app, const std::string& 
 bool SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                  const std::string& value);
 
+// Moves every value of fromApp's file that toApp's file lacks into toApp's file (a value both hold
+// keeps toApp's), then removes fromApp's file. True when there is no such file or it has been
+// moved; false, both files as they were, when toApp's file cannot be written.
+bool CarryOverSettings(const std::string& fromApp, const std::string& toApp);
+
 } // namespace hx

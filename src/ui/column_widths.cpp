@@ -1,18 +1,12 @@
 #include "ui/column_widths.h"
 
-#include "platform/application.h"
-#include "platform/settings_store.h"
+#include "platform/user_settings.h"
 
 #include <charconv>
 
 namespace hx {
 
 namespace {
-
-std::string SectionOf(const std::string& tabCaption)
-{
-    return "frmHXToday_ColumnWidths_" + tabCaption;
-}
 
 // A header that an INI line could not hold as a key is not kept.
 bool Keepable(const std::string& header)
@@ -36,7 +30,7 @@ std::optional<int> ReadKeptColumnWidth(const std::string& text)
 
 std::vector<std::optional<int>> KeptColumnWidths(const std::string& tabCaption, const std::vector<std::string>& headers)
 {
-    const std::vector<std::string> stored = GetSettings(kApplicationTitle, SectionOf(tabCaption), headers, "");
+    const std::vector<std::string> stored = ReadColumnWidthSettings(tabCaption, headers);
     std::vector<std::optional<int>> widths;
     widths.reserve(headers.size());
     for (std::size_t i = 0; i < headers.size(); ++i)
@@ -61,13 +55,13 @@ std::vector<int> ShownColumnWidths(const GridModel& grid, const std::string& tab
 void KeepColumnWidth(const std::string& tabCaption, const std::string& header, int twips)
 {
     if (Keepable(header) && ReadKeptColumnWidth(std::to_string(twips)))
-        SaveSetting(kApplicationTitle, SectionOf(tabCaption), header, std::to_string(twips));
+        WriteColumnWidthSetting(tabCaption, header, std::to_string(twips));
 }
 
 void ForgetColumnWidth(const std::string& tabCaption, const std::string& header)
 {
-    if (Keepable(header) && !GetSetting(kApplicationTitle, SectionOf(tabCaption), header, "").empty())
-        SaveSetting(kApplicationTitle, SectionOf(tabCaption), header, "");
+    if (Keepable(header) && !ReadColumnWidthSettings(tabCaption, {header}).front().empty())
+        WriteColumnWidthSetting(tabCaption, header, "");
 }
 
 } // namespace hx

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace hx {
 namespace {
 
@@ -82,6 +84,48 @@ TEST_F(SettingsStore, UnwritableFolderFails)
     test::ScopedEnv blocked("XDG_CONFIG_HOME", dir.file("blocker"));
     EXPECT_FALSE(SaveSetting("HXToday", "Today", "Date", "20261220"));
     EXPECT_EQ(GetSetting("HXToday", "Today", "Date", "-"), "-");
+}
+
+TEST_F(SettingsStore, CarryOverMovesWhatTheOtherFileLacksAndRemovesTheOldOne)
+{
+    std::filesystem::create_directories(settingsFolder());
+    dir.write("HX/settings/HX 今日の分析.ini",
+              "[frmHXToday_Settings]\nMainLeft=1500\nMainWidth=12000\n\n"
+              "[frmHXToday_ColumnWidths_レース一覧]\nレース名=2400\nmainleft=9\n"
+              "[View]\nZoom=150\nNote=\" kept blanks \"\n"
+              "[frmHXToday_Settings]\nMainTop=99\n");   // a second section of a name reads nothing
+    dir.write("HX/settings/HXToday.ini", "[Today]\nDate=2026/12/20\n[View]\nZoom=110\n");
+    ASSERT_TRUE(CarryOverSettings("HX 今日の分析", "HXToday"));
+    EXPECT_FALSE(std::filesystem::exists(settingsFilePath("HX 今日の分析")));
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } expected[] = {
+        {"frmHXToday_Settings", "MainLeft", "1500"},
+        {"frmHXToday_Settings", "MainWidth", "12000"},
+        {"frmHXToday_Settings", "MainTop", "-"},
+        {"frmHXToday_ColumnWidths_レース一覧", "レース名", "2400"},
+        {"frmHXToday_ColumnWidths_レース一覧", "mainleft", "9"},
+        {"View", "Zoom", "110"},   // the program's own file holds the newer value
+        {"View", "Note", " kept blanks "},
+        {"Today", "Date", "2026/12/20"},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(std::string(e.section) + "/" + e.key);
+        EXPECT_EQ(GetSetting("HXToday", e.section, e.key, "-"), e.value);
+    }
+    EXPECT_TRUE(CarryOverSettings("HX 今日の分析", "HXToday")) << "nothing left to carry";
+    EXPECT_EQ(GetSetting("HXToday", "frmHXToday_Settings", "MainLeft"), "1500");
+}
+
+TEST_F(SettingsStore, ACarryOverThatCannotWriteLeavesBothFiles)
+{
+    std::filesystem::create_directories(settingsFolder());
+    const std::string old = dir.write("HX/settings/HX 今日の分析.ini", "[frmHXToday_Settings]\nMainLeft=1500\n");
+    std::filesystem::create_directories(settingsFilePath("HXToday"));   // a folder where the file belongs
+    EXPECT_FALSE(CarryOverSettings("HX 今日の分析", "HXToday"));
+    EXPECT_EQ(test::readFile(old), "[frmHXToday_Settings]\nMainLeft=1500\n");
 }
 
 } // namespace

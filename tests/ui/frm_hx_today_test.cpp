@@ -131,11 +131,11 @@ TEST_F(WindowTest, PlacementIsRestoredFittedToTheScreenAndSavedOnClose)
         w.Load();
         EXPECT_EQ(QRect(w.pos(), w.size()), c.expected);
         w.close();
-        EXPECT_EQ(GetSetting("HX 今日の分析", "frmHXToday_Settings", "MainLeft"),
+        EXPECT_EQ(GetSetting("HXToday", "frmHXToday_Settings", "MainLeft"),
                   std::to_string(static_cast<long>(twips(c.expected.left()))));
-        EXPECT_EQ(GetSetting("HX 今日の分析", "frmHXToday_Settings", "MainWidth"),
+        EXPECT_EQ(GetSetting("HXToday", "frmHXToday_Settings", "MainWidth"),
                   std::to_string(static_cast<long>(twips(c.expected.width()))));
-        EXPECT_EQ(GetSetting("HX 今日の分析", "frmHXToday_Settings", "MainHeight"),
+        EXPECT_EQ(GetSetting("HXToday", "frmHXToday_Settings", "MainHeight"),
                   std::to_string(static_cast<long>(twips(c.expected.height()))));
     }
 }
@@ -150,7 +150,7 @@ TEST_F(WindowTest, ClosingMinimisedKeepsTheStoredPlacement)
     w.move(Px(w, 3000), Px(w, 3000));
     w.setWindowState(Qt::WindowMinimized);
     w.close();
-    EXPECT_EQ(GetSetting("HX 今日の分析", "frmHXToday_Settings", "MainLeft"), "1500");
+    EXPECT_EQ(GetSetting("HXToday", "frmHXToday_Settings", "MainLeft"), "1500");
 }
 
 TEST_F(WindowTest, StoredPlacementThatIsNotANumberStopsTheLoad)

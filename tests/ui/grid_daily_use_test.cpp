@@ -7,6 +7,7 @@
 #include "output/workbook_reader.h"
 #include "render/header_breaks.h"
 #include "platform/settings_store.h"
+#include "platform/user_settings.h"
 #include "ui/find_bar.h"
 #include "ui/grid_header_view.h"
 #include "ui/grid_item_model.h"
@@ -334,6 +335,28 @@ TEST_F(GridDailyUseTest, TheSortArrowTakesNoRoomFromTheCaption)
     EXPECT_NE(band(), emptyBand);
 }
 
+// An earlier version kept the placement and the widths in a second file named after the window's
+// title; the program's start carries them into its one file, and the window comes back as it was.
+TEST_F(GridDailyUseTest, AnEarlierVersionsPlacementAndWidthsComeBackAfterTheCarryOver)
+{
+    const char* old = "HX 今日の分析";
+    for (const auto& [key, twips] : {std::pair{"MainLeft", "1500"}, {"MainTop", "750"}, {"MainWidth", "9600"},
+                                     {"MainHeight", "7200"}})
+        ASSERT_TRUE(SaveSetting(old, "frmHXToday_Settings", key, twips));
+    ASSERT_TRUE(SaveSetting(old, "frmHXToday_ColumnWidths_レース一覧", "レース名", "3000"));
+    ASSERT_TRUE(CarryOverTitleSettingsFile());
+    EXPECT_FALSE(std::filesystem::exists(settingsFilePath(old)));
+
+    auto w = open("レース一覧");
+    const double dpi = w->screen()->logicalDotsPerInch();
+    EXPECT_EQ(QRect(w->pos(), w->size()), QRect(TwipsToPixels(1500, dpi), TwipsToPixels(750, dpi),
+                                                TwipsToPixels(9600, dpi), TwipsToPixels(7200, dpi)));
+    EXPECT_EQ(w->gridView()->columnWidth(columnOf(*w, "レース名") - 1), TwipsToPixels(3000, dpi));
+    w->close();
+    EXPECT_EQ(GetSetting("HXToday", "frmHXToday_Settings", "MainLeft"), "1500");
+    EXPECT_FALSE(std::filesystem::exists(settingsFilePath(old))) << "the window writes only the program's file";
+}
+
 TEST_F(GridDailyUseTest, AWidthDraggedIsKeptAcrossARebuildAndARestartUntilReset)
 {
     int name = 0;
@@ -368,7 +391,7 @@ TEST_F(GridDailyUseTest, AWidthDraggedIsKeptAcrossARebuildAndARestartUntilReset)
     // A stored width that is not a usable number is ignored.
     for (const char* stored : {"abc", "-120", "0", "99999999", "12x"}) {
         SCOPED_TRACE(stored);
-        SaveSetting("HX 今日の分析", "frmHXToday_ColumnWidths_レース一覧", "レース名", stored);
+        SaveSetting("HXToday", "frmHXToday_ColumnWidths_レース一覧", "レース名", stored);
         key(*w, Qt::Key_F5);
         EXPECT_EQ(w->gridView()->columnWidth(name - 1), designed);
     }

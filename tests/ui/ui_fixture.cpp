@@ -89,7 +89,7 @@ void WindowTest::recordDay(const std::string& slashed)
 void WindowTest::storePlacement(const std::string& left, const std::string& top, const std::string& width,
                                 const std::string& height)
 {
-    const char* app = "HX 今日の分析";
+    const char* app = "HXToday";
     const char* section = "frmHXToday_Settings";
     ASSERT_TRUE(SaveSetting(app, section, "MainLeft", left));
     ASSERT_TRUE(SaveSetting(app, section, "MainTop", top));

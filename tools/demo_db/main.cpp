@@ -8,11 +8,11 @@
 // Exit codes: 0 written (or stopped), 1 writing failed, 2 bad arguments or the file exists (without
 // --force or --live).
 
+#include "db/database_file.h"
 #include "demo_generator.h"
 #include "demo_live.h"
-#include "db/database_file.h"
 
-#include "platform/settings_store.h"
+#include "platform/user_settings.h"
 
 #include <chrono>
 #include <cstdio>
@@ -160,13 +160,13 @@ int main(int argc, char** argv) {
         if (const int written = Write(options); written != 0)
             return written;
     }
-    if (recordDay && hx::GetSetting("HXToday", "Today", "Date").empty()) {
+    if (recordDay && hx::ReadSetting(hx::setting::kChosenDay).empty()) {
         const year_month_day ymd{options.date};
         char text[16];
         std::snprintf(text, sizeof text, "%04d/%02u/%02u", static_cast<int>(ymd.year()),
                       static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
-        if (!hx::SaveSetting("HXToday", "Today", "Date", text))
-            return Fail("cannot record the day in " + hx::settingsFilePath("HXToday"), 1);
+        if (!hx::WriteSetting(hx::setting::kChosenDay, text))
+            return Fail("cannot record the day in " + hx::SettingFilePath(hx::setting::kChosenDay), 1);
     }
     if (live) {
         const year_month_day ymd{options.date};

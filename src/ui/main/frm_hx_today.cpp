@@ -7,7 +7,7 @@
 #include "app/program_state.h"
 #include "output/clipboard_html.h"
 #include "platform/log_service.h"
-#include "platform/settings_store.h"
+#include "platform/user_settings.h"
 #include "ui/elided_label.h"
 #include "ui/first_start_dialog.h"
 #include "ui/grid_clipboard.h"
@@ -45,14 +45,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <charconv>
 
 namespace hx {
 
 namespace {
 
 constexpr const char* kFormName = "frmHXToday";
-constexpr const char* kPlacementSection = "frmHXToday_Settings";
 constexpr const char* kGridFontName = "ＭＳ Ｐゴシック";
 constexpr const char* kCancelNotice =
     "キャンセルボタンを押下すると\r\n表示の処理を中断します。\r\nただし、データが全て表示されません。";
@@ -70,24 +68,6 @@ constexpr double kStatusTextMargin = 120;   // beside the text of the time of th
 constexpr double kNothingWidth = 6000, kNothingHeight = 1200;
 constexpr double kCancelWidth = 1500, kCancelHeight = 420;
 constexpr double kCancelNoticeWidth = 5400, kCancelNoticeHeight = 900;
-
-// A stored placement value: decimal text, read as a number.
-std::optional<double> ReadNumber(const std::string& text)
-{
-    double value = 0;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    while (first < last && *first == ' ')
-        ++first;
-    auto [end, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || first == last)
-        return std::nullopt;
-    while (end < last && *end == ' ')
-        ++end;
-    if (end != last)
-        return std::nullopt;
-    return value;
-}
 
 } // namespace
 
@@ -570,17 +550,14 @@ void FrmHXToday::placeAtFirstStartSize()
 // the window as it was) when a value is not a number.
 bool FrmHXToday::loadPlacement()
 {
-    auto value = [](const char* key, const char* fallback) {
-        return ReadNumber(GetSetting(kApplicationTitle, kPlacementSection, key, fallback));
-    };
-    const auto left = value("MainLeft", "0");
-    const auto top = value("MainTop", "0");
-    const auto width = value("MainWidth", "9600");
-    const auto height = value("MainHeight", "7200");
+    const auto left = ReadNumberSetting(setting::kMainLeft);
+    const auto top = ReadNumberSetting(setting::kMainTop);
+    const auto width = ReadNumberSetting(setting::kMainWidth);
+    const auto height = ReadNumberSetting(setting::kMainHeight);
     if (!left || !top || !width || !height)
         return false;
-    const bool stored = !GetSetting(kApplicationTitle, kPlacementSection, "MainWidth", "").empty()
-                        || !GetSetting(kApplicationTitle, kPlacementSection, "MainHeight", "").empty();
+    const bool stored =
+        !ReadStoredSetting(setting::kMainWidth).empty() || !ReadStoredSetting(setting::kMainHeight).empty();
     if (!stored) {
         placeAtFirstStartSize();
         return true;
@@ -599,14 +576,14 @@ void FrmHXToday::savePlacement()
 {
     if (isMinimized())
         return;
-    auto save = [](const char* key, double twips) {
-        SaveSetting(kApplicationTitle, kPlacementSection, key, std::to_string(static_cast<long>(twips)));
+    auto save = [](const SettingKey& key, double twips) {
+        WriteSetting(key, std::to_string(static_cast<long>(twips)));
     };
     const QPoint at = pos();
-    save("MainLeft", tw(at.x()));
-    save("MainTop", tw(at.y()));
-    save("MainWidth", tw(width()));
-    save("MainHeight", tw(height()));
+    save(setting::kMainLeft, tw(at.x()));
+    save(setting::kMainTop, tw(at.y()));
+    save(setting::kMainWidth, tw(width()));
+    save(setting::kMainHeight, tw(height()));
 }
 
 void FrmHXToday::closeEvent(QCloseEvent* event)
@@ -644,7 +621,7 @@ void FrmHXToday::mnuOpenFolder_Click()
         return;
     }
     if (!RememberProgramFolder(*chosen))
-        logService().WriteLog({75, "データフォルダを記録できません: " + settingsFilePath("HXToday")},
+        logService().WriteLog({75, "データフォルダを記録できません: " + SettingFilePath(setting::kDataFolder)},
                               "mnuOpenFolder_Click", false, false);
     emit programFolderChosen(QString::fromStdString(*chosen));
 }

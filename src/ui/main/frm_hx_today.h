@@ -150,7 +150,7 @@ public:
     void mnuPrintPreview_Click();
     // With a day chosen: the view as shown: the grid with its sort (without the row mark), the widths its columns show with
     // (unzoomed), the day, the tab, the no-data text, the fit last chosen (kept in the per-user
-    // store, application "HXToday", section "Print", key "Fit").
+    // store: setting::kPrintFit).
     PrintJob printJob();
     // How the window runs its dialogs (print, preview, help); tests look at them and close them.
     void setDialogRunner(DialogRunner run) { m_runDialogs = std::move(run); }

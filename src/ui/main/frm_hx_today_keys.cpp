@@ -5,7 +5,7 @@
 #include "app/grid_zoom.h"
 #include "platform/log_service.h"
 #include "platform/scoped_flag.h"
-#include "platform/settings_store.h"
+#include "platform/user_settings.h"
 #include "ui/column_widths.h"
 #include "ui/find_bar.h"
 #include "ui/grid_find_driver.h"
@@ -329,7 +329,7 @@ void FrmHXToday::mnuZoomStandard_Click()
 void FrmHXToday::mnuKeepZoom_Toggled(bool keep)
 {
     if (!StoreZoom({keep, m_zoom}))
-        logService().WriteLog({75, "倍率を記録できません: " + settingsFilePath("HXToday")}, "mnuKeepZoom_Click",
+        logService().WriteLog({75, "倍率を記録できません: " + SettingFilePath(setting::kZoom)}, "mnuKeepZoom_Click",
                               false, false);
 }
 

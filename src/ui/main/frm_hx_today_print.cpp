@@ -2,7 +2,7 @@
 #include "ui/main/frm_hx_today.h"
 
 #include "platform/application.h"
-#include "platform/settings_store.h"
+#include "platform/user_settings.h"
 #include "ui/column_widths.h"
 
 #include <QLabel>
@@ -12,20 +12,17 @@ namespace hx {
 
 namespace {
 
-// The fit last chosen, kept for later runs (application "HXToday", section "Print", key "Fit").
-constexpr const char* kStoreApp = "HXToday";
-constexpr const char* kStoreSection = "Print";
-constexpr const char* kFitKey = "Fit";
+// The fit last chosen is kept for later runs.
 constexpr int kPrintedStatusMs = 8000;
 
 PrintFit StoredPrintFit()
 {
-    return GetSetting(kStoreApp, kStoreSection, kFitKey) == "columns" ? PrintFit::SplitColumns : PrintFit::PageWidth;
+    return ReadSetting(setting::kPrintFit) == "columns" ? PrintFit::SplitColumns : PrintFit::PageWidth;
 }
 
 void StorePrintFit(PrintFit fit)
 {
-    SaveSetting(kStoreApp, kStoreSection, kFitKey, fit == PrintFit::SplitColumns ? "columns" : "width");
+    WriteSetting(setting::kPrintFit, fit == PrintFit::SplitColumns ? "columns" : "width");
 }
 
 } // namespace
