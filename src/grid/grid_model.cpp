@@ -123,7 +123,7 @@ bool keyLess(const GridCell& a, const GridCell& b)
 } // namespace
 
 GridModel::GridModel()
-    : m_rows(1, std::vector<GridCell>(1)), m_columns(1)
+    : m_rows(1, std::vector<GridCell>(1)), m_columns(1), m_slots(1, 0)
 {
 }
 
@@ -136,6 +136,16 @@ void GridModel::ColumnCount(int count)
 {
     flushShown();
     const auto size = static_cast<std::size_t>(std::max(count, 0)) + 1;
+    if (size < m_slots.size()) {
+        // The columns that stay must lie in the rows' first slots, which the rows keep.
+        if (!std::all_of(m_slots.begin(), m_slots.begin() + static_cast<std::ptrdiff_t>(size),
+                         [size](std::size_t slot) { return slot < size; }))
+            putSlotsInOrder();
+        m_slots.resize(size);
+    }
+    // New columns take the new slots at the rows' ends.
+    for (std::size_t slot = m_slots.size(); slot < size; ++slot)
+        m_slots.push_back(slot);
     m_columns.resize(size);
     for (auto& row : m_rows) {
         if (row.capacity() < size)
@@ -171,12 +181,25 @@ const GridCell& GridModel::Cell(int column, int row) const
 {
     if (!validCell(column, row))
         return kDefaultCell;
-    return m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    return m_rows[static_cast<std::size_t>(row)][m_slots[static_cast<std::size_t>(column)]];
 }
 
 GridCell& GridModel::cellAt(int column, int row)
 {
-    return m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    return m_rows[static_cast<std::size_t>(row)][m_slots[static_cast<std::size_t>(column)]];
+}
+
+void GridModel::putSlotsInOrder()
+{
+    std::vector<GridCell> ordered;
+    for (auto& row : m_rows) {
+        ordered.clear();
+        ordered.reserve(row.capacity());
+        for (const std::size_t slot : m_slots)
+            ordered.push_back(std::move(row[slot]));
+        row.swap(ordered);
+    }
+    std::iota(m_slots.begin(), m_slots.end(), std::size_t{0});
 }
 
 const GridCell& GridModel::cursorCell() const
@@ -215,7 +238,7 @@ void GridModel::updateCursorCells(Apply apply)
     for (int r = rows.first; r <= rows.last; ++r) {
         auto& row = m_rows[static_cast<std::size_t>(r)];
         for (int c = columns.first; c <= columns.last; ++c) {
-            GridCell& cell = row[static_cast<std::size_t>(c)];
+            GridCell& cell = row[m_slots[static_cast<std::size_t>(c)]];
             if (apply(cell))
                 shownChanged(cell, c, r);
         }
@@ -290,11 +313,15 @@ void GridModel::CellFontSize(int points)
     if (m_cursorColumn < 0 && m_cursorRow < 0) {
         // The whole grid, header row and row headers too: the cells follow the grid's size again.
         m_fontSize = size;
-        for (auto& row : m_rows)
-            for (auto& cell : row)
-                cell.fontSize = 0;
+        if (m_cellFontSizes) {
+            for (auto& row : m_rows)
+                for (auto& cell : row)
+                    cell.fontSize = 0;
+            m_cellFontSizes = false;
+        }
         return;
     }
+    m_cellFontSizes = true;
     forCursorCells([&](GridCell& c) { c.fontSize = size; });
 }
 
@@ -490,10 +517,12 @@ void GridModel::insertColumnAtCursor()
     const auto at = static_cast<std::ptrdiff_t>(column);
     m_columns.pop_back();
     m_columns.insert(m_columns.begin() + at, GridColumn{});
-    for (auto& row : m_rows) {
-        row.pop_back();
-        row.insert(row.begin() + at, GridCell{});
-    }
+    // The last column's slot, emptied, becomes the new column's: no cell moves.
+    const std::size_t slot = m_slots.back();
+    for (auto& row : m_rows)
+        row[slot] = GridCell{};
+    m_slots.pop_back();
+    m_slots.insert(m_slots.begin() + at, slot);
     ++m_generation;
 }
 
@@ -550,7 +579,7 @@ void GridModel::sortBlock()
         // Only the block's columns move; cells outside it stay on their rows.
         std::vector<GridCell> sorted(count);
         for (int c = columns.first; c <= columns.last; ++c) {
-            const auto col = static_cast<std::size_t>(c);
+            const std::size_t col = m_slots[static_cast<std::size_t>(c)];
             for (std::size_t i = 0; i < count; ++i)
                 sorted[i] = std::move(m_rows[top + order[i]][col]);
             for (std::size_t i = 0; i < count; ++i)

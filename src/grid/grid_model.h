@@ -214,14 +214,18 @@ private:
     template <typename Apply> void forCursorCells(Apply apply);
     template <typename Apply> void updateCursorCells(Apply apply);
     template <typename Apply> void forCursorColumns(Apply apply);
+    void putSlotsInOrder();
     void shownChanged(GridCell& cell, int column, int row);
     void flushShown();
     void insertColumnAtCursor();
     void copySelection();
     void sortBlock();
 
-    std::vector<std::vector<GridCell>> m_rows;   // m_rows[row][column], row 0 the headers
+    // A row's cells stand in slots: column c's cell is m_rows[row][m_slots[c]], row 0 the headers.
+    // An inserted column takes the emptied slot of the column it pushes out, so that no cell moves.
+    std::vector<std::vector<GridCell>> m_rows;
     std::vector<GridColumn> m_columns;           // index 0 the row-header column
+    std::vector<std::size_t> m_slots;            // by column; column 0 always in slot 0
     int m_cursorColumn = 1;
     int m_cursorRow = 1;
     int m_blockEndColumn = 1;
@@ -241,6 +245,7 @@ private:
     std::string m_clipboardText;
     std::uint64_t m_generation = 0;
     bool m_batchOpen = false;
+    bool m_cellFontSizes = false;                // some cell may have a font size of its own
     std::vector<std::pair<int, int>> m_staleCells;   // (column, row) written during the open batch
 };
 

@@ -70,6 +70,60 @@ TEST(GridModel, InsertedColumnCellsAreDefault)
     EXPECT_EQ(grid.ReadCell(3, 1), "2");
 }
 
+// Columns inserted in the middle keep their place through every later change of the grid's shape:
+// more columns, fewer columns (the last ones go), more rows, a sort of a block of columns.
+TEST(GridModel, InsertedColumnsKeepTheirPlaceThroughLaterChanges)
+{
+    GridModel grid = gridOf({{"A", "B", "C"}, {"a1", "b1", "c1"}, {"a2", "b2", "c2"}});
+    const auto insertAt = [&grid](int column, const std::string& header) {
+        grid.ColumnCount(grid.ColumnCount() + 1);
+        grid.CursorColumn(column);
+        grid.GridCommand(kGridInsertColumn);
+        grid.WriteCell(column, 0, header);
+        grid.WriteCell(column, 1, header + "1");
+        grid.WriteCell(column, 2, header + "2");
+    };
+    const auto headers = [&grid] {
+        std::vector<std::string> texts;
+        for (int c = 1; c <= grid.ColumnCount(); ++c)
+            texts.push_back(grid.ReadCell(c, 0));
+        return texts;
+    };
+    insertAt(2, "X");
+    insertAt(1, "Y");
+    EXPECT_EQ(headers(), (std::vector<std::string>{"Y", "A", "X", "B", "C"}));
+
+    grid.ColumnCount(6);
+    grid.WriteCell(6, 2, "z2");
+    insertAt(6, "W");
+    EXPECT_EQ(headers(), (std::vector<std::string>{"Y", "A", "X", "B", "C", "W", ""}));
+    EXPECT_EQ(grid.ReadCell(7, 2), "z2");
+    // Without room made first, the last column goes.
+    grid.CursorColumn(5);
+    grid.GridCommand(kGridInsertColumn);
+    EXPECT_EQ(headers(), (std::vector<std::string>{"Y", "A", "X", "B", "", "C", "W"}));
+    EXPECT_EQ(grid.ReadCell(5, 2), "");
+
+    grid.ColumnCount(4);
+    EXPECT_EQ(headers(), (std::vector<std::string>{"Y", "A", "X", "B"}));
+    grid.ColumnCount(5);
+    EXPECT_EQ(grid.ReadCell(5, 1), "");
+    grid.RowCount(3);
+    EXPECT_EQ(grid.ReadCell(3, 3), "");
+
+    grid.CursorColumn(2);
+    grid.CursorRow(1);
+    grid.BlockEndColumn(3);
+    grid.BlockEndRow(2);
+    grid.SortKeyColumn(1, 2);
+    grid.SortKeyDirection(1, 2);
+    grid.GridCommand(kGridSortBlock);
+    EXPECT_EQ(columnTexts(grid, 1), (std::vector<std::string>{"Y1", "Y2", ""}));
+    EXPECT_EQ(columnTexts(grid, 2), (std::vector<std::string>{"a2", "a1", ""}));
+    EXPECT_EQ(columnTexts(grid, 3), (std::vector<std::string>{"X2", "X1", ""}));
+    EXPECT_EQ(columnTexts(grid, 4), (std::vector<std::string>{"b1", "b2", ""}));
+}
+
 struct SortCase {
     const char* name;
     CellKind kind;
