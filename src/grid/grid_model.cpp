@@ -2,6 +2,7 @@
 
 #include "grid/decimal_text.h"
 #include "grid/grid_text.h"
+#include "platform/prefetch.h"
 
 #include <algorithm>
 #include <charconv>
@@ -187,6 +188,14 @@ const GridCell& GridModel::Cell(int column, int row) const
 GridCell& GridModel::cellAt(int column, int row)
 {
     return m_rows[static_cast<std::size_t>(row)][m_slots[static_cast<std::size_t>(column)]];
+}
+
+void GridModel::PrefetchRow(int row) const
+{
+    if (row < 0 || row > RowCount())
+        return;
+    const auto& cells = m_rows[static_cast<std::size_t>(row)];
+    PrefetchRange(cells.data(), cells.size());
 }
 
 void GridModel::putSlotsInOrder()

@@ -173,6 +173,10 @@ public:
     void BeginShownBatch();
     void EndShownBatch();
 
+    // Starts reading a row's cells into the processor's caches (see platform/prefetch.h) for a
+    // pass about to come to it; nothing for a row outside the grid.
+    void PrefetchRow(int row) const;
+
     // Painting, scrolling, visibility.
     bool PaintEnabled() const { return m_paintEnabled; }
     void PaintEnabled(bool on) { m_paintEnabled = on; }

@@ -66,11 +66,17 @@ bool RenderPass::Width(int units)
     // The width unit and its multiples are 16-bit values.
     const long product = static_cast<long>(units) * m_unit;
     if (product > std::numeric_limits<std::int16_t>::max() || product < std::numeric_limits<std::int16_t>::min()) {
-        Fail({kErrOverflow, "Overflow: column width " + std::to_string(units) + " x " + std::to_string(m_unit)});
+        failWidth(units);
         return false;
     }
     m_grid.WidthOfColumn(m_column, static_cast<int>(product));
     return true;
+}
+
+// Out of Width's way: nearly every cell sets a width, and none overflows.
+void RenderPass::failWidth(int units)
+{
+    Fail({kErrOverflow, "Overflow: column width " + std::to_string(units) + " x " + std::to_string(m_unit)});
 }
 
 const db::Value& RenderPass::FieldValue() const
@@ -98,13 +104,19 @@ const std::string& RenderPass::SourceTable() const
 
 std::optional<int> RenderPass::fieldIndex(std::string_view name) const
 {
-    // The rules ask for a handful of names, row after row: a short list compared by length first.
-    for (const auto& [known, index] : m_fieldIndex) {
-        if (known.size() == name.size() && known == name)
-            return index;
+    // The rules ask for a handful of names, row after row, each by one of the program's constants.
+    for (const NamedField& known : m_fieldIndex) {
+        if (known.askedAt == name.data() && known.name == name)
+            return known.index;
+    }
+    for (NamedField& known : m_fieldIndex) {
+        if (known.name == name) {
+            known.askedAt = name.data();
+            return known.index;
+        }
     }
     const std::optional<int> index = m_data.FieldIndex(std::string(name));
-    m_fieldIndex.emplace_back(std::string(name), index);
+    m_fieldIndex.push_back({name.data(), std::string(name), index});
     return index;
 }
 
@@ -170,18 +182,27 @@ const db::ResultSet* RenderPass::Find(Lookup lookup, std::string_view key)
             Fail(error);
             return nullptr;
         }
-        it = found.emplace(std::string(key), std::move(rows)).first;
+        Found entry{std::move(rows), {}};
+        if (entry.rows->RecordCount() > 0) {
+            // What TBTak copies from the current record: each field's name with the text of the
+            // first field of that name.
+            entry.rows->MoveFirst();
+            for (const db::ColumnInfo& column : entry.rows->Columns())
+                entry.taken.emplace_back(column.name,
+                                         entry.rows->Field(*entry.rows->FieldIndex(column.name)).ToText());
+        }
+        it = found.emplace(std::string(key), std::move(entry)).first;
     }
-    db::ResultSet* rows = it->second.get();
-    if (rows->RecordCount() == 0)
+    const Found& entry = it->second;
+    if (entry.rows->RecordCount() == 0)
         return nullptr;
-    // TBTak reads the current record; the RowRecord keeps what it took until another row is taken.
-    if (rows != m_taken) {
-        rows->MoveFirst();
-        db::TBTak(m_record, rows);
-        m_taken = rows;
+    // The RowRecord keeps what it took until another row is taken.
+    if (&entry != m_taken) {
+        for (const auto& [name, text] : entry.taken)
+            m_record.Put(name, text);
+        m_taken = &entry;
     }
-    return rows;
+    return entry.rows.get();
 }
 
 std::string RenderPass::Held(std::string_view name) const

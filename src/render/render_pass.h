@@ -88,6 +88,7 @@ public:
 
 private:
     std::optional<int> fieldIndex(std::string_view name) const;
+    [[gnu::noinline, gnu::cold]] void failWidth(int units);
     db::Statement* statement(Lookup lookup);
     void noteUnreadable(std::string_view text);
 
@@ -97,12 +98,25 @@ private:
     int m_unit;
     RowRecord m_record;
     std::vector<std::optional<int>> m_fieldOfColumn;
-    mutable std::vector<std::pair<std::string, std::optional<int>>> m_fieldIndex;
+    // The output names the rules asked for, with the address they were last asked by: the rules
+    // name them by the program's constants, so the address finds the entry with one comparison.
+    struct NamedField {
+        const char* askedAt;
+        std::string name;
+        std::optional<int> index;
+    };
+    mutable std::vector<NamedField> m_fieldIndex;
     std::array<std::unique_ptr<db::Statement>, kLookupCount> m_statements;
+    // A row found by a lookup, with the texts TBTak puts into the RowRecord (name, text), worked
+    // out once: the row is taken again whenever another row was taken in between.
+    struct Found {
+        std::unique_ptr<db::ResultSet> rows;
+        std::vector<std::pair<std::string, std::string>> taken;
+    };
     // The rows found, by lookup and key, for the rest of the pass.
-    std::array<std::map<std::string, std::unique_ptr<db::ResultSet>, std::less<>>, kLookupCount> m_found;
+    std::array<std::map<std::string, Found, std::less<>>, kLookupCount> m_found;
     // The row the RowRecord took last: taking it again changes nothing.
-    const db::ResultSet* m_taken = nullptr;
+    const Found* m_taken = nullptr;
     std::map<std::string, std::string, std::less<>> m_held;
     std::set<int> m_reportedColumns;
     std::optional<ErrorRecord> m_failure;

@@ -4,6 +4,7 @@
 #include "db/schema_names.h"
 #include "grid/grid_highlighter.h"
 #include "platform/log_service.h"
+#include "platform/prefetch.h"
 #include "platform/profile_file.h"
 #include "render/column_rules.h"
 #include "render/render_pass.h"
@@ -225,6 +226,10 @@ std::optional<ErrorRecord> ViewSpreadData(const std::string& /*raceKey*/, GridMo
     static const std::string noHeader;
     for (int row = 1; row <= rowCount; ++row) {
         RowBatch batch(grid);
+        // The next row's cells and record, read while this row's rules run.
+        grid.PrefetchRow(row + 1);
+        if (const int next = data.Position() + 1; next < data.RecordCount())
+            PrefetchRange(data.Rows()[static_cast<std::size_t>(next)].data(), data.Rows()[static_cast<std::size_t>(next)].size());
         grid.CursorRow(row);
         grid.CursorColumn(0);
         for (int column = 1; column <= grid.ColumnCount(); ++column) {
