@@ -128,11 +128,6 @@ GridModel::GridModel()
 {
 }
 
-int GridModel::ColumnCount() const
-{
-    return static_cast<int>(m_columns.size()) - 1;
-}
-
 void GridModel::ColumnCount(int count)
 {
     flushShown();
@@ -154,11 +149,6 @@ void GridModel::ColumnCount(int count)
         row.resize(size);
     }
     ++m_generation;
-}
-
-int GridModel::RowCount() const
-{
-    return static_cast<int>(m_rows.size()) - 1;
 }
 
 void GridModel::RowCount(int count)
@@ -342,8 +332,6 @@ void GridModel::SetCellKind(CellKind kind)
 CellAlign GridModel::CellAlignOf() const { return cursorCell().align; }
 void GridModel::SetCellAlign(CellAlign align) { forCursorCells([&](GridCell& c) { c.align = align; }); }
 
-void GridModel::NumberMin(const std::string&) {}
-void GridModel::NumberMax(const std::string&) {}
 
 int GridModel::DecimalCount() const { return cursorCell().decimals; }
 
@@ -363,11 +351,6 @@ void GridModel::ShowThousands(bool on)
     updateCursorCells([&](GridCell& c) { return std::exchange(c.showThousands, on) != on; });
 }
 
-// The program only ever asks for the backslash (shown as the yen sign), the comma and the full
-// stop, which are what the display uses; no other marks are offered.
-void GridModel::CurrencyCharCode(int) {}
-void GridModel::ThousandsCharCode(int) {}
-void GridModel::DecimalCharCode(int) {}
 
 std::string GridModel::CellValue() const
 {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -91,9 +92,9 @@ public:
 
     // Size. RowCount 0 empties the grid (the header row stays); a lower count drops the rows below
     // it. Raising either count adds default cells; new columns are kDefaultColumnWidth wide.
-    int ColumnCount() const;
+    int ColumnCount() const { return static_cast<int>(m_columns.size()) - 1; }
     void ColumnCount(int count);
-    int RowCount() const;
+    int RowCount() const { return static_cast<int>(m_rows.size()) - 1; }
     void RowCount(int count);
 
     // kGridSelectBlock (2) select the block; kGridInsertColumn (6) insert an empty column at the
@@ -126,17 +127,17 @@ public:
     void SetCellAlign(CellAlign align);
     // The range a user may type into a decimal cell. This grid is not edited by the user, and a
     // value the program writes is shown whatever the range, so the range is accepted and unused.
-    void NumberMin(const std::string& text);
-    void NumberMax(const std::string& text);
+    void NumberMin(std::string_view) {}
+    void NumberMax(std::string_view) {}
     int DecimalCount() const;
     void DecimalCount(int decimals);
     void ShowCurrency(bool on);
     void ShowThousands(bool on);
     // Character codes of the currency mark, thousands and decimal separators. Only the program's
     // values (backslash, comma, full stop) are honoured: the currency mark shows as "¥".
-    void CurrencyCharCode(int code);
-    void ThousandsCharCode(int code);
-    void DecimalCharCode(int code);
+    void CurrencyCharCode(int) {}
+    void ThousandsCharCode(int) {}
+    void DecimalCharCode(int) {}
     // The cursor cell's value without formatting, as text: for decimal and integer cells holding a
     // number its plain decimal form ("1234.5", "-3"; integer cells rounded half away from zero),
     // otherwise the text. Text() and ReadCell() give the text as written.
@@ -210,6 +211,7 @@ public:
 
 private:
     struct Span { int first; int last; };   // inclusive; empty when first > last
+
     Span blockRows() const;
     Span blockColumns() const;
     bool validCell(int column, int row) const;

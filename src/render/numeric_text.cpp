@@ -5,7 +5,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 namespace hx {
 
@@ -24,12 +26,22 @@ std::optional<double> ReadNumberBlankZero(std::string_view text)
         s.remove_prefix(1);
     }
     // Only digits with one optional decimal point: from_chars alone would also take "inf", "nan"
-    // and exponents.
+    // and exponents. The rules read a number in nearly every cell, so the digits are gathered on
+    // the way: up to 15 of them over a power of ten up to 10^22, both exact, give the nearest
+    // double by one division, as reading the text does.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::uint64_t mantissa = 0;   // wraps past 19 digits, but is then not used
+    int significant = 0;
+    std::size_t places = 0;
     bool digit = false;
     bool point = false;
     for (char c : s) {
         if (c >= '0' && c <= '9') {
             digit = true;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            significant += mantissa != 0 ? 1 : 0;
+            places += point ? 1 : 0;
         } else if (c == '.' && !point) {
             point = true;
         } else {
@@ -38,9 +50,14 @@ std::optional<double> ReadNumberBlankZero(std::string_view text)
     }
     if (!digit)
         return std::nullopt;
-    const auto dot = s.find('.');
-    const double value = ValueOf(DecimalView{false, s.substr(0, dot),
-                                             dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1)});
+    double value = 0.0;
+    if (significant <= 15 && places < std::size(kPowers)) {
+        value = static_cast<double>(mantissa) / kPowers[places];
+    } else {
+        const auto dot = s.find('.');
+        value = ValueOf(DecimalView{false, s.substr(0, dot),
+                                    dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1)});
+    }
     return negative ? -value : value;
 }
 

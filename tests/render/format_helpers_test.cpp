@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace hx {
 namespace {
@@ -55,6 +57,30 @@ TEST(NumericText, ReadsPlainNumbersAndBlankAsZero)
     EXPECT_EQ(ReadNumberBlankZero("inf"), std::nullopt);
     EXPECT_EQ(ReadNumberBlankZero("."), std::nullopt);
     EXPECT_EQ(ReadNumberBlankZero("1.2.3"), std::nullopt);
+}
+
+// A number reads as the nearest double, as the whole text read at once does, on either side of
+// the 15 digits and 22 decimals one division reads exactly.
+TEST(NumericText, ReadsTheNearestDouble)
+{
+    for (const char* text : {"0.1", "123.456", "00012.50", "999999999999999", "9999999999999999", "9007199254740993",
+                             "0.30000000000000004", "1.0000000000000000000001", "0.0000000000000000000001",
+                             "0.00000000000000000000001", "12345678901234567890123", "7.0e0", "-0", "-0.000"}) {
+        SCOPED_TRACE(text);
+        std::string_view digits = text;
+        const bool negative = digits.front() == '-';
+        digits.remove_prefix(negative ? 1 : 0);
+        double expected = 0.0;
+        if (std::from_chars(digits.data(), digits.data() + digits.size(), expected, std::chars_format::fixed).ptr
+            != digits.data() + digits.size()) {
+            EXPECT_EQ(ReadNumberBlankZero(text), std::nullopt);
+            continue;
+        }
+        const std::optional<double> read = ReadNumberBlankZero(text);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, negative ? -expected : expected);
+        EXPECT_EQ(std::signbit(*read), negative);
+    }
 }
 
 TEST(NumericText, Rounding)
