@@ -45,9 +45,12 @@ bool fileExists(const std::string& path)
 // Reads the header and the schema, so that a locked or foreign file shows at open and not at the
 // caller's first query. The probe itself waits for no lock: DBOpn's openings spaced by its retry
 // wait are the open's lock budget. The connection handed out waits for locks on every statement.
+// The schema, its statistics and the count are read under one lock of the file: each statement
+// on its own would take and drop the lock, and check the journals, again.
 int touchFile(sqlite3* db)
 {
     sqlite3_busy_timeout(db, 0);
+    const bool inTransaction = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &raw, nullptr);
     StatementHandle stmt(raw);
@@ -56,6 +59,11 @@ int touchFile(sqlite3* db)
         if (rc == SQLITE_ROW)
             rc = SQLITE_OK;
     }
+    stmt.reset();
+    // Nothing was written: ending the transaction only drops the lock. A failed open keeps it, and
+    // the engine's message for the failure, until its connection is closed.
+    if (rc == SQLITE_OK && inTransaction && !sqlite3_get_autocommit(db))
+        rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     WaitForLocks(db);
     return rc;
 }
