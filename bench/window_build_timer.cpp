@@ -20,6 +20,7 @@
 #include "app/program_state.h"
 #include "app/view_context.h"
 #include "db/access.h"
+#include "db/read_transaction.h"
 #include "grid/grid_model.h"
 #include "platform/log_service.h"
 #include "ui/main/frm_hx_today.h"
@@ -123,6 +124,7 @@ public:
             m_start = m_clock.nsecsElapsed() / 1e6;
         if (m_sinceYield.isValid() && m_sinceYield.elapsed() < hx::WindowApplication::kYieldIntervalMs)
             return;
+        const hx::db::ReadTransactionPause unlocked;
         QCoreApplication::processEvents();
         m_sinceYield.start();
     }

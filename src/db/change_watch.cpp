@@ -13,24 +13,32 @@ bool sameFile(const DatabaseStamp& a, const DatabaseStamp& b)
 
 std::optional<std::int64_t> ChangeWatch::DataVersion()
 {
-    sqlite3_stmt* raw = nullptr;
-    if (!m_connection || sqlite3_prepare_v2(m_connection.get(), "PRAGMA data_version", -1, &raw, nullptr) != SQLITE_OK)
+    if (!m_connection)
         return std::nullopt;
-    StatementHandle stmt(raw);
-    if (sqlite3_step(stmt.get()) != SQLITE_ROW)
-        return std::nullopt;
-    return sqlite3_column_int64(stmt.get(), 0);
+    if (!m_dataVersion) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(m_connection.get(), "PRAGMA data_version", -1, &raw, nullptr) != SQLITE_OK)
+            return std::nullopt;
+        m_dataVersion.reset(raw);
+    }
+    const int rc = sqlite3_step(m_dataVersion.get());
+    const std::optional<std::int64_t> version =
+        rc == SQLITE_ROW ? std::optional<std::int64_t>(sqlite3_column_int64(m_dataVersion.get(), 0)) : std::nullopt;
+    sqlite3_reset(m_dataVersion.get());
+    return version;
 }
 
 ChangeWatch::Seen ChangeWatch::Look(const std::string& path)
 {
     Seen seen {ReadDatabaseStamp(path), std::nullopt};
     if (!seen.stamp) {
+        m_dataVersion.reset();
         m_connection.reset();
         return seen;
     }
     // A new file under the name (or another name watched): the kept connection goes to it.
     if (!m_connection || path != m_path || !sameFile(*seen.stamp, m_connectedTo)) {
+        m_dataVersion.reset();
         m_connection.reset();
         sqlite3* raw = nullptr;
         const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -35,6 +35,7 @@ private:
     std::string m_path;            // the file the kept connection is on
     DatabaseStamp m_connectedTo;   // its identity when the connection was opened
     SqliteHandle m_connection;
+    StatementHandle m_dataVersion; // "PRAGMA data_version" on it, prepared once; finalized before it closes
     Seen m_seen;
 };
 

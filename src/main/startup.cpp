@@ -6,6 +6,7 @@
 #include "app/program_state.h"
 #include "app/start_sequence.h"
 #include "app/version.h"
+#include "db/read_transaction.h"
 #include "platform/application.h"
 #include "platform/instance_lock.h"
 #include "platform/log_service.h"
@@ -81,6 +82,7 @@ public:
     {
         if (m_sinceYield.isValid() && m_sinceYield.elapsed() < WindowApplication::kYieldIntervalMs)
             return;
+        const db::ReadTransactionPause unlocked;
         QCoreApplication::processEvents();
         m_sinceYield.start();
     }

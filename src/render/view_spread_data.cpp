@@ -198,10 +198,9 @@ std::optional<ErrorRecord> ViewSpreadData(const std::string& /*raceKey*/, GridMo
     highlighter.AttachGrid(grid);
     highlighter.ResetMarks();
 
-    // A pass that never yields reads its lookups under one lock of the file (see ReadTransaction).
-    std::optional<db::ReadTransaction> oneRead;
-    if (!context.yield)
-        oneRead.emplace(&lookupDb);
+    // The lookups are read under one lock of the file (see ReadTransaction), which a turn of the
+    // window's event loop drops.
+    const db::ReadTransaction oneRead(&lookupDb);
     RenderPass pass(grid, data, lookupDb, unit);
     pass.MapColumns(HeaderPass(grid, data));
     ResetWidths(grid);

@@ -136,27 +136,45 @@ void GridView::setFrozenColumns(int count)
 
 void GridView::setGridFont(const QFont& font)
 {
+    applyFont(font);
+    m_header->fitHeight();
+    syncFrozenColumns();
+}
+
+void GridView::applyFont(const QFont& font)
+{
     const int lineHeight = QFontMetrics(font).height() + GridCellDelegate::kRowPadding;
     setFont(font);
     horizontalHeader()->setFont(font);
     verticalHeader()->setFont(font);
     verticalHeader()->setMinimumSectionSize(lineHeight);
     verticalHeader()->setDefaultSectionSize(lineHeight);
-    m_header->fitHeight();
-    syncFrozenColumns();
 }
 
 void GridView::setColumnWidths(const std::vector<int>& pixels)
 {
-    {
-        const QSignalBlocker quiet(m_header);
-        for (int column = 0; column < static_cast<int>(pixels.size()); ++column) {
-            const int width = pixels[static_cast<std::size_t>(column)];
-            setColumnHidden(column, width == 0);
-            if (width > 0)
-                setColumnWidth(column, width);
-        }
+    applyWidths(pixels);
+    m_header->fitHeight();
+    syncFrozenColumns();
+    doItemsLayout();
+}
+
+void GridView::applyWidths(const std::vector<int>& pixels)
+{
+    const QSignalBlocker quiet(m_header);
+    for (int column = 0; column < static_cast<int>(pixels.size()); ++column) {
+        const int width = pixels[static_cast<std::size_t>(column)];
+        setColumnHidden(column, width == 0);
+        if (width > 0)
+            setColumnWidth(column, width);
     }
+}
+
+void GridView::showLayout(const QFont& font, const std::vector<int>& pixels, int frozenCount)
+{
+    applyFont(font);
+    applyWidths(pixels);
+    m_frozenCount = std::max(0, frozenCount);
     m_header->fitHeight();
     syncFrozenColumns();
     doItemsLayout();

@@ -39,6 +39,10 @@ public:
     // view out again and repaint the columns right of each one on its next pass of the event
     // loop, after the grid had been painted with them once already.
     void setColumnWidths(const std::vector<int>& pixels);
+    // A rebuilt grid's font, column widths and kept columns at once, as setGridFont,
+    // setColumnWidths and setFrozenColumns in turn leave them: the header fits its lines, the kept
+    // columns follow and the views are laid out once, not once each.
+    void showLayout(const QFont& font, const std::vector<int>& pixels, int frozenCount);
     GridHeaderView* gridHeader() const { return m_header; }
     // The sort arrow on a column (model column), or none (-1).
     void showSortArrow(int column, bool descending);
@@ -67,6 +71,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void applyFont(const QFont& font);
+    void applyWidths(const std::vector<int>& pixels);
     void placeFrozenView();
     int frozenWidth() const;
     bool showToolTip(QEvent* event, const QTableView& view);

@@ -1,5 +1,7 @@
 #include "ui/window_application.h"
 
+#include "db/read_transaction.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -25,6 +27,7 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon)
 
 void WindowApplication::MessageBox(const std::string& text, const std::string& title, MessageIcon icon)
 {
+    const db::ReadTransactionPause unlocked;   // a box waits for the user: no lock of the file meanwhile
     QMessageBox box(ToQtIcon(icon), QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok,
                     m_window.data());
     box.exec();
@@ -32,6 +35,7 @@ void WindowApplication::MessageBox(const std::string& text, const std::string& t
 
 bool WindowApplication::Ask(const std::string& text, const std::string& title)
 {
+    const db::ReadTransactionPause unlocked;
     QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_window.data();
     QMessageBox box(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(text),
                     QMessageBox::Yes | QMessageBox::No, parent);
@@ -49,6 +53,7 @@ void WindowApplication::Yield()
 {
     if (m_sinceYield.isValid() && m_sinceYield.elapsed() < kYieldIntervalMs)
         return;
+    const db::ReadTransactionPause unlocked;
     QCoreApplication::processEvents();
     m_sinceYield.start();
 }
@@ -58,7 +63,9 @@ void WindowApplication::ForceForeground()
     if (!m_window)
         return;
     m_window->raise();
-    m_window->activateWindow();
+    // Asking the window system again for the window it has made active costs a round trip.
+    if (!m_window->isActiveWindow())
+        m_window->activateWindow();
 }
 
 } // namespace hx

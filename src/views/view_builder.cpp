@@ -99,11 +99,9 @@ ViewBuildResult BuildView(const Day& day, const std::string& tab, const Favourit
     bool opened = false;
     ErrorRecord openError;
     auto db = db::DBOpn(context.mdbPath, opened, openError);
-    // A build that never returns to an event loop (the command-line modes) reads the day's set,
-    // its rows and the pass's lookups under one lock of the file.
-    std::optional<db::ReadTransaction> oneRead;
-    if (!context.yield && !context.render.yield)
-        oneRead.emplace(db.get());
+    // The day's set, its rows and the pass's lookups are read under one lock of the file; a turn
+    // of the window's event loop in between runs with the lock dropped (ReadTransactionPause).
+    const db::ReadTransaction oneRead(db.get());
 
     grid.Visible(false);
     grid.PaintEnabled(false);
@@ -131,8 +129,10 @@ ViewBuildResult BuildView(const Day& day, const std::string& tab, const Favourit
         return Failed(result, error);
 
     grid.Visible(false);
-    if (context.yield)
+    if (context.yield) {
+        const db::ReadTransactionPause unlocked;   // the turn may let a sibling write
         context.yield();
+    }
     // A view of one table's rows of the day shows nothing for a day the table does not hold: its
     // query is not run (on a file that cannot tell, it runs and says so itself).
     if (!RowsTableMayHoldDay(db.get(), *entry, result.strTD, day)) {

@@ -54,6 +54,7 @@ public:
     LockHolder(const LockHolder&) = delete;
     LockHolder& operator=(const LockHolder&) = delete;
     bool locked() const { return m_locked; }
+    sqlite3* handle() const { return m_db; }
     void release()
     {
         if (m_locked)

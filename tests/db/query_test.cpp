@@ -1,6 +1,7 @@
 // Result sets, field reads, statements and bound values.
 #include "db/access.h"
 #include "db/access_test_support.h"
+#include "db/read_transaction.h"
 #include "db/sqlite_support.h"
 #include "support/test_support.h"
 
@@ -245,6 +246,31 @@ TEST_F(QueryTest, AQuotedNameNamesExactlyThatTableWhateverItHolds)
         EXPECT_EQ(db->Execute("DROP TABLE " + QuoteIdentifier(name), {}, &error), 0);
     }
     EXPECT_EQ(db->Execute("SELECT * FROM 成績", {}), 0) << "the table named in a name is still there";
+}
+
+// A read transaction holds the file for every read until it ends; under a pause (a turn of the
+// window's event loop) a sibling may take the file and write, and the reads after the pause see
+// what it wrote, under one lock again.
+TEST_F(QueryTest, ReadTransactionsDropTheirLockWhileAPauseStands)
+{
+    const auto names = [&] {
+        bool ok = false;
+        return TBOpn(db.get(), "SELECT count(*) FROM 馬", {}, ok)->Field(0, 0).ToText();
+    };
+    const ReadTransaction read(db.get());
+    EXPECT_EQ(names(), "2");
+    EXPECT_FALSE(test::LockHolder(path).locked()) << "a sibling cannot take the file from a reader";
+    {
+        const ReadTransactionPause turn;
+        EXPECT_TRUE(sqlite3_get_autocommit(db->handle()));
+        test::LockHolder sibling(path);
+        ASSERT_TRUE(sibling.locked());
+        ASSERT_EQ(sqlite3_exec(sibling.handle(), "INSERT INTO 馬 (血統登録番号) VALUES ('003')", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    EXPECT_FALSE(sqlite3_get_autocommit(db->handle())) << "the transaction begins again";
+    EXPECT_EQ(names(), "3");
+    EXPECT_FALSE(test::LockHolder(path).locked());
 }
 
 } // namespace

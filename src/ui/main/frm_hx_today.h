@@ -217,6 +217,7 @@ private:
     void moveFocusArea(int step);
     void reportFindRows();
     void applyColumnWidths();
+    std::vector<int> shownColumnPixels() const;
     void columnResizedByUser(int column, int pixels);
     void saveColumnWidths();
 
@@ -303,6 +304,13 @@ private:
     FolderChooser m_chooseFolder;
     DialogRunner m_runDialogs;
     bool m_keepDateFocus = false;   // the build running was started from the date list's keys
+    // The busy text's width in its panel's font, measured once: every build shows the same text,
+    // and laying it out cost more than a light tab's whole display.
+    struct MeasuredText {
+        QString text;
+        QFont font;
+        int width = -1;
+    } m_busyTextWidth;
     int m_zoom = 100;
 
     // Controls.

@@ -264,13 +264,19 @@ void FrmHXToday::applyColumnWidths()
 {
     // Widths set here are not the user's.
     const ScopedFlag applying(m_applyingWidths);
+    m_sprData->setColumnWidths(shownColumnPixels());
+}
+
+// The shown columns' widths in pixels at the zoom, 0 for a hidden column.
+std::vector<int> FrmHXToday::shownColumnPixels() const
+{
     const std::vector<int> widths = ShownColumnWidths(m_grid, m_session.strTab());
     const double scale = m_zoom / 100.0;
     std::vector<int> pixels;
     pixels.reserve(widths.size());
     for (const int twips : widths)
         pixels.push_back(twips > 0 ? std::max(1, px(twips * scale)) : 0);
-    m_sprData->setColumnWidths(pixels);
+    return pixels;
 }
 
 void FrmHXToday::columnResizedByUser(int column, int pixels)

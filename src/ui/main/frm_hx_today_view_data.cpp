@@ -2,6 +2,7 @@
 // no-data panel, as the session asks for them.
 #include "ui/main/frm_hx_today.h"
 
+#include "platform/scoped_flag.h"
 #include "ui/grid_item_model.h"
 #include "ui/grid_view.h"
 
@@ -55,8 +56,10 @@ void FrmHXToday::lockForBuild(const std::string& statusText, bool favouritesLayo
     m_panels[0]->setText(QString::fromStdString(statusText));
     // The bar lies over the status bar right of the busy text, up to the bar's right end.
     const QRect status = m_stbStatus->geometry();
-    const int left = m_panels[0]->x() + m_panels[0]->frameWidth() +
-                     m_panels[0]->fontMetrics().horizontalAdvance(m_panels[0]->text()) + px(60);
+    MeasuredText& busy = m_busyTextWidth;
+    if (busy.width < 0 || busy.text != m_panels[0]->text() || !(busy.font == m_panels[0]->font()))
+        busy = {m_panels[0]->text(), m_panels[0]->font(), m_panels[0]->fontMetrics().horizontalAdvance(m_panels[0]->text())};
+    const int left = m_panels[0]->x() + m_panels[0]->frameWidth() + busy.width + px(60);
     m_prgbWait->setGeometry(left, px(tw(status.y()) + 45), std::max(0, status.width() - px(45) - left),
                             std::max(0, px(tw(status.height()) - 60)));
     m_prgbWait->setRange(0, 100);
@@ -223,9 +226,11 @@ void FrmHXToday::showCaption(const std::string& caption)
 void FrmHXToday::showBuiltGrid()
 {
     m_gridModel->endRebuild();
-    m_sprData->setGridFont(m_gridModel->gridFont());
-    applyColumnWidths();
-    m_sprData->setFrozenColumns(m_grid.FrozenColumns());
+    {
+        // Widths set here are not the user's.
+        const ScopedFlag applying(m_applyingWidths);
+        m_sprData->showLayout(m_gridModel->gridFont(), shownColumnPixels(), m_grid.FrozenColumns());
+    }
     if (m_grid.RowCount() > 0 && m_grid.ColumnCount() > 0) {
         const int row = std::clamp(m_grid.FirstVisibleRow(), 1, m_grid.RowCount()) - 1;
         const int column = std::clamp(m_grid.FirstVisibleColumn(), 1, m_grid.ColumnCount()) - 1;
