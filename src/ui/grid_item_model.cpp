@@ -66,6 +66,14 @@ QFont GridItemModel::zoomedFont(int points) const
     return font;
 }
 
+void GridItemModel::marksChanged()
+{
+    if (m_rows == 0 || m_columns == 0)
+        return;
+    emit dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1),
+                     {Qt::BackgroundRole, Qt::ForegroundRole, FindMatchRole});
+}
+
 void GridItemModel::setZoom(int percent)
 {
     if (percent == m_zoom || percent <= 0)

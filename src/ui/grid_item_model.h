@@ -29,6 +29,8 @@ public:
     // Shows the grid as it now stands (also after a sort or any other change made outside).
     void endRebuild();
     bool rebuilding() const { return m_rebuilding; }
+    // The views repaint the cells' colours and find matches after a row mark moved (no rebuild).
+    void marksChanged();
 
     // The grid's face (its point size comes from the grid).
     void setFontFamily(const QString& family) { m_family = family; }

@@ -126,14 +126,7 @@ void FrmHXToday::createMenus()
     createHelpMenu();
 
     // Pop-up menus of the grid, not in the menu bar.
-    m_mnuUma = new QMenu("馬名", this);
-    m_mnuUma->setObjectName("mnuUma");
-    m_mnuCheckUma = m_mnuUma->addAction("「注目馬」データ入力(&C)");
-    m_mnuCheckUma->setObjectName("mnuCheckUma");
-    m_mnuRace = new QMenu("レース名", this);
-    m_mnuRace->setObjectName("mnuRace");
-    m_mnuEditCheck = m_mnuRace->addAction("「注目レース」データ入力(&E)");
-    m_mnuEditCheck->setObjectName("mnuEditCheck");
+    m_menus = CreateNoteMenus(this);
 }
 
 QAction* FrmHXToday::addMenuItem(QMenu* menu, const char* caption, const char* name,

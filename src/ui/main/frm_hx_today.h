@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/annotations/annotation_dialog.h"
+#include "ui/note_menus.h"
 #include "annotations/grid_events.h"
 #include "app/session_data.h"
 #include "app/view_session.h"
@@ -100,10 +101,10 @@ public:
     GridHighlighter& highlighter() { return m_highlighter; }
     GridItemModel& gridItemModel() { return *m_gridModel; }
     QTableView* gridView() const;
-    QMenu* mnuUma() const { return m_mnuUma; }
-    QMenu* mnuRace() const { return m_mnuRace; }
-    QAction* mnuCheckUma() const { return m_mnuCheckUma; }
-    QAction* mnuEditCheck() const { return m_mnuEditCheck; }
+    QMenu* mnuUma() const { return m_menus.mnuUma; }
+    QMenu* mnuRace() const { return m_menus.mnuRace; }
+    QAction* mnuCheckUma() const { return m_menus.mnuCheckUma; }
+    QAction* mnuEditCheck() const { return m_menus.mnuEditCheck; }
     QAction* mnuExcel() const { return m_mnuExcel; }
     // Where a double click goes: the family's viewers or the program's own race and history windows.
     OwnViewers& ownViewers() const { return *m_ownViewers; }
@@ -337,10 +338,7 @@ private:
     QPushButton* m_cmdCancel = nullptr;
     QWidget* m_picCancel = nullptr;
     QTimer* m_timToday = nullptr;
-    QMenu* m_mnuUma = nullptr;
-    QMenu* m_mnuRace = nullptr;
-    QAction* m_mnuCheckUma = nullptr;
-    QAction* m_mnuEditCheck = nullptr;
+    NoteMenus m_menus;
     QAction* m_mnuExcel = nullptr;
     QAction* m_mnuKeepZoom = nullptr;
 };

@@ -43,8 +43,8 @@ void FrmHXToday::connectGridEvents()
         if (index.isValid())
             sprData_RightClick(index.column() + 1, index.row() + 1, m_sprData->viewport()->mapToGlobal(at));
     });
-    connect(m_mnuCheckUma, &QAction::triggered, this, &FrmHXToday::mnuCheckUma_Click);
-    connect(m_mnuEditCheck, &QAction::triggered, this, &FrmHXToday::mnuEditCheck_Click);
+    connect(m_menus.mnuCheckUma, &QAction::triggered, this, &FrmHXToday::mnuCheckUma_Click);
+    connect(m_menus.mnuEditCheck, &QAction::triggered, this, &FrmHXToday::mnuEditCheck_Click);
 }
 
 void FrmHXToday::sprData_Click(int column, int row)
@@ -60,10 +60,7 @@ void FrmHXToday::sprData_RightClick(int column, int row, const QPoint& globalPos
     if (row == 0)
         return;
     showMarks();
-    if (menu == GridContextMenu::Horse)
-        m_mnuUma->popup(globalPos);
-    else if (menu == GridContextMenu::Race)
-        m_mnuRace->popup(globalPos);
+    PopUpNoteMenu(m_menus, menu, globalPos);
 }
 
 void FrmHXToday::mnuCheckUma_Click()
@@ -89,12 +86,7 @@ void FrmHXToday::showCurrentCell(int column, int row)
 
 void FrmHXToday::showMarks()
 {
-    const int rows = m_gridModel->rowCount();
-    const int columns = m_gridModel->columnCount();
-    if (rows == 0 || columns == 0)
-        return;
-    emit m_gridModel->dataChanged(m_gridModel->index(0, 0), m_gridModel->index(rows - 1, columns - 1),
-                                  {Qt::BackgroundRole, Qt::ForegroundRole});
+    m_gridModel->marksChanged();
 }
 
 } // namespace hx

@@ -83,16 +83,9 @@ GridPanel::~GridPanel()
 
 void GridPanel::createMenus()
 {
-    m_mnuUma = new QMenu("馬名", this);
-    m_mnuUma->setObjectName("mnuUma");
-    QAction* horse = m_mnuUma->addAction("「注目馬」データ入力(&C)");
-    horse->setObjectName("mnuCheckUma");
-    connect(horse, &QAction::triggered, this, &GridPanel::openHorseNote);
-    m_mnuRace = new QMenu("レース名", this);
-    m_mnuRace->setObjectName("mnuRace");
-    QAction* race = m_mnuRace->addAction("「注目レース」データ入力(&E)");
-    race->setObjectName("mnuEditCheck");
-    connect(race, &QAction::triggered, this, &GridPanel::openRaceNote);
+    m_menus = CreateNoteMenus(this);
+    connect(m_menus.mnuCheckUma, &QAction::triggered, this, &GridPanel::openHorseNote);
+    connect(m_menus.mnuEditCheck, &QAction::triggered, this, &GridPanel::openRaceNote);
 }
 
 void GridPanel::connectView()
@@ -117,13 +110,13 @@ void GridPanel::connectView()
     m_view->installEventFilter(this);
 
     m_find = std::make_unique<GridFindDriver>(m_finder, m_grid, *m_model, *m_view, *m_findBar, nullptr,
-                                              [this] { showMarks(); });
+                                              [this] { m_model->marksChanged(); });
     connect(m_findBar, &FindBar::findTextChanged, this, [this] { m_find->run(true); });
     connect(m_findBar, &FindBar::nextRequested, this, [this] { findNext(true); });
     connect(m_findBar, &FindBar::previousRequested, this, [this] { findNext(false); });
     connect(m_findBar, &FindBar::closed, this, [this] {
         m_finder.Find({});
-        showMarks();
+        m_model->marksChanged();
         m_view->setFocus();
     });
 }
@@ -195,7 +188,7 @@ void GridPanel::click(int column, int row)
         refreshView();
         m_view->showSortArrow(m_sort.intSortColumn - 1, m_sort.intSortOrder == 2);
     } else {
-        showMarks();
+        m_model->marksChanged();
     }
 }
 
@@ -204,11 +197,8 @@ void GridPanel::rightClick(int column, int row, const QPoint& globalPos)
     const GridContextMenu menu = GridRightClick(m_grid, m_highlighter, column, row);
     if (row == 0)
         return;
-    showMarks();
-    if (menu == GridContextMenu::Horse)
-        m_mnuUma->popup(globalPos);
-    else if (menu == GridContextMenu::Race)
-        m_mnuRace->popup(globalPos);
+    m_model->marksChanged();
+    PopUpNoteMenu(m_menus, menu, globalPos);
 }
 
 void GridPanel::openHorseNote()
@@ -227,16 +217,6 @@ void GridPanel::openRaceNote()
         return;
     if (FrmHXCheckRace::Open(this, m_highlighter, m_grid.CursorRow(), *set, m_runDialog))
         emit noteSaved();
-}
-
-void GridPanel::showMarks()
-{
-    const int rows = m_model->rowCount();
-    const int columns = m_model->columnCount();
-    if (rows == 0 || columns == 0)
-        return;
-    emit m_model->dataChanged(m_model->index(0, 0), m_model->index(rows - 1, columns - 1),
-                              {Qt::BackgroundRole, Qt::ForegroundRole, GridItemModel::FindMatchRole});
 }
 
 void GridPanel::refreshView()

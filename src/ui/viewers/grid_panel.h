@@ -4,6 +4,7 @@
 #include "grid/grid_highlighter.h"
 #include "grid/grid_model.h"
 #include "ui/annotations/annotation_dialog.h"
+#include "ui/note_menus.h"
 
 #include <QWidget>
 
@@ -55,8 +56,8 @@ public:
     void findNext(bool forward);
     // How the annotation dialogs are shown (tests drive them; the default runs them modally).
     void setAnnotationDialogRunner(AnnotationDialogRunner run) { m_runDialog = std::move(run); }
-    QMenu* horseMenu() const { return m_mnuUma; }
-    QMenu* raceMenu() const { return m_mnuRace; }
+    QMenu* horseMenu() const { return m_menus.mnuUma; }
+    QMenu* raceMenu() const { return m_menus.mnuRace; }
     void openHorseNote();
     void openRaceNote();
 
@@ -73,7 +74,6 @@ private:
     void createMenus();
     void connectView();
     bool keyPress(int key, Qt::KeyboardModifiers modifiers);
-    void showMarks();
     void refreshView();
     void applyWidths();
     void fitHeight();
@@ -88,8 +88,7 @@ private:
     GridView* m_view = nullptr;
     QLabel* m_nothing = nullptr;
     FindBar* m_findBar = nullptr;
-    QMenu* m_mnuUma = nullptr;
-    QMenu* m_mnuRace = nullptr;
+    NoteMenus m_menus;
     AnnotationDialogRunner m_runDialog;
     bool m_compact = false;
 };
