@@ -154,6 +154,11 @@ inline constexpr int kDefaultLockWaitMs = 2000;
 void SetLockWaitMs(int milliseconds);
 int LockWaitMs();
 
+// The engine's settings for the whole process, made at the start of a program before any file is
+// opened (later they cannot be made, and the engine runs with its defaults): it keeps no count of
+// the memory it holds, which the program never reads and for which every allocation took a lock.
+void ConfigureEngine();
+
 // The access layer. None of these raises: each reports its own failure to the log service and
 // answers through the success flag with an empty result. A file that cannot be read as a database
 // after every opening is the one failure DBOpn leaves unlogged: it calls for the repair below,
