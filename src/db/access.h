@@ -106,6 +106,9 @@ public:
 
     // Binds params, runs, and returns all rows; nothing on failure (error filled when given).
     std::unique_ptr<ResultSet> Run(const Params& params, ErrorRecord* error = nullptr);
+    // Binds params, runs, and gives the first row's first value in first (none when no row
+    // matches); false on failure as Run, whose rows it steps through without reading them.
+    bool RunFirstValue(const Params& params, std::optional<Value>& first, ErrorRecord* error = nullptr);
 
 private:
     Statement(sqlite3_stmt* stmt, Connection& db) : m_stmt(stmt), m_db(&db) {}

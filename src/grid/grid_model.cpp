@@ -50,7 +50,9 @@ void refreshShown(GridCell& cell)
         if (const std::optional<DecimalView> number = ReadDecimal(cell.text)) {
             if (cell.kind == CellKind::Integer) {
                 AppendWhole(cell.shown, *number);
-                cell.sortNumber = ValueOf(*ReadDecimal(cell.shown));
+                // The shown whole number: a sign only when not zero, no leading zeros.
+                const bool negative = cell.shown.front() == '-';
+                cell.sortNumber = ValueOf(DecimalView{negative, std::string_view(cell.shown).substr(negative ? 1 : 0), {}});
             } else {
                 AppendFormatted(cell.shown, *number, cell.decimals, cell.showCurrency, cell.showThousands);
                 cell.sortNumber = ValueOf(*number);

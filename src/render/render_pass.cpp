@@ -168,7 +168,7 @@ db::Statement* RenderPass::statement(Lookup lookup)
     return kept.get();
 }
 
-const db::ResultSet* RenderPass::Find(Lookup lookup, std::string_view key)
+const std::string* RenderPass::Find(Lookup lookup, std::string_view key)
 {
     auto& found = m_found[static_cast<std::size_t>(lookup)];
     auto it = found.find(key);
@@ -177,32 +177,14 @@ const db::ResultSet* RenderPass::Find(Lookup lookup, std::string_view key)
         if (!stmt)
             return nullptr;
         ErrorRecord error;
-        std::unique_ptr<db::ResultSet> rows = stmt->Run({db::Value(std::string(key))}, &error);
-        if (!rows) {
+        std::optional<db::Value> first;
+        if (!stmt->RunFirstValue({db::Value(std::string(key))}, first, &error)) {
             Fail(error);
             return nullptr;
         }
-        Found entry{std::move(rows), {}};
-        if (entry.rows->RecordCount() > 0) {
-            // What TBTak copies from the current record: each field's name with the text of the
-            // first field of that name.
-            entry.rows->MoveFirst();
-            for (const db::ColumnInfo& column : entry.rows->Columns())
-                entry.taken.emplace_back(column.name,
-                                         entry.rows->Field(*entry.rows->FieldIndex(column.name)).ToText());
-        }
-        it = found.emplace(std::string(key), std::move(entry)).first;
+        it = found.emplace(std::string(key), first ? std::optional<std::string>(first->ToText()) : std::nullopt).first;
     }
-    const Found& entry = it->second;
-    if (entry.rows->RecordCount() == 0)
-        return nullptr;
-    // The RowRecord keeps what it took until another row is taken.
-    if (&entry != m_taken) {
-        for (const auto& [name, text] : entry.taken)
-            m_record.Put(name, text);
-        m_taken = &entry;
-    }
-    return entry.rows.get();
+    return it->second ? &*it->second : nullptr;
 }
 
 std::string RenderPass::Held(std::string_view name) const

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -75,9 +76,9 @@ public:
     // is that number (its text reads back as the same double).
     std::optional<double> NumberOf(const db::Value& value);
 
-    // The row found by a lookup (copied into the RowRecord as well), or nullptr when no row
-    // matches or the lookup failed (the failure is then set and the pass ends after this rule).
-    const db::ResultSet* Find(Lookup lookup, std::string_view key);
+    // The text of the value a lookup finds (of its first row), or nullptr when no row matches or
+    // the lookup failed (the failure is then set and the pass ends after this rule).
+    const std::string* Find(Lookup lookup, std::string_view key);
 
     // Keeps a text for a later column of the same row (the index columns' hidden value columns).
     void Hold(std::string_view name, std::string text) { m_held[std::string(name)] = std::move(text); }
@@ -107,16 +108,14 @@ private:
     };
     mutable std::vector<NamedField> m_fieldIndex;
     std::array<std::unique_ptr<db::Statement>, kLookupCount> m_statements;
-    // A row found by a lookup, with the texts TBTak puts into the RowRecord (name, text), worked
-    // out once: the row is taken again whenever another row was taken in between.
-    struct Found {
-        std::unique_ptr<db::ResultSet> rows;
-        std::vector<std::pair<std::string, std::string>> taken;
+    // The texts found, by lookup and key, for the rest of the pass (none: no row matches). The
+    // RowRecord is not given the found rows' fields: no rule reads a looked-up field back from it.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
     };
-    // The rows found, by lookup and key, for the rest of the pass.
-    std::array<std::map<std::string, Found, std::less<>>, kLookupCount> m_found;
-    // The row the RowRecord took last: taking it again changes nothing.
-    const Found* m_taken = nullptr;
+    std::array<std::unordered_map<std::string, std::optional<std::string>, KeyHash, std::equal_to<>>, kLookupCount>
+        m_found;
     std::map<std::string, std::string, std::less<>> m_held;
     std::set<int> m_reportedColumns;
     std::optional<ErrorRecord> m_failure;
