@@ -114,17 +114,27 @@ double digitsValue(std::string_view whole, std::string_view fraction)
     add(fraction);
     if (digits <= 15 && mantissa <= kExact && fraction.size() < kPowers.size())
         return static_cast<double>(mantissa) / kPowers[fraction.size()];
-    std::string plain;
+    // The digits without commas, in a buffer on the stack unless the number is very long.
+    std::array<char, 64> buffer;
+    std::string large;
+    char* plain = buffer.data();
+    if (whole.size() + fraction.size() + 2 > buffer.size()) {
+        large.resize(whole.size() + fraction.size() + 2);
+        plain = large.data();
+    }
+    char* end = plain;
     for (char c : whole) {
         if (c != ',')
-            plain += c;
+            *end++ = c;
     }
-    if (plain.empty())
-        plain = "0";
-    if (!fraction.empty())
-        plain.append(".").append(fraction);
+    if (end == plain)
+        *end++ = '0';
+    if (!fraction.empty()) {
+        *end++ = '.';
+        end = std::copy(fraction.begin(), fraction.end(), end);
+    }
     double value = 0.0;
-    std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    std::from_chars(plain, end, value);
     return value;
 }
 

@@ -53,26 +53,6 @@ RenderPass::RenderPass(GridModel& grid, db::ResultSet& data, db::Connection& loo
 
 RenderPass::~RenderPass() = default;
 
-void RenderPass::Enter(int column, int row, std::string_view key, const std::string& rawHeader)
-{
-    m_column = column;
-    m_row = row;
-    m_key = key;
-    m_rawHeader = &rawHeader;
-}
-
-bool RenderPass::Width(int units)
-{
-    // The width unit and its multiples are 16-bit values.
-    const long product = static_cast<long>(units) * m_unit;
-    if (product > std::numeric_limits<std::int16_t>::max() || product < std::numeric_limits<std::int16_t>::min()) {
-        failWidth(units);
-        return false;
-    }
-    m_grid.WidthOfColumn(m_column, static_cast<int>(product));
-    return true;
-}
-
 // Out of Width's way: nearly every cell sets a width, and none overflows.
 void RenderPass::failWidth(int units)
 {

@@ -8,6 +8,8 @@
 #include "grid/row_record.h"
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,7 +47,13 @@ public:
     void MapColumns(std::vector<std::optional<int>> fieldOfColumn) { m_fieldOfColumn = std::move(fieldOfColumn); }
 
     // The cell the next rule works on; the grid cursor is expected to stand on it.
-    void Enter(int column, int row, std::string_view key, const std::string& rawHeader);
+    void Enter(int column, int row, std::string_view key, const std::string& rawHeader)
+    {
+        m_column = column;
+        m_row = row;
+        m_key = key;
+        m_rawHeader = &rawHeader;
+    }
     int column() const { return m_column; }
     int row() const { return m_row; }
     std::string_view key() const { return m_key; }
@@ -56,7 +64,16 @@ public:
     void SetText(const std::string& text) { m_grid.Text(text); }
     // Width in width units; a product beyond 16 bits fails the pass and gives false (the rule then
     // stops).
-    bool Width(int units);
+    bool Width(int units)
+    {
+        const long product = static_cast<long>(units) * m_unit;
+        if (product > std::numeric_limits<std::int16_t>::max() || product < std::numeric_limits<std::int16_t>::min()) {
+            failWidth(units);
+            return false;
+        }
+        m_grid.WidthOfColumn(m_column, static_cast<int>(product));
+        return true;
+    }
     void Hide() { m_grid.ColumnHidden(true); }
 
     // The current record of the result.
