@@ -51,7 +51,7 @@ void WindowApplication::EndProgram(int exitCode)
 
 void WindowApplication::Yield()
 {
-    if (m_sinceYield.isValid() && m_sinceYield.elapsed() < kYieldIntervalMs)
+    if (!TurnDue())
         return;
     const db::ReadTransactionPause unlocked;
     QCoreApplication::processEvents();

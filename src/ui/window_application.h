@@ -20,6 +20,10 @@ public:
     // event-loop round only every few cells.
     void Yield() override;
     void WorkStarted() override { m_sinceYield.start(); }
+    bool TurnDue() const override
+    {
+        return !m_sinceYield.isValid() || m_sinceYield.elapsed() >= kYieldIntervalMs;
+    }
     void ForceForeground() override;
     bool Ask(const std::string& text, const std::string& title) override;
 

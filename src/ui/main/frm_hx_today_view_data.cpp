@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace hx {
 
@@ -48,26 +49,23 @@ void ChangeQuietly(QProgressBar* bar, Change change)
 
 void FrmHXToday::yield()
 {
+    if (m_busyPending && application().TurnDue())
+        showPendingBusyState();
     application().Yield();
+}
+
+bool FrmHXToday::focusIn(const QWidget* part) const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == part || part->isAncestorOf(focus));
 }
 
 void FrmHXToday::lockForBuild(const std::string& statusText, bool favouritesLayout)
 {
-    m_panels[0]->setText(QString::fromStdString(statusText));
-    // The bar lies over the status bar right of the busy text, up to the bar's right end.
-    const QRect status = m_stbStatus->geometry();
-    MeasuredText& busy = m_busyTextWidth;
-    if (busy.width < 0 || busy.text != m_panels[0]->text() || !(busy.font == m_panels[0]->font()))
-        busy = {m_panels[0]->text(), m_panels[0]->font(), m_panels[0]->fontMetrics().horizontalAdvance(m_panels[0]->text())};
-    const int left = m_panels[0]->x() + m_panels[0]->frameWidth() + busy.width + px(60);
-    m_prgbWait->setGeometry(left, px(tw(status.y()) + 45), std::max(0, status.width() - px(45) - left),
-                            std::max(0, px(tw(status.height()) - 60)));
+    m_busyText = QString::fromStdString(statusText);
+    m_busyTextStands = true;
     m_prgbWait->setRange(0, 100);
     m_prgbWait->setValue(0);
-    m_prgbWait->show();
-    m_prgbWait->raise();
-    // The window's pointer, not the application's: cmdCancel keeps its own arrow.
-    setCursor(Qt::WaitCursor);
     // The first offer of the new pass is always taken.
     m_yieldCountdown = 0;
     m_yieldClock.invalidate();
@@ -78,6 +76,32 @@ void FrmHXToday::lockForBuild(const std::string& statusText, bool favouritesLayo
     // A day stepped to with the date list's own Up and Down keeps the keyboard there, so the next
     // press steps on; locking the date bar would take the focus from it.
     m_keepDateFocus = QApplication::focusWidget() == m_cmbDate;
+    m_cmdCancel->setEnabled(false);
+    m_cancelArmed = false;
+    m_busyPending = true;
+    // A focus on the tab strip or another control of the date bar leaves it when they are locked
+    // and does not come back: they are locked at once.
+    if (!m_keepDateFocus && (focusIn(m_tabData) || focusIn(m_clbMain)))
+        showPendingBusyState();
+}
+
+// The busy state as lockForBuild asked for it.
+void FrmHXToday::showBusyState()
+{
+    if (m_busyTextStands)
+        m_panels[0]->setText(m_busyText);
+    // The bar lies over the status bar right of the busy text, up to the bar's right end.
+    const QRect status = m_stbStatus->geometry();
+    MeasuredText& busy = m_busyTextWidth;
+    if (busy.width < 0 || busy.text != m_busyText || !(busy.font == m_panels[0]->font()))
+        busy = {m_busyText, m_panels[0]->font(), m_panels[0]->fontMetrics().horizontalAdvance(m_busyText)};
+    const int left = m_panels[0]->x() + m_panels[0]->frameWidth() + busy.width + px(60);
+    m_prgbWait->setGeometry(left, px(tw(status.y()) + 45), std::max(0, status.width() - px(45) - left),
+                            std::max(0, px(tw(status.height()) - 60)));
+    m_prgbWait->show();
+    m_prgbWait->raise();
+    // The window's pointer, not the application's: cmdCancel keeps its own arrow.
+    setCursor(Qt::WaitCursor);
     m_clbMain->setEnabled(false);
     m_tabData->setEnabled(false);
     m_cmdCancel->setEnabled(false);
@@ -87,8 +111,49 @@ void FrmHXToday::lockForBuild(const std::string& statusText, bool favouritesLayo
     m_picCancel->raise();
 }
 
+// In the order the build asked for them: the focus moves as it would have then.
+void FrmHXToday::showPendingBusyState()
+{
+    if (!m_busyPending)
+        return;
+    m_busyPending = false;
+    showBusyState();
+    if (std::exchange(m_clearPending, false)) {
+        m_picNothing->hide();
+        m_sprData->hide();
+        m_gridModel->showEmpty();
+    }
+    m_cmdCancel->setEnabled(m_cancelArmed);
+}
+
+// The build ends without a turn of the event loop: what it put off is left out, but for what lasts
+// (the no-data panel hidden, the grid hidden when it stays so, the views at their start). When the
+// grid holding the focus stays hidden, everything is put up after all, so that the focus moves off
+// it as it always did.
+void FrmHXToday::settlePendingBusyState(bool gridEndsShown)
+{
+    if (!m_busyPending)
+        return;
+    if (focusIn(m_picNothing) || (!gridEndsShown && focusIn(m_sprData))) {
+        showPendingBusyState();
+        return;
+    }
+    m_busyPending = false;
+    if (std::exchange(m_clearPending, false)) {
+        m_picNothing->hide();
+        if (!gridEndsShown)
+            m_sprData->hide();
+        m_sprData->scrollToStart();
+    }
+}
+
 void FrmHXToday::clearGrid()
 {
+    if (m_busyPending) {
+        m_gridModel->beginUnshownRebuild();
+        m_clearPending = true;
+        return;
+    }
     m_picNothing->hide();
     m_sprData->hide();
     m_gridModel->beginRebuild();
@@ -97,7 +162,9 @@ void FrmHXToday::clearGrid()
 void FrmHXToday::renderStarted(long cells)
 {
     ChangeQuietly(m_prgbWait, [&] { m_prgbWait->setMaximum(std::max(1, ClampToInt(cells))); });
-    m_cmdCancel->setEnabled(true);
+    m_cancelArmed = true;
+    if (!m_busyPending)
+        m_cmdCancel->setEnabled(true);
 }
 
 void FrmHXToday::renderProgress(long cellsDone)
@@ -117,11 +184,12 @@ void FrmHXToday::renderYield(long cellsDone)
         return;
     m_yieldClock.start();
     renderProgress(cellsDone);
-    application().Yield();
+    yield();
 }
 
 void FrmHXToday::endGridRebuild()
 {
+    settlePendingBusyState(false);
     m_gridModel->endRebuild();
 }
 
@@ -132,6 +200,7 @@ void FrmHXToday::setNothingText(const std::string& text)
 
 void FrmHXToday::showNothingPanel()
 {
+    settlePendingBusyState(false);
     m_sprData->hide();
     m_picNothing->show();
     m_picNothing->raise();
@@ -139,6 +208,7 @@ void FrmHXToday::showNothingPanel()
 
 void FrmHXToday::showGridAreaMessage(const std::string& text)
 {
+    settlePendingBusyState(false);
     m_sprData->hide();
     m_lblNothing->setWordWrap(true);
     m_lblNothing->setText(QString::fromStdString(text));
@@ -158,6 +228,7 @@ void FrmHXToday::showLastBuilt(const std::string& text)
 
 void FrmHXToday::showStatusText(const QString& text, int milliseconds)
 {
+    m_busyTextStands = false;
     m_panels[0]->setText(text);
     if (!m_statusTimer) {
         m_statusTimer = new QTimer(this);
@@ -180,11 +251,13 @@ void FrmHXToday::showStatusText(const QString& text, int milliseconds)
 
 void FrmHXToday::showMessage(const std::string& text, const std::string& title, MessageIcon icon)
 {
+    showPendingBusyState();   // a box turns the event loop
     application().MessageBox(text, title, icon);
 }
 
 void FrmHXToday::unlockAfterBuild()
 {
+    settlePendingBusyState(false);
     m_clbMain->setEnabled(true);
     if (m_keepDateFocus)
         m_cmbDate->setFocus();
@@ -202,6 +275,7 @@ void FrmHXToday::unlockAfterBuild()
 
 void FrmHXToday::hideGrid()
 {
+    settlePendingBusyState(false);
     m_sprData->hide();
 }
 
@@ -225,6 +299,7 @@ void FrmHXToday::showCaption(const std::string& caption)
 // whether it shows at all.
 void FrmHXToday::showBuiltGrid()
 {
+    settlePendingBusyState(m_grid.Visible() && m_grid.RowCount() > 0);
     m_gridModel->endRebuild();
     {
         // Widths set here are not the user's.
