@@ -106,6 +106,9 @@ public:
 
     // Binds params, runs, and returns all rows; nothing on failure (error filled when given).
     std::unique_ptr<ResultSet> Run(const Params& params, ErrorRecord* error = nullptr);
+    // Binds params, runs, and gives the first row's first value in first (none when no row
+    // matches); false on failure as Run, whose rows it steps through without reading them.
+    bool RunFirstValue(const Params& params, std::optional<Value>& first, ErrorRecord* error = nullptr);
 
 private:
     Statement(sqlite3_stmt* stmt, Connection& db) : m_stmt(stmt), m_db(&db) {}
@@ -150,6 +153,11 @@ private:
 inline constexpr int kDefaultLockWaitMs = 2000;
 void SetLockWaitMs(int milliseconds);
 int LockWaitMs();
+
+// The engine's settings for the whole process, made at the start of a program before any file is
+// opened (later they cannot be made, and the engine runs with its defaults): it keeps no count of
+// the memory it holds, which the program never reads and for which every allocation took a lock.
+void ConfigureEngine();
 
 // The access layer. None of these raises: each reports its own failure to the log service and
 // answers through the success flag with an empty result. A file that cannot be read as a database

@@ -35,6 +35,11 @@ ErrorRecord ownError(long number, std::string description)
 
 } // namespace
 
+void ConfigureEngine()
+{
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 void SetLockWaitMs(int milliseconds)
 {
     lockWaitMs = milliseconds;

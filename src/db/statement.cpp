@@ -29,4 +29,28 @@ std::unique_ptr<ResultSet> Statement::Run(const Params& params, ErrorRecord* err
     return rows;
 }
 
+bool Statement::RunFirstValue(const Params& params, std::optional<Value>& first, ErrorRecord* error)
+{
+    first.reset();
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    if (!BindParams(m_db->handle(), m_stmt, params, error))
+        return false;
+    for (;;) {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW) {
+            Report(error, EngineError(m_db->handle(), rc));
+            sqlite3_reset(m_stmt);
+            first.reset();
+            return false;
+        }
+        if (!first)
+            first = ColumnValue(m_stmt, 0);
+    }
+    sqlite3_reset(m_stmt);
+    return true;
+}
+
 } // namespace hx::db

@@ -114,22 +114,50 @@ double digitsValue(std::string_view whole, std::string_view fraction)
     add(fraction);
     if (digits <= 15 && mantissa <= kExact && fraction.size() < kPowers.size())
         return static_cast<double>(mantissa) / kPowers[fraction.size()];
-    std::string plain;
+    // The digits without commas, in a buffer on the stack unless the number is very long.
+    std::array<char, 64> buffer;
+    std::string large;
+    char* plain = buffer.data();
+    if (whole.size() + fraction.size() + 2 > buffer.size()) {
+        large.resize(whole.size() + fraction.size() + 2);
+        plain = large.data();
+    }
+    char* end = plain;
     for (char c : whole) {
         if (c != ',')
-            plain += c;
+            *end++ = c;
     }
-    if (plain.empty())
-        plain = "0";
-    if (!fraction.empty())
-        plain.append(".").append(fraction);
+    if (end == plain)
+        *end++ = '0';
+    if (!fraction.empty()) {
+        *end++ = '.';
+        end = std::copy(fraction.begin(), fraction.end(), end);
+    }
     double value = 0.0;
-    std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    std::from_chars(plain, end, value);
     return value;
 }
 
-// Appends the number rounded to `places` decimals, halves away from zero, without copying its
-// digits: the rounded digits are the written ones up to the one a carry raises, zeros after it.
+// Whole digits as a cell shows them: "0" for none, commas in threes when grouping is on.
+void appendWhole(std::string& out, std::string_view digits, bool thousands)
+{
+    if (digits.empty()) {
+        out += '0';
+    } else if (!thousands || digits.size() <= 3) {
+        out.append(digits);
+    } else {
+        for (std::size_t k = 0; k < digits.size(); ++k) {
+            if (k > 0 && (digits.size() - k) % 3 == 0)
+                out += ',';
+            out += digits[k];
+        }
+    }
+}
+
+// Appends the number rounded to `places` decimals, halves away from zero. Every numeric cell's
+// write comes here: a number that rounds down shows its written digits (the fraction cut or
+// padded with zeros); one that rounds up has its kept digits raised in a small buffer, a carry
+// past the first digit giving a new leading "1".
 // A negative number shows its sign unless rounding made it zero, or, with keepZeroSign, unless
 // it was zero with no digit to round away (a written "-0" keeps its sign then).
 void appendRounded(std::string& out, const DecimalView& number, int decimals, bool currency, bool thousands,
@@ -140,42 +168,51 @@ void appendRounded(std::string& out, const DecimalView& number, int decimals, bo
     const std::string_view kept = number.fraction.substr(0, std::min(number.fraction.size(), places));
     const bool rounds = number.fraction.size() > places;
     const bool up = rounds && number.fraction[places] >= '5';
-    const std::size_t count = whole.size() + kept.size();
-    const auto digit = [&](std::size_t i) { return i < whole.size() ? whole[i] : kept[i - whole.size()]; };
-    // The digit a carry raises; all digits nines carry into a new leading "1".
-    std::size_t raised = count;
-    if (up) {
-        while (raised > 0 && digit(raised - 1) == '9')
-            --raised;
-        raised = raised == 0 ? count : raised - 1;
-    }
-    const bool newOne = up && raised == count;
-    const auto rounded = [&](std::size_t i) -> char {
-        if (newOne)
-            return '0';
-        if (!up || i < raised)
-            return digit(i);
-        return i == raised ? static_cast<char>(digit(i) + 1) : '0';
-    };
     const bool zero = !up && whole.empty() && allZeros(kept);
     if (number.negative && !(zero && (rounds || !keepZeroSign)))
         out += '-';
     if (currency)
         out += "\u00A5";
-    const std::size_t length = newOne ? whole.size() + 1 : std::max<std::size_t>(whole.size(), 1);
-    for (std::size_t k = 0; k < length; ++k) {
-        if (thousands && k > 0 && (length - k) % 3 == 0)
-            out += ',';
-        if (newOne)
-            out += k == 0 ? '1' : '0';
-        else
-            out += whole.empty() ? '0' : rounded(k);
+
+    if (!up) {
+        appendWhole(out, whole, thousands);
+        if (places == 0)
+            return;
+        out += '.';
+        out.append(kept);
+        if (kept.size() < places)
+            out.append(places - kept.size(), '0');
+        return;
+    }
+
+    std::array<char, 64> buffer;
+    std::string large;
+    const std::size_t count = whole.size() + places;   // no padding: the fraction is longer
+    char* digits = buffer.data();
+    if (count > buffer.size()) {
+        large.resize(count);
+        digits = large.data();
+    }
+    for (std::size_t k = 0; k < whole.size(); ++k)
+        digits[k] = whole[k];
+    for (std::size_t k = 0; k < places; ++k)
+        digits[whole.size() + k] = kept[k];
+    std::size_t i = count;
+    while (i > 0 && digits[i - 1] == '9')
+        digits[--i] = '0';
+    if (i > 0) {
+        ++digits[i - 1];
+        appendWhole(out, std::string_view(digits, whole.size()), thousands);
+    } else {
+        // All nines: "1" and as many zeros.
+        std::string carried(whole.size() + 1, '0');
+        carried.front() = '1';
+        appendWhole(out, carried, thousands);
     }
     if (places == 0)
         return;
     out += '.';
-    for (std::size_t k = 0; k < places; ++k)
-        out += k < kept.size() ? rounded(whole.size() + k) : '0';
+    out.append(digits + whole.size(), places);
 }
 
 } // namespace

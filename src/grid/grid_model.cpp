@@ -14,8 +14,6 @@ namespace hx {
 
 namespace {
 
-const GridCell kDefaultCell{};
-
 // Room each row keeps for columns inserted after the grid is filled (a rendering pass inserts a
 // few): without it every insertion would move every row to a new block.
 constexpr std::size_t kSpareColumns = 4;
@@ -35,41 +33,6 @@ std::optional<DecimalText> cellNumber(const GridCell& cell)
     return parsed;
 }
 
-// Works out what the cell shows and how it sorts, from its text and settings. The shown text is
-// written into the cell's own buffer, whose room stays from one write to the next.
-void refreshShown(GridCell& cell)
-{
-    cell.stale = false;
-    cell.shown.clear();
-    cell.sortNumber = 0.0;
-    if (cell.text.empty()) {
-        cell.sortClass = SortClass::Empty;
-        return;
-    }
-    if (isNumericKind(cell.kind)) {
-        if (const std::optional<DecimalView> number = ReadDecimal(cell.text)) {
-            if (cell.kind == CellKind::Integer) {
-                AppendWhole(cell.shown, *number);
-                cell.sortNumber = ValueOf(*ReadDecimal(cell.shown));
-            } else {
-                AppendFormatted(cell.shown, *number, cell.decimals, cell.showCurrency, cell.showThousands);
-                cell.sortNumber = ValueOf(*number);
-            }
-            if (cell.shown == cell.text)
-                cell.shown.clear();
-            cell.sortClass = SortClass::Value;
-            return;
-        }
-    }
-    if (std::all_of(cell.text.begin(), cell.text.end(), [](char c) { return c == ' ' || c == '\t'; })) {
-        cell.sortClass = SortClass::Blank;
-    } else if (auto shownNumber = ReadShownNumber(cell.text)) {
-        cell.sortClass = SortClass::NumberText;
-        cell.sortNumber = *shownNumber;
-    } else {
-        cell.sortClass = SortClass::Text;
-    }
-}
 
 // Empties first, then numbers by value, then texts by bytes: only a decimal or integer cell's value
 // counts as a number here.
@@ -128,6 +91,44 @@ GridModel::GridModel()
 {
 }
 
+// Works out what the cell shows and how it sorts, from its text and settings. The shown text is
+// written into the cell's own buffer, whose room stays from one write to the next.
+void GridModel::refreshShown(GridCell& cell)
+{
+    cell.stale = false;
+    cell.shown.clear();
+    cell.sortNumber = 0.0;
+    if (cell.text.empty()) {
+        cell.sortClass = SortClass::Empty;
+        return;
+    }
+    if (isNumericKind(cell.kind)) {
+        if (const std::optional<DecimalView> number = ReadDecimal(cell.text)) {
+            if (cell.kind == CellKind::Integer) {
+                AppendWhole(cell.shown, *number);
+                // The shown whole number: a sign only when not zero, no leading zeros.
+                const bool negative = cell.shown.front() == '-';
+                cell.sortNumber = ValueOf(DecimalView{negative, std::string_view(cell.shown).substr(negative ? 1 : 0), {}});
+            } else {
+                AppendFormatted(cell.shown, *number, cell.decimals, cell.showCurrency, cell.showThousands);
+                cell.sortNumber = ValueOf(*number);
+            }
+            if (cell.shown == cell.text)
+                cell.shown.clear();
+            cell.sortClass = SortClass::Value;
+            return;
+        }
+    }
+    if (std::all_of(cell.text.begin(), cell.text.end(), [](char c) { return c == ' ' || c == '\t'; })) {
+        cell.sortClass = SortClass::Blank;
+    } else if (auto shownNumber = ReadShownNumber(cell.text)) {
+        cell.sortClass = SortClass::NumberText;
+        cell.sortNumber = *shownNumber;
+    } else {
+        cell.sortClass = SortClass::Text;
+    }
+}
+
 void GridModel::ColumnCount(int count)
 {
     flushShown();
@@ -168,13 +169,6 @@ bool GridModel::validCell(int column, int row) const
     return column >= 0 && row >= 0 && column <= ColumnCount() && row <= RowCount();
 }
 
-const GridCell& GridModel::Cell(int column, int row) const
-{
-    if (!validCell(column, row))
-        return kDefaultCell;
-    return m_rows[static_cast<std::size_t>(row)][m_slots[static_cast<std::size_t>(column)]];
-}
-
 GridCell& GridModel::cellAt(int column, int row)
 {
     return m_rows[static_cast<std::size_t>(row)][m_slots[static_cast<std::size_t>(column)]];
@@ -206,52 +200,10 @@ const GridCell& GridModel::cursorCell() const
     return Cell(m_cursorColumn < 0 ? 1 : m_cursorColumn, m_cursorRow < 0 ? 1 : m_cursorRow);
 }
 
-// Calls apply(cell) for the cursor cell, or for all data rows / columns where the cursor says -1.
-template <typename Apply>
-void GridModel::forCursorCells(Apply apply)
+void GridModel::noteStale(GridCell& cell, int column, int row)
 {
-    updateCursorCells([&](GridCell& cell) {
-        apply(cell);
-        return false;
-    });
-}
-
-// As forCursorCells, for a change the shown text depends on: apply(cell) tells whether it changed
-// the cell, which is then brought up to date (or noted, while a batch is open).
-template <typename Apply>
-void GridModel::updateCursorCells(Apply apply)
-{
-    // One cell, as nearly every rule's setting is.
-    if (m_cursorRow >= 0 && m_cursorColumn >= 0) {
-        if (m_cursorRow > RowCount() || m_cursorColumn > ColumnCount())
-            return;
-        GridCell& cell = cellAt(m_cursorColumn, m_cursorRow);
-        if (apply(cell))
-            shownChanged(cell, m_cursorColumn, m_cursorRow);
-        return;
-    }
-    const Span rows = m_cursorRow < 0 ? Span{1, RowCount()} : Span{m_cursorRow, m_cursorRow};
-    const Span columns = m_cursorColumn < 0 ? Span{1, ColumnCount()} : Span{m_cursorColumn, m_cursorColumn};
-    if (rows.first > RowCount() || columns.first > ColumnCount())
-        return;
-    for (int r = rows.first; r <= rows.last; ++r) {
-        auto& row = m_rows[static_cast<std::size_t>(r)];
-        for (int c = columns.first; c <= columns.last; ++c) {
-            GridCell& cell = row[m_slots[static_cast<std::size_t>(c)]];
-            if (apply(cell))
-                shownChanged(cell, c, r);
-        }
-    }
-}
-
-void GridModel::shownChanged(GridCell& cell, int column, int row)
-{
-    if (!m_batchOpen) {
-        refreshShown(cell);
-    } else if (!cell.stale) {
-        cell.stale = true;
-        m_staleCells.push_back({column, row});
-    }
+    cell.stale = true;
+    m_staleCells.push_back({column, row});
 }
 
 void GridModel::BeginShownBatch()
@@ -284,21 +236,9 @@ void GridModel::forCursorColumns(Apply apply)
 }
 
 std::string GridModel::Text() const { return cursorCell().text; }
-void GridModel::Text(const std::string& text)
-{
-    updateCursorCells([&](GridCell& c) {
-        if (c.text == text)
-            return false;
-        c.text = text;
-        return true;
-    });
-}
 Colour GridModel::ForeColor() const { return cursorCell().fore; }
-void GridModel::ForeColor(Colour colour) { forCursorCells([&](GridCell& c) { c.fore = colour; }); }
 Colour GridModel::BackColor() const { return cursorCell().back; }
-void GridModel::BackColor(Colour colour) { forCursorCells([&](GridCell& c) { c.back = colour; }); }
 bool GridModel::CellBold() const { return cursorCell().bold; }
-void GridModel::CellBold(bool bold) { forCursorCells([&](GridCell& c) { c.bold = bold; }); }
 
 int GridModel::CellFontSize() const
 {
@@ -325,31 +265,13 @@ void GridModel::CellFontSize(int points)
 }
 
 CellKind GridModel::CellKindOf() const { return cursorCell().kind; }
-void GridModel::SetCellKind(CellKind kind)
-{
-    updateCursorCells([&](GridCell& c) { return std::exchange(c.kind, kind) != kind; });
-}
 CellAlign GridModel::CellAlignOf() const { return cursorCell().align; }
-void GridModel::SetCellAlign(CellAlign align) { forCursorCells([&](GridCell& c) { c.align = align; }); }
 
 
 int GridModel::DecimalCount() const { return cursorCell().decimals; }
 
-void GridModel::DecimalCount(int decimals)
-{
-    const auto places = static_cast<std::int8_t>(std::clamp(decimals, 0, 15));
-    updateCursorCells([&](GridCell& c) { return std::exchange(c.decimals, places) != places; });
-}
 
-void GridModel::ShowCurrency(bool on)
-{
-    updateCursorCells([&](GridCell& c) { return std::exchange(c.showCurrency, on) != on; });
-}
 
-void GridModel::ShowThousands(bool on)
-{
-    updateCursorCells([&](GridCell& c) { return std::exchange(c.showThousands, on) != on; });
-}
 
 
 std::string GridModel::CellValue() const
@@ -374,15 +296,14 @@ int GridModel::WidthOfColumn(int column) const
     return m_columns[static_cast<std::size_t>(column)].width;
 }
 
-void GridModel::WidthOfColumn(int column, int twips)
+// WidthOfColumn of all columns (-1) or of one outside the grid (nothing).
+void GridModel::widthOfColumns(int column, int twips)
 {
+    if (column >= 0)
+        return;
     const int width = std::max(twips, 0);
-    if (column < 0) {
-        for (std::size_t c = 1; c < m_columns.size(); ++c)
-            m_columns[c].width = width;
-    } else if (column <= ColumnCount()) {
-        m_columns[static_cast<std::size_t>(column)].width = width;
-    }
+    for (std::size_t c = 1; c < m_columns.size(); ++c)
+        m_columns[c].width = width;
 }
 
 bool GridModel::ColumnHidden() const

@@ -133,6 +133,8 @@ public:
     void DecimalCount(int decimals);
     void ShowCurrency(bool on);
     void ShowThousands(bool on);
+    // SetCellKind, DecimalCount, ShowCurrency and ShowThousands at once.
+    void SetNumberFormat(CellKind kind, int decimals, bool currency, bool thousands);
     // Character codes of the currency mark, thousands and decimal separators. Only the program's
     // values (backslash, comma, full stop) are honoured: the currency mark shows as "¥".
     void CurrencyCharCode(int) {}
@@ -148,7 +150,13 @@ public:
 
     // Columns.
     int WidthOfColumn(int column) const;
-    void WidthOfColumn(int column, int twips);
+    void WidthOfColumn(int column, int twips)
+    {
+        if (column >= 0 && static_cast<std::size_t>(column) < m_columns.size())
+            m_columns[static_cast<std::size_t>(column)].width = twips > 0 ? twips : 0;
+        else
+            widthOfColumns(column, twips);
+    }
     bool ColumnHidden() const;           // of the cursor column
     void ColumnHidden(bool hidden);      // hides the cursor column (all columns for -1)
     bool IsColumnHidden(int column) const;
@@ -160,7 +168,12 @@ public:
     void WriteCell(int column, int row, std::string&& text);
     // Sets both colours of any cell without moving the cursor (the highlighter's marks).
     void WriteCellColours(int column, int row, Colour fore, Colour back);
-    const GridCell& Cell(int column, int row) const;
+    const GridCell& Cell(int column, int row) const
+    {
+        const auto r = static_cast<std::size_t>(row);   // -1 wraps beyond any size
+        const auto c = static_cast<std::size_t>(column);
+        return r < m_rows.size() && c < m_columns.size() ? m_rows[r][m_slots[c]] : s_defaultCell;
+    }
     // What the cell shows: decimal cells formatted by their settings ("¥" and thousands commas,
     // the set number of decimals, rounded half away from zero, "-¥1,234"), integer cells as whole
     // numbers ("03" shows "3", "12.5" shows "13"), text cells as they are. Empty stays empty; a text
@@ -217,11 +230,29 @@ private:
     bool validCell(int column, int row) const;
     const GridCell& cursorCell() const;
     GridCell& cellAt(int column, int row);   // a valid cell
+    // The cursor cell when the cursor names one cell of the grid, as nearly every rule's setting
+    // does; nullptr for a whole row, column or grid (-1) and for a cell outside the grid.
+    GridCell* oneCursorCell()
+    {
+        const auto r = static_cast<std::size_t>(m_cursorRow);   // -1 wraps beyond any size
+        const auto c = static_cast<std::size_t>(m_cursorColumn);
+        return r < m_rows.size() && c < m_columns.size() ? &m_rows[r][m_slots[c]] : nullptr;
+    }
     template <typename Apply> void forCursorCells(Apply apply);
     template <typename Apply> void updateCursorCells(Apply apply);
+    template <typename Apply> void updateCursorSpan(Apply apply);
     template <typename Apply> void forCursorColumns(Apply apply);
+    void widthOfColumns(int column, int twips);
     void putSlotsInOrder();
-    void shownChanged(GridCell& cell, int column, int row);
+    void shownChanged(GridCell& cell, int column, int row)
+    {
+        if (!m_batchOpen)
+            refreshShown(cell);
+        else if (!cell.stale)
+            noteStale(cell, column, row);
+    }
+    static void refreshShown(GridCell& cell);
+    void noteStale(GridCell& cell, int column, int row);
     void flushShown();
     void insertColumnAtCursor();
     void copySelection();
@@ -253,6 +284,97 @@ private:
     bool m_batchOpen = false;
     bool m_cellFontSizes = false;                // some cell may have a font size of its own
     std::vector<std::pair<int, int>> m_staleCells;   // (column, row) written during the open batch
+
+    inline static const GridCell s_defaultCell{};
 };
+
+// The cursor-cell settings: one cell, as nearly every rule's is, set in place; a whole row, column
+// or grid in a loop.
+
+// Calls apply(cell) for the cursor cell, or for all data rows / columns where the cursor says -1.
+template <typename Apply>
+void GridModel::forCursorCells(Apply apply)
+{
+    updateCursorCells([&](GridCell& cell) {
+        apply(cell);
+        return false;
+    });
+}
+
+// As forCursorCells, for a change the shown text depends on: apply(cell) tells whether it changed
+// the cell, which is then brought up to date (or noted, while a batch is open).
+template <typename Apply>
+void GridModel::updateCursorCells(Apply apply)
+{
+    if (GridCell* cell = oneCursorCell()) {
+        if (apply(*cell))
+            shownChanged(*cell, m_cursorColumn, m_cursorRow);
+        return;
+    }
+    updateCursorSpan(apply);
+}
+
+template <typename Apply>
+void GridModel::updateCursorSpan(Apply apply)
+{
+    if (m_cursorRow >= 0 && m_cursorColumn >= 0)
+        return;   // one cell outside the grid
+    const Span rows = m_cursorRow < 0 ? Span{1, RowCount()} : Span{m_cursorRow, m_cursorRow};
+    const Span columns = m_cursorColumn < 0 ? Span{1, ColumnCount()} : Span{m_cursorColumn, m_cursorColumn};
+    if (rows.first > RowCount() || columns.first > ColumnCount())
+        return;
+    for (int r = rows.first; r <= rows.last; ++r) {
+        auto& row = m_rows[static_cast<std::size_t>(r)];
+        for (int c = columns.first; c <= columns.last; ++c) {
+            GridCell& cell = row[m_slots[static_cast<std::size_t>(c)]];
+            if (apply(cell))
+                shownChanged(cell, c, r);
+        }
+    }
+}
+
+inline void GridModel::Text(const std::string& text)
+{
+    updateCursorCells([&](GridCell& c) {
+        if (c.text == text)
+            return false;
+        c.text = text;
+        return true;
+    });
+}
+inline void GridModel::ForeColor(Colour colour) { forCursorCells([&](GridCell& c) { c.fore = colour; }); }
+inline void GridModel::BackColor(Colour colour) { forCursorCells([&](GridCell& c) { c.back = colour; }); }
+inline void GridModel::CellBold(bool bold) { forCursorCells([&](GridCell& c) { c.bold = bold; }); }
+inline void GridModel::SetCellKind(CellKind kind)
+{
+    updateCursorCells([&](GridCell& c) { return std::exchange(c.kind, kind) != kind; });
+}
+inline void GridModel::SetCellAlign(CellAlign align) { forCursorCells([&](GridCell& c) { c.align = align; }); }
+inline void GridModel::DecimalCount(int decimals)
+{
+    const auto places = static_cast<std::int8_t>(decimals < 0 ? 0 : decimals > 15 ? 15 : decimals);
+    updateCursorCells([&](GridCell& c) { return std::exchange(c.decimals, places) != places; });
+}
+inline void GridModel::ShowCurrency(bool on)
+{
+    updateCursorCells([&](GridCell& c) { return std::exchange(c.showCurrency, on) != on; });
+}
+inline void GridModel::ShowThousands(bool on)
+{
+    updateCursorCells([&](GridCell& c) { return std::exchange(c.showThousands, on) != on; });
+}
+inline void GridModel::SetNumberFormat(CellKind kind, int decimals, bool currency, bool thousands)
+{
+    const auto places = static_cast<std::int8_t>(decimals < 0 ? 0 : decimals > 15 ? 15 : decimals);
+    updateCursorCells([&](GridCell& c) {
+        const bool changed = c.kind != kind || c.decimals != places || c.showCurrency != currency
+                             || c.showThousands != thousands;
+        c.kind = kind;
+        c.decimals = places;
+        c.showCurrency = currency;
+        c.showThousands = thousands;
+        return changed;
+    });
+}
 
 } // namespace hx

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace hx {
 
@@ -15,13 +16,26 @@ constexpr std::array<double, 4> kScales{1, 10, 100, 1000};
 
 std::string Written(double whole, int decimals, bool negative)
 {
-    std::string digits = std::to_string(static_cast<long long>(whole));
-    if (decimals > 0) {
-        if (digits.size() <= static_cast<std::size_t>(decimals))
-            digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-        digits.insert(digits.size() - static_cast<std::size_t>(decimals), 1, '.');
+    char buffer[24];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(whole));
+    const std::string_view digits(buffer, static_cast<std::size_t>(end - buffer));
+    const auto places = static_cast<std::size_t>(decimals);
+    std::string out;
+    out.reserve(digits.size() + places + 3);
+    if (negative)
+        out += '-';
+    if (places == 0) {
+        out.append(digits);
+    } else if (digits.size() <= places) {
+        out += "0.";
+        out.append(places - digits.size(), '0');
+        out.append(digits);
+    } else {
+        out.append(digits.substr(0, digits.size() - places));
+        out += '.';
+        out.append(digits.substr(digits.size() - places));
     }
-    return negative ? "-" + digits : digits;
+    return out;
 }
 
 } // namespace

@@ -15,9 +15,11 @@ namespace {
 std::optional<std::pair<Lookup, const char*>> MemoLookupFor(const std::string& sourceTable)
 {
     using namespace schema;
-    if (sourceTable == DayTable(kCurrentSet, kRaceCard))
+    static const std::string raceCardCurrent = DayTable(kCurrentSet, kRaceCard);
+    static const std::string raceCardArchive = DayTable(kArchiveSet, kRaceCard);
+    if (sourceTable == raceCardCurrent)
         return std::make_pair(Lookup::RaceMemoCurrent, kRaceKey);
-    if (sourceTable == DayTable(kArchiveSet, kRaceCard))
+    if (sourceTable == raceCardArchive)
         return std::make_pair(Lookup::RaceMemoArchive, kRaceKey);
     if (sourceTable == kHorseMaster)
         return std::make_pair(Lookup::HorseMemo, kRegistrationNumber);
@@ -38,12 +40,11 @@ void Tag(RenderPass& pass)
     auto lookup = MemoLookupFor(pass.SourceTable());
     if (!lookup)
         return;
-    const db::ResultSet* found = pass.Find(lookup->first, pass.RowValue(lookup->second).ToText());
-    if (!found)
+    const std::string* memo = pass.Find(lookup->first, pass.RowValue(lookup->second).ToText());
+    if (!memo)
         return;
-    const std::string memo = found->Field(0).ToText();
-    grid.ForeColor(ParseMemoColour(MemoItem(memo, "FC")).value_or(kWhite));
-    grid.BackColor(ParseMemoColour(MemoItem(memo, "BC")).value_or(kRed));
+    grid.ForeColor(ParseMemoColour(MemoItem(*memo, "FC")).value_or(kWhite));
+    grid.BackColor(ParseMemoColour(MemoItem(*memo, "BC")).value_or(kRed));
 }
 
 void UserMemo(RenderPass& pass)

@@ -17,6 +17,8 @@ public:
     std::string Format(std::string_view text) const;
 
 private:
+    std::string formatBytes(std::string_view text) const;
+
     struct Part {
         bool place;                // an "@"
         std::string_view literal;

@@ -44,10 +44,10 @@ void HorseName(RenderPass& pass)
     if (!pass.Width(17) || !pass.HasField(view_columns::kHorseNameMark))
         return;
     const std::string code = pass.RowValue(view_columns::kHorseNameMark).ToText();
-    const db::ResultSet* found = pass.Find(Lookup::HorseMark, code);
+    const std::string* found = pass.Find(Lookup::HorseMark, code);
     if (!found)
         return;
-    pass.grid().WriteCell(pass.column(), pass.row(), found->Field(0).ToText() + pass.Text());
+    pass.grid().WriteCell(pass.column(), pass.row(), *found + pass.Text());
 }
 
 void WideName(RenderPass& pass)

@@ -33,22 +33,23 @@ std::optional<double> ReadNumberBlankZero(std::string_view text)
                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     std::uint64_t mantissa = 0;   // wraps past 19 digits, but is then not used
     int significant = 0;
-    std::size_t places = 0;
-    bool digit = false;
-    bool point = false;
-    for (char c : s) {
-        if (c >= '0' && c <= '9') {
-            digit = true;
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    const char* at = s.data();
+    const char* const end = at + s.size();
+    const auto digits = [&] {
+        const char* const first = at;
+        for (; at != end && static_cast<unsigned char>(*at - '0') < 10; ++at) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*at - '0');
             significant += mantissa != 0 ? 1 : 0;
-            places += point ? 1 : 0;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
         }
+        return static_cast<std::size_t>(at - first);
+    };
+    const std::size_t wholeDigits = digits();
+    std::size_t places = 0;
+    if (at != end && *at == '.') {
+        ++at;
+        places = digits();
     }
-    if (!digit)
+    if (at != end || wholeDigits + places == 0)
         return std::nullopt;
     double value = 0.0;
     if (significant <= 15 && places < std::size(kPowers)) {

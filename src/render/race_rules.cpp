@@ -41,8 +41,8 @@ void Course(RenderPass& pass)
     const std::string_view code = TrimSpaces(pass.Text());
     if (code < "01" || code > "10")
         return;
-    if (const db::ResultSet* found = pass.Find(Lookup::Course, code))
-        pass.SetText(found->Field(0).ToText());
+    if (const std::string* found = pass.Find(Lookup::Course, code))
+        pass.SetText(*found);
 }
 
 void RaceNumber(RenderPass& pass)
@@ -103,8 +103,8 @@ void Affiliation(RenderPass& pass)
             pass.SetText(words.second);
             grid.ForeColor(kGreen);
         } else if (code == "3") {
-            if (const db::ResultSet* found = pass.Find(words.region, pass.Record().Get(words.codeName))) {
-                pass.SetText(found->Field(0).ToText());
+            if (const std::string* found = pass.Find(words.region, pass.Record().Get(words.codeName))) {
+                pass.SetText(*found);
                 grid.ForeColor(kMagenta);
             }
         }

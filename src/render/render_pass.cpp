@@ -53,26 +53,6 @@ RenderPass::RenderPass(GridModel& grid, db::ResultSet& data, db::Connection& loo
 
 RenderPass::~RenderPass() = default;
 
-void RenderPass::Enter(int column, int row, std::string_view key, const std::string& rawHeader)
-{
-    m_column = column;
-    m_row = row;
-    m_key = key;
-    m_rawHeader = &rawHeader;
-}
-
-bool RenderPass::Width(int units)
-{
-    // The width unit and its multiples are 16-bit values.
-    const long product = static_cast<long>(units) * m_unit;
-    if (product > std::numeric_limits<std::int16_t>::max() || product < std::numeric_limits<std::int16_t>::min()) {
-        failWidth(units);
-        return false;
-    }
-    m_grid.WidthOfColumn(m_column, static_cast<int>(product));
-    return true;
-}
-
 // Out of Width's way: nearly every cell sets a width, and none overflows.
 void RenderPass::failWidth(int units)
 {
@@ -168,7 +148,7 @@ db::Statement* RenderPass::statement(Lookup lookup)
     return kept.get();
 }
 
-const db::ResultSet* RenderPass::Find(Lookup lookup, std::string_view key)
+const std::string* RenderPass::Find(Lookup lookup, std::string_view key)
 {
     auto& found = m_found[static_cast<std::size_t>(lookup)];
     auto it = found.find(key);
@@ -177,32 +157,14 @@ const db::ResultSet* RenderPass::Find(Lookup lookup, std::string_view key)
         if (!stmt)
             return nullptr;
         ErrorRecord error;
-        std::unique_ptr<db::ResultSet> rows = stmt->Run({db::Value(std::string(key))}, &error);
-        if (!rows) {
+        std::optional<db::Value> first;
+        if (!stmt->RunFirstValue({db::Value(std::string(key))}, first, &error)) {
             Fail(error);
             return nullptr;
         }
-        Found entry{std::move(rows), {}};
-        if (entry.rows->RecordCount() > 0) {
-            // What TBTak copies from the current record: each field's name with the text of the
-            // first field of that name.
-            entry.rows->MoveFirst();
-            for (const db::ColumnInfo& column : entry.rows->Columns())
-                entry.taken.emplace_back(column.name,
-                                         entry.rows->Field(*entry.rows->FieldIndex(column.name)).ToText());
-        }
-        it = found.emplace(std::string(key), std::move(entry)).first;
+        it = found.emplace(std::string(key), first ? std::optional<std::string>(first->ToText()) : std::nullopt).first;
     }
-    const Found& entry = it->second;
-    if (entry.rows->RecordCount() == 0)
-        return nullptr;
-    // The RowRecord keeps what it took until another row is taken.
-    if (&entry != m_taken) {
-        for (const auto& [name, text] : entry.taken)
-            m_record.Put(name, text);
-        m_taken = &entry;
-    }
-    return entry.rows.get();
+    return it->second ? &*it->second : nullptr;
 }
 
 std::string RenderPass::Held(std::string_view name) const

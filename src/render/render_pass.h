@@ -8,12 +8,15 @@
 #include "grid/row_record.h"
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,7 +47,13 @@ public:
     void MapColumns(std::vector<std::optional<int>> fieldOfColumn) { m_fieldOfColumn = std::move(fieldOfColumn); }
 
     // The cell the next rule works on; the grid cursor is expected to stand on it.
-    void Enter(int column, int row, std::string_view key, const std::string& rawHeader);
+    void Enter(int column, int row, std::string_view key, const std::string& rawHeader)
+    {
+        m_column = column;
+        m_row = row;
+        m_key = key;
+        m_rawHeader = &rawHeader;
+    }
     int column() const { return m_column; }
     int row() const { return m_row; }
     std::string_view key() const { return m_key; }
@@ -55,7 +64,16 @@ public:
     void SetText(const std::string& text) { m_grid.Text(text); }
     // Width in width units; a product beyond 16 bits fails the pass and gives false (the rule then
     // stops).
-    bool Width(int units);
+    bool Width(int units)
+    {
+        const long product = static_cast<long>(units) * m_unit;
+        if (product > std::numeric_limits<std::int16_t>::max() || product < std::numeric_limits<std::int16_t>::min()) {
+            failWidth(units);
+            return false;
+        }
+        m_grid.WidthOfColumn(m_column, static_cast<int>(product));
+        return true;
+    }
     void Hide() { m_grid.ColumnHidden(true); }
 
     // The current record of the result.
@@ -75,9 +93,9 @@ public:
     // is that number (its text reads back as the same double).
     std::optional<double> NumberOf(const db::Value& value);
 
-    // The row found by a lookup (copied into the RowRecord as well), or nullptr when no row
-    // matches or the lookup failed (the failure is then set and the pass ends after this rule).
-    const db::ResultSet* Find(Lookup lookup, std::string_view key);
+    // The text of the value a lookup finds (of its first row), or nullptr when no row matches or
+    // the lookup failed (the failure is then set and the pass ends after this rule).
+    const std::string* Find(Lookup lookup, std::string_view key);
 
     // Keeps a text for a later column of the same row (the index columns' hidden value columns).
     void Hold(std::string_view name, std::string text) { m_held[std::string(name)] = std::move(text); }
@@ -107,16 +125,14 @@ private:
     };
     mutable std::vector<NamedField> m_fieldIndex;
     std::array<std::unique_ptr<db::Statement>, kLookupCount> m_statements;
-    // A row found by a lookup, with the texts TBTak puts into the RowRecord (name, text), worked
-    // out once: the row is taken again whenever another row was taken in between.
-    struct Found {
-        std::unique_ptr<db::ResultSet> rows;
-        std::vector<std::pair<std::string, std::string>> taken;
+    // The texts found, by lookup and key, for the rest of the pass (none: no row matches). The
+    // RowRecord is not given the found rows' fields: no rule reads a looked-up field back from it.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
     };
-    // The rows found, by lookup and key, for the rest of the pass.
-    std::array<std::map<std::string, Found, std::less<>>, kLookupCount> m_found;
-    // The row the RowRecord took last: taking it again changes nothing.
-    const Found* m_taken = nullptr;
+    std::array<std::unordered_map<std::string, std::optional<std::string>, KeyHash, std::equal_to<>>, kLookupCount>
+        m_found;
     std::map<std::string, std::string, std::less<>> m_held;
     std::set<int> m_reportedColumns;
     std::optional<ErrorRecord> m_failure;

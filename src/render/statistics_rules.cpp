@@ -23,22 +23,16 @@ using view_columns::kThirds;
 
 void RateCell(GridModel& grid)
 {
-    grid.SetCellKind(CellKind::Decimal);
     grid.NumberMin("0.00");
     grid.NumberMax("999999.00");
-    grid.ShowCurrency(false);
-    grid.ShowThousands(false);
-    grid.DecimalCount(1);
+    grid.SetNumberFormat(CellKind::Decimal, 1, false, false);
 }
 
 void MoneyCell(GridModel& grid)
 {
-    grid.SetCellKind(CellKind::Decimal);
     grid.NumberMin("0.00");
     grid.NumberMax("999999.00");
-    grid.ShowCurrency(true);
-    grid.ShowThousands(true);
-    grid.DecimalCount(0);
+    grid.SetNumberFormat(CellKind::Decimal, 0, true, true);
     grid.CurrencyCharCode('\\');   // the yen sign of the Japanese code page
     grid.ThousandsCharCode(',');
     grid.DecimalCharCode('.');

@@ -1,6 +1,9 @@
 #pragma once
 #include <QStyledItemDelegate>
 
+#include <memory>
+#include <vector>
+
 namespace hx {
 
 // Paints a grid cell the way the spreadsheet does: its background, then its text on one line with
@@ -14,7 +17,8 @@ public:
     static constexpr int kTextMargin = 1;   // pixels left and right of the text
     static constexpr int kRowPadding = 4;   // pixels a row is higher than its font
 
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit GridCellDelegate(QObject* parent = nullptr);
+    ~GridCellDelegate() override;
 
     // Whether selected cells are tinted (a block of two or more cells is selected).
     void setTintSelection(bool tint) { m_tintSelection = tint; }
@@ -23,7 +27,13 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    struct CellFont;
+    CellFont& cellFont(const QFont& cellFont, const QFont& viewFont) const;
+    void drawCellText(QPainter& painter, const QRect& rect, const QString& cellText, CellFont& font,
+                      Qt::Alignment alignment) const;
+
     bool m_tintSelection = false;
+    mutable std::vector<std::unique_ptr<CellFont>> m_fonts;   // the fonts last resolved, with their texts' widths
 };
 
 } // namespace hx

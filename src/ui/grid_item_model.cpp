@@ -68,8 +68,18 @@ void GridItemModel::endRebuild()
     m_rebuilding = false;
     m_rows = m_grid.RowCount();
     m_columns = m_grid.ColumnCount();
-    m_font = zoomedFont(m_grid.FontSize() > 0 ? m_grid.FontSize() : 9);
+    setFonts();
     endResetModel();
+}
+
+void GridItemModel::setFonts()
+{
+    m_font = zoomedFont(m_grid.FontSize() > 0 ? m_grid.FontSize() : 9);
+    for (const bool bold : {false, true}) {
+        QFont& shared = bold ? m_boldCellFont : m_cellFont;
+        shared = m_font;
+        shared.setBold(bold);
+    }
 }
 
 QFont GridItemModel::zoomedFont(int points) const
@@ -93,7 +103,7 @@ void GridItemModel::setZoom(int percent)
     if (percent == m_zoom || percent <= 0)
         return;
     m_zoom = percent;
-    m_font = zoomedFont(m_grid.FontSize() > 0 ? m_grid.FontSize() : 9);
+    setFonts();
     if (m_rows > 0 && m_columns > 0)
         emit dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1), {Qt::FontRole});
     if (m_columns > 0)
@@ -122,7 +132,26 @@ QVariant GridItemModel::data(const QModelIndex& index, int role) const
         return {};
     const int column = index.column() + 1;
     const int row = index.row() + 1;
+    return cellData(m_grid.Cell(column, row), column, row, role);
+}
+
+// A painted cell asks for all its roles at once: the cell is found once for them.
+void GridItemModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
+{
+    if (!index.isValid() || index.row() >= m_rows || index.column() >= m_columns) {
+        for (QModelRoleData& roleData : roleDataSpan)
+            roleData.clearData();
+        return;
+    }
+    const int column = index.column() + 1;
+    const int row = index.row() + 1;
     const GridCell& cell = m_grid.Cell(column, row);
+    for (QModelRoleData& roleData : roleDataSpan)
+        roleData.setData(cellData(cell, column, row, roleData.role()));
+}
+
+QVariant GridItemModel::cellData(const GridCell& cell, int column, int row, int role) const
+{
     switch (role) {
     case Qt::DisplayRole: return QString::fromStdString(m_grid.DisplayText(column, row));
     case Qt::ForegroundRole: return ToQColor(cell.fore);
@@ -130,10 +159,13 @@ QVariant GridItemModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole: return QVariant::fromValue(ToQtAlignment(cell.align));
     case FindMatchRole: return m_finder != nullptr && m_finder->IsMatch(column, row);
     case Qt::FontRole: {
+        // Cells of the grid's own size share two fonts: the views then find the font they last
+        // resolved by its identity, not by comparing it field by field.
+        if (cell.fontSize <= 0)
+            return cell.bold ? m_boldCellFont : m_cellFont;
         QFont font = m_font;
         font.setBold(cell.bold);
-        if (cell.fontSize > 0)
-            font.setPointSizeF(cell.fontSize * m_zoom / 100.0);
+        font.setPointSizeF(cell.fontSize * m_zoom / 100.0);
         return font;
     }
     default: return {};

@@ -47,6 +47,7 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 signals:
@@ -55,11 +56,15 @@ signals:
 
 private:
     QFont zoomedFont(int points) const;
+    void setFonts();
+    QVariant cellData(const GridCell& cell, int column, int row, int role) const;
 
     const GridModel& m_grid;
     const GridFinder* m_finder = nullptr;
     QString m_family;
     QFont m_font;          // the grid's font as of the last endRebuild, zoomed
+    QFont m_cellFont;      // m_font as a cell of the grid's size shows it, plain and bold
+    QFont m_boldCellFont;
     int m_zoom = 100;
     int m_rows = 0;        // counts as of the last endRebuild
     int m_columns = 0;

@@ -155,7 +155,7 @@ void GridView::setColumnWidths(const std::vector<int>& pixels)
 {
     applyWidths(pixels);
     m_header->fitHeight();
-    syncFrozenColumns();
+    copyToFrozen();
     doItemsLayout();
 }
 
@@ -176,7 +176,7 @@ void GridView::showLayout(const QFont& font, const std::vector<int>& pixels, int
     applyWidths(pixels);
     m_frozenCount = std::max(0, frozenCount);
     m_header->fitHeight();
-    syncFrozenColumns();
+    copyToFrozen();
     doItemsLayout();
 }
 
@@ -239,6 +239,15 @@ bool GridView::eventFilter(QObject* watched, QEvent* event)
 
 void GridView::syncFrozenColumns()
 {
+    if (copyToFrozen())
+        m_frozen->doItemsLayout();
+}
+
+// The kept view's columns are set with its header quiet: told of each width, the view would lay
+// itself out and repaint the columns right of it on a timer, after its first paint, painting the
+// kept columns twice. It is laid out once instead; true when a column changed.
+bool GridView::copyToFrozen()
+{
     const QScopedValueRollback syncing(m_syncing, true);
     const int columns = model() ? model()->columnCount() : 0;
     const int kept = std::min(m_frozenCount, columns);
@@ -248,14 +257,24 @@ void GridView::syncFrozenColumns()
     m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     m_frozen->setSelectionMode(selectionMode());
     m_frozenHeader->setLines(m_header->lines());
-    for (int column = 0; column < columns; ++column) {
-        const bool shown = column < kept && !isColumnHidden(column);
-        m_frozen->setColumnHidden(column, !shown);
-        if (shown)
-            m_frozen->setColumnWidth(column, columnWidth(column));
+    bool changed = false;
+    {
+        const QSignalBlocker quiet(m_frozenHeader);
+        for (int column = 0; column < columns; ++column) {
+            const bool shown = column < kept && !isColumnHidden(column);
+            if (m_frozen->isColumnHidden(column) == shown) {
+                m_frozen->setColumnHidden(column, !shown);
+                changed = true;
+            }
+            if (shown && m_frozen->columnWidth(column) != columnWidth(column)) {
+                m_frozen->setColumnWidth(column, columnWidth(column));
+                changed = true;
+            }
+        }
     }
     m_frozen->setVisible(kept > 0);
     placeFrozenView();
+    return changed;
 }
 
 // The kept columns' width: the shown ones among the first m_frozenCount (a hidden key column among

@@ -75,6 +75,7 @@ protected:
 private:
     void applyFont(const QFont& font);
     void applyWidths(const std::vector<int>& pixels);
+    bool copyToFrozen();
     void placeFrozenView();
     int frozenWidth() const;
     bool showToolTip(QEvent* event, const QTableView& view);

@@ -26,21 +26,6 @@ namespace fs = std::filesystem;
 const std::string kTool = std::string(HX_BINARY_DIR) + "/tools/demo_db/hx-demo-db";
 const std::string kAccessDir = std::string(HX_SOURCE_DIR) + "/tests/data/access/";
 
-// One value of the file at path (empty for NULL or no row).
-std::string scalar(const std::string& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    std::string value;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
-        sqlite3_column_text(stmt, 0))
-        value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return value;
-}
-
 std::string memo(const std::string& ad, const std::string& ed, const std::string& text)
 {
     return "%AD{" + ad + "}%ED{" + ed + "}" + text;
@@ -116,22 +101,22 @@ TEST_F(DatabaseImportTest, EveryNoteOfTheTargetSurvivesByItsChangeDate)
 
     const ImportOutcome outcome = ImportDatabase({source, target, "", nullptr, nullptr, nullptr});
     ASSERT_EQ(outcome.status, ImportStatus::Imported) << outcome.reason;
-    EXPECT_EQ(scalar(target, nthTag + "1"), "先のみ");   // the source had none
-    EXPECT_EQ(scalar(target, nthTag + "2"), "先新");     // the target's is later
-    EXPECT_EQ(scalar(target, nthTag + "3"), "元新");     // the source's is later
-    EXPECT_EQ(scalar(target, nthTag + "4"), "先同");     // a tie goes to the target
-    EXPECT_EQ(scalar(target, nthTag + "5"), "先消");     // the horse the source lacks keeps its row
-    EXPECT_EQ(scalar(target, nthTag + "6"), "元のみ");
-    EXPECT_EQ(scalar(target, "SELECT count(*) FROM T馬基本データ"), "21000");
-    EXPECT_EQ(scalar(target, "SELECT チェック || ユーザ短評 FROM T番組データ WHERE レースキー = '03261101'"), "注短評");
-    EXPECT_EQ(scalar(target, "SELECT チェック FROM D番組データ WHERE レースキー = '03261102'"), "注");   // followed its race
-    EXPECT_EQ(scalar(target, "SELECT count(*) FROM T番組データ WHERE レースキー = '03261102'"), "0");
-    EXPECT_EQ(scalar(target, "SELECT チェック FROM T番組データ WHERE レースキー = '03261103'"), "注");   // row kept
+    EXPECT_EQ(test::scalarOf(target, nthTag + "1"), "先のみ");   // the source had none
+    EXPECT_EQ(test::scalarOf(target, nthTag + "2"), "先新");     // the target's is later
+    EXPECT_EQ(test::scalarOf(target, nthTag + "3"), "元新");     // the source's is later
+    EXPECT_EQ(test::scalarOf(target, nthTag + "4"), "先同");     // a tie goes to the target
+    EXPECT_EQ(test::scalarOf(target, nthTag + "5"), "先消");     // the horse the source lacks keeps its row
+    EXPECT_EQ(test::scalarOf(target, nthTag + "6"), "元のみ");
+    EXPECT_EQ(test::scalarOf(target, "SELECT count(*) FROM T馬基本データ"), "21000");
+    EXPECT_EQ(test::scalarOf(target, "SELECT チェック || ユーザ短評 FROM T番組データ WHERE レースキー = '03261101'"), "注短評");
+    EXPECT_EQ(test::scalarOf(target, "SELECT チェック FROM D番組データ WHERE レースキー = '03261102'"), "注");   // followed its race
+    EXPECT_EQ(test::scalarOf(target, "SELECT count(*) FROM T番組データ WHERE レースキー = '03261102'"), "0");
+    EXPECT_EQ(test::scalarOf(target, "SELECT チェック FROM T番組データ WHERE レースキー = '03261103'"), "注");   // row kept
     EXPECT_EQ(outcome.notes.carried, 5);   // horses 1, 5; races 1101, 1102, 1103
     EXPECT_EQ(outcome.notes.kept, 2);      // horses 2, 4
     EXPECT_EQ(outcome.notes.taken, 2);     // horses 3, 6
-    EXPECT_EQ(scalar(target, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"),
-              scalar(s_demo, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"));
+    EXPECT_EQ(test::scalarOf(target, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"),
+              test::scalarOf(s_demo, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"));
 
     // The same import again changes nothing and says so; the file is not even rewritten.
     const auto before = fs::last_write_time(target);
@@ -157,7 +142,7 @@ TEST_F(DatabaseImportTest, OnlyTheSameRowsAsOftenAreUnchanged)
     request.target = target;
     const ImportOutcome outcome = ImportDatabase(request);
     EXPECT_EQ(outcome.status, ImportStatus::Imported) << outcome.reason;
-    EXPECT_EQ(scalar(target, "SELECT count(*) FROM C場 WHERE 場コード = (SELECT 場コード FROM C場 WHERE rowid = 2)"), "2");
+    EXPECT_EQ(test::scalarOf(target, "SELECT count(*) FROM C場 WHERE 場コード = (SELECT 場コード FROM C場 WHERE rowid = 2)"), "2");
     EXPECT_EQ(ImportDatabase(request).status, ImportStatus::Unchanged);
 }
 
@@ -187,9 +172,9 @@ TEST_F(DatabaseImportTest, TheCommandCreatesAMissingTargetAndReportsWhatTheSourc
     EXPECT_NE(out.find("T成績レースデータ: 取り込み元にこの表がありません"), std::string::npos) << out;
     EXPECT_NE(out.find("T成績データ: 取り込み元に列「ＩＤＭ」がありません"), std::string::npos) << out;
     EXPECT_NE(out.find("取り込みました"), std::string::npos) << out;
-    EXPECT_EQ(scalar(target, "SELECT count(*) FROM T成績レースデータ"), "0");
-    EXPECT_EQ(scalar(target, "SELECT count(*) FROM sqlite_master WHERE name = '余分'"), "0");
-    EXPECT_EQ(scalar(target, "SELECT count(*) FROM T番組データ"), scalar(source, "SELECT count(*) FROM T番組データ"));
+    EXPECT_EQ(test::scalarOf(target, "SELECT count(*) FROM T成績レースデータ"), "0");
+    EXPECT_EQ(test::scalarOf(target, "SELECT count(*) FROM sqlite_master WHERE name = '余分'"), "0");
+    EXPECT_EQ(test::scalarOf(target, "SELECT count(*) FROM T番組データ"), test::scalarOf(source, "SELECT count(*) FROM T番組データ"));
 }
 
 TEST_F(DatabaseImportTest, BadInputLeavesTheTargetByteForByte)

@@ -68,23 +68,9 @@ private:
     int m_waitMs = 0;
 };
 
-std::string scalar(const std::string& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    std::string value;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
-        sqlite3_column_text(stmt, 0))
-        value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return value;
-}
-
 std::string reviewOf(const std::string& path, const std::string& key)
 {
-    return scalar(path, "SELECT ユーザ短評 FROM T馬基本データ WHERE 血統登録番号 = '" + key + "'");
+    return test::scalarOf(path, "SELECT ユーザ短評 FROM T馬基本データ WHERE 血統登録番号 = '" + key + "'");
 }
 
 class ImportWritersTest : public ::testing::Test {
@@ -156,7 +142,7 @@ TEST_F(ImportWritersTest, ANoteWrittenWhileTheImportHoldsItsNewContentIsKept)
     EXPECT_EQ(reviewOf(target, s_keys[0]), "前から");       // carried
     EXPECT_EQ(reviewOf(target, s_keys[1]), "");             // refused, never written
     EXPECT_EQ(reviewOf(target, s_keys[2]), "取り込み中");   // written once the new content was in
-    EXPECT_EQ(scalar(target, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(test::scalarOf(target, "PRAGMA integrity_check"), "ok");
 }
 
 TEST_F(ImportWritersTest, AConnectionKeptOpenAcrossAnImportKeepsWritingToTheLiveFile)

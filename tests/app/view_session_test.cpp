@@ -246,6 +246,21 @@ protected:
     std::vector<Build> loadBuilds;
 };
 
+// A session of its own, loaded on the recorded day, for each case of a table.
+struct LoadedSession {
+    LoadedSession()
+    {
+        highlighter.AttachGrid(grid);
+        data.recorded = "2026/12/20";
+        session.Load();
+    }
+    ScriptedData data;
+    RecordedScreen screen;
+    GridModel grid;
+    GridHighlighter highlighter;
+    ViewSession session{screen, data, grid, highlighter};
+};
+
 FavouriteFilters Filters(std::string course, int race = 0, std::string group = "全て", std::string name = "")
 {
     return {std::move(course), race, std::move(group), std::move(name)};
@@ -532,14 +547,8 @@ TEST_F(ViewSessionTest, TheMarkAndTheCurrentCellComeOnlyFromTheUser)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ScriptedData d;
-        RecordedScreen s;
-        GridModel g;
-        GridHighlighter h;
-        h.AttachGrid(g);
-        ViewSession one(s, d, g, h);
-        d.recorded = "2026/12/20";
-        one.Load();
+        LoadedSession fresh;
+        auto& [d, s, g, h, one] = fresh;
         c.act(one, d);
         EXPECT_EQ(h.MarkedRow(), c.markedRow);
         EXPECT_EQ(one.currentCell(), c.current);
@@ -564,14 +573,8 @@ TEST_F(ViewSessionTest, ARebuildKeepsTheMarkAndTheCurrentCellOnTheirRow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ScriptedData d;
-        RecordedScreen s;
-        GridModel g;
-        GridHighlighter h;
-        h.AttachGrid(g);
-        ViewSession one(s, d, g, h);
-        d.recorded = "2026/12/20";
-        one.Load();
+        LoadedSession fresh;
+        auto& [d, s, g, h, one] = fresh;
         d.builds.clear();
         one.sprData_Click(3, 2);   // the odds cell of race 02
         s.scroll = {7, 3};

@@ -31,6 +31,21 @@ inline void execOn(const std::string& path, const std::string& sql)
     ASSERT_EQ(rc, SQLITE_OK) << text;
 }
 
+// One value of the file at path, read through a connection of its own (empty for NULL or no row).
+inline std::string scalarOf(const std::string& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    std::string value;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
+        sqlite3_column_text(stmt, 0))
+        value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
+}
+
 // The hold another program's connection takes: the exclusive lock of a commit in progress (readers
 // and writers wait), or the write lock of an open write transaction (writers wait).
 enum class LockKind { Exclusive, Write };
