@@ -20,10 +20,7 @@ public:
     // event-loop round only every few cells.
     void Yield() override;
     void WorkStarted() override { m_sinceYield.start(); }
-    bool TurnDue() const override
-    {
-        return !m_sinceYield.isValid() || m_sinceYield.elapsed() >= kYieldIntervalMs;
-    }
+    bool YieldDue() const override;
     void ForceForeground() override;
     bool Ask(const std::string& text, const std::string& title) override;
 

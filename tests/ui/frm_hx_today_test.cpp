@@ -435,7 +435,7 @@ TEST_F(WindowTest, BusyStateLocksTheDateBarAndTabsDuringTheBuild)
 // A window whose builds never reach a turn of the event loop, as a build of a millisecond does not.
 class NoTurnApplication final : public RecordingApplication {
 public:
-    bool TurnDue() const override { return false; }
+    bool YieldDue() const override { return false; }
 };
 
 // What a build leaves for the user to see: the grid, its place and columns, the focus, the panels.

@@ -108,8 +108,8 @@ FrmHXToday::FrmHXToday(IApplication* app, QWidget* parent) : QMainWindow(parent)
     // Whatever turns the event loop in a build (a box, a dialog, a yield taken) shows first what the
     // build has put off for its first turn: each turn starts with one of these.
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
-        connect(dispatcher, &QAbstractEventDispatcher::awake, this, &FrmHXToday::showPendingBusyState);
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &FrmHXToday::showPendingBusyState);
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, &FrmHXToday::showBusyLook);
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &FrmHXToday::showBusyLook);
     }
 
     setMinimumSize(px(kStandardWidth), px(kStandardHeight));

@@ -305,19 +305,18 @@ private:
     FolderChooser m_chooseFolder;
     DialogRunner m_runDialogs;
     bool m_keepDateFocus = false;   // the build running was started from the date list's keys
-    // A build's busy state (lockForBuild) and its emptied grid area (clearGrid) are put up at its
-    // first turn of the event loop: a build over before one, as most are in about a millisecond,
-    // would have put them up and taken them away unseen, at about a third of its cost. Its end
-    // puts them up after all when leaving them out could leave the focus elsewhere.
-    void showPendingBusyState();
-    void settlePendingBusyState(bool gridEndsShown);
-    void showBusyState();
+    // The busy state's look (its text, bar and cancel button, the locked bars, the emptied grid
+    // hidden) waits for the event loop's first run in the build, which paints it; a build over
+    // sooner never shows it.
+    void showBusyLook();
+    void settleBusyLook(bool gridEndsShown);
     bool focusIn(const QWidget* part) const;
-    bool m_busyPending = false;
-    bool m_clearPending = false;    // clearGrid's part of it
-    bool m_busyTextStands = false;  // no other status text since the lock
-    bool m_cancelArmed = false;     // the pass has started: cancel can be pressed
+    void yieldToEvents();
     QString m_busyText;
+    bool m_busyLookPending = false;
+    bool m_busyLookShown = false;
+    bool m_gridHidePending = false;
+    bool m_cancelArmed = false;   // the pass has started: cancel can be pressed
     // The busy text's width in its panel's font, measured once: every build shows the same text,
     // and laying it out cost more than a light tab's whole display.
     struct MeasuredText {

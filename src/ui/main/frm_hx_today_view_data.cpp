@@ -49,23 +49,24 @@ void ChangeQuietly(QProgressBar* bar, Change change)
 
 void FrmHXToday::yield()
 {
-    if (m_busyPending && application().TurnDue())
-        showPendingBusyState();
-    application().Yield();
+    yieldToEvents();
 }
 
-bool FrmHXToday::focusIn(const QWidget* part) const
+void FrmHXToday::yieldToEvents()
 {
-    const QWidget* focus = QApplication::focusWidget();
-    return focus && (focus == part || part->isAncestorOf(focus));
+    if (application().YieldDue())
+        showBusyLook();
+    application().Yield();
 }
 
 void FrmHXToday::lockForBuild(const std::string& statusText, bool favouritesLayout)
 {
     m_busyText = QString::fromStdString(statusText);
-    m_busyTextStands = true;
     m_prgbWait->setRange(0, 100);
     m_prgbWait->setValue(0);
+    // The window's pointer, not the application's: cmdCancel keeps its own arrow. Set at once: a
+    // long query runs no event loop before its rows come.
+    setCursor(Qt::WaitCursor);
     // The first offer of the new pass is always taken.
     m_yieldCountdown = 0;
     m_yieldClock.invalidate();
@@ -78,30 +79,40 @@ void FrmHXToday::lockForBuild(const std::string& statusText, bool favouritesLayo
     m_keepDateFocus = QApplication::focusWidget() == m_cmbDate;
     m_cmdCancel->setEnabled(false);
     m_cancelArmed = false;
-    m_busyPending = true;
+    // Showing a control asks the window system where the pointer is, and the locked bars repaint
+    // whole: nothing of it is seen unless the event loop runs before the build ends.
+    m_busyLookPending = true;
+    m_busyLookShown = false;
     // A focus on the tab strip or another control of the date bar leaves it when they are locked
     // and does not come back: they are locked at once.
     if (!m_keepDateFocus && (focusIn(m_tabData) || focusIn(m_clbMain)))
-        showPendingBusyState();
+        showBusyLook();
 }
 
-// The busy state as lockForBuild asked for it.
-void FrmHXToday::showBusyState()
+bool FrmHXToday::focusIn(const QWidget* part) const
 {
-    if (m_busyTextStands)
-        m_panels[0]->setText(m_busyText);
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == part || part->isAncestorOf(focus));
+}
+
+void FrmHXToday::showBusyLook()
+{
+    if (!std::exchange(m_busyLookPending, false))
+        return;
+    m_busyLookShown = true;
+    m_panels[0]->setText(m_busyText);
     // The bar lies over the status bar right of the busy text, up to the bar's right end.
     const QRect status = m_stbStatus->geometry();
     MeasuredText& busy = m_busyTextWidth;
-    if (busy.width < 0 || busy.text != m_busyText || !(busy.font == m_panels[0]->font()))
-        busy = {m_busyText, m_panels[0]->font(), m_panels[0]->fontMetrics().horizontalAdvance(m_busyText)};
+    if (busy.width < 0 || busy.text != m_panels[0]->text() || !(busy.font == m_panels[0]->font()))
+        busy = {m_panels[0]->text(), m_panels[0]->font(), m_panels[0]->fontMetrics().horizontalAdvance(m_panels[0]->text())};
     const int left = m_panels[0]->x() + m_panels[0]->frameWidth() + busy.width + px(60);
     m_prgbWait->setGeometry(left, px(tw(status.y()) + 45), std::max(0, status.width() - px(45) - left),
                             std::max(0, px(tw(status.height()) - 60)));
     m_prgbWait->show();
     m_prgbWait->raise();
-    // The window's pointer, not the application's: cmdCancel keeps its own arrow.
-    setCursor(Qt::WaitCursor);
+    // In the order the build asked for them, the cancel button not yet pressable: the focus moves
+    // as it did when they were put up at once.
     m_clbMain->setEnabled(false);
     m_tabData->setEnabled(false);
     m_cmdCancel->setEnabled(false);
@@ -109,38 +120,27 @@ void FrmHXToday::showBusyState()
     m_cmdCancel->raise();
     m_picCancel->show();
     m_picCancel->raise();
-}
-
-// In the order the build asked for them: the focus moves as it would have then.
-void FrmHXToday::showPendingBusyState()
-{
-    if (!m_busyPending)
-        return;
-    m_busyPending = false;
-    showBusyState();
-    if (std::exchange(m_clearPending, false)) {
-        m_picNothing->hide();
+    if (std::exchange(m_gridHidePending, false)) {
         m_sprData->hide();
         m_gridModel->showEmpty();
     }
     m_cmdCancel->setEnabled(m_cancelArmed);
 }
 
-// The build ends without a turn of the event loop: what it put off is left out, but for what lasts
-// (the no-data panel hidden, the grid hidden when it stays so, the views at their start). When the
-// grid holding the focus stays hidden, everything is put up after all, so that the focus moves off
-// it as it always did.
-void FrmHXToday::settlePendingBusyState(bool gridEndsShown)
+// A build over before the event loop ran leaves its busy look out, but for what lasts: the grid
+// hidden when it stays so, its views at their first row and column, where emptying them left them.
+// A grid holding the focus that stays hidden is hidden with the busy look up, so that the focus
+// moves off it as it always did.
+void FrmHXToday::settleBusyLook(bool gridEndsShown)
 {
-    if (!m_busyPending)
+    if (!m_busyLookPending)
         return;
-    if (focusIn(m_picNothing) || (!gridEndsShown && focusIn(m_sprData))) {
-        showPendingBusyState();
+    if (!gridEndsShown && focusIn(m_sprData)) {
+        showBusyLook();
         return;
     }
-    m_busyPending = false;
-    if (std::exchange(m_clearPending, false)) {
-        m_picNothing->hide();
+    m_busyLookPending = false;
+    if (std::exchange(m_gridHidePending, false)) {
         if (!gridEndsShown)
             m_sprData->hide();
         m_sprData->scrollToStart();
@@ -149,22 +149,23 @@ void FrmHXToday::settlePendingBusyState(bool gridEndsShown)
 
 void FrmHXToday::clearGrid()
 {
-    if (m_busyPending) {
-        m_gridModel->beginUnshownRebuild();
-        m_clearPending = true;
-        return;
-    }
     m_picNothing->hide();
-    m_sprData->hide();
-    m_gridModel->beginRebuild();
+    // The emptied grid is hidden, and its views emptied, when the busy state shows; until then they
+    // are neither painted nor read, and a build over sooner resets them once, not twice.
+    if (m_busyLookShown) {
+        m_sprData->hide();
+        m_gridModel->beginRebuild();
+    } else {
+        m_gridHidePending = true;
+        m_gridModel->beginUnshownRebuild();
+    }
 }
 
 void FrmHXToday::renderStarted(long cells)
 {
     ChangeQuietly(m_prgbWait, [&] { m_prgbWait->setMaximum(std::max(1, ClampToInt(cells))); });
     m_cancelArmed = true;
-    if (!m_busyPending)
-        m_cmdCancel->setEnabled(true);
+    m_cmdCancel->setEnabled(true);
 }
 
 void FrmHXToday::renderProgress(long cellsDone)
@@ -184,12 +185,12 @@ void FrmHXToday::renderYield(long cellsDone)
         return;
     m_yieldClock.start();
     renderProgress(cellsDone);
-    yield();
+    yieldToEvents();
 }
 
 void FrmHXToday::endGridRebuild()
 {
-    settlePendingBusyState(false);
+    settleBusyLook(false);
     m_gridModel->endRebuild();
 }
 
@@ -200,7 +201,7 @@ void FrmHXToday::setNothingText(const std::string& text)
 
 void FrmHXToday::showNothingPanel()
 {
-    settlePendingBusyState(false);
+    settleBusyLook(false);
     m_sprData->hide();
     m_picNothing->show();
     m_picNothing->raise();
@@ -208,7 +209,7 @@ void FrmHXToday::showNothingPanel()
 
 void FrmHXToday::showGridAreaMessage(const std::string& text)
 {
-    settlePendingBusyState(false);
+    settleBusyLook(false);
     m_sprData->hide();
     m_lblNothing->setWordWrap(true);
     m_lblNothing->setText(QString::fromStdString(text));
@@ -228,7 +229,8 @@ void FrmHXToday::showLastBuilt(const std::string& text)
 
 void FrmHXToday::showStatusText(const QString& text, int milliseconds)
 {
-    m_busyTextStands = false;
+    // A text said during a build stands over its busy text, as it did when that showed at once.
+    showBusyLook();
     m_panels[0]->setText(text);
     if (!m_statusTimer) {
         m_statusTimer = new QTimer(this);
@@ -251,23 +253,26 @@ void FrmHXToday::showStatusText(const QString& text, int milliseconds)
 
 void FrmHXToday::showMessage(const std::string& text, const std::string& title, MessageIcon icon)
 {
-    showPendingBusyState();   // a box turns the event loop
+    // The box runs the event loop: the window behind it shows the build's busy state.
+    showBusyLook();
     application().MessageBox(text, title, icon);
 }
 
 void FrmHXToday::unlockAfterBuild()
 {
-    settlePendingBusyState(false);
-    m_clbMain->setEnabled(true);
+    settleBusyLook(false);
+    if (std::exchange(m_busyLookShown, false)) {
+        m_clbMain->setEnabled(true);
+        m_tabData->setEnabled(true);
+        m_prgbWait->hide();
+        m_cmdCancel->hide();
+        m_picCancel->hide();
+    }
     if (m_keepDateFocus)
         m_cmbDate->setFocus();
-    m_tabData->setEnabled(true);
-    m_prgbWait->hide();
     unsetCursor();
     m_panels[0]->clear();
     m_cmdCancel->setEnabled(false);
-    m_cmdCancel->hide();
-    m_picCancel->hide();
     // One pass of the event loop shows it all: a pass between these changes painted the new grid
     // twice over.
     application().Yield();
@@ -275,7 +280,7 @@ void FrmHXToday::unlockAfterBuild()
 
 void FrmHXToday::hideGrid()
 {
-    settlePendingBusyState(false);
+    settleBusyLook(false);
     m_sprData->hide();
 }
 
@@ -299,7 +304,7 @@ void FrmHXToday::showCaption(const std::string& caption)
 // whether it shows at all.
 void FrmHXToday::showBuiltGrid()
 {
-    settlePendingBusyState(m_grid.Visible() && m_grid.RowCount() > 0);
+    settleBusyLook(m_grid.Visible() && m_grid.RowCount() > 0);
     m_gridModel->endRebuild();
     {
         // Widths set here are not the user's.
