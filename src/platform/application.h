@@ -23,6 +23,9 @@ public:
     // never runs it: a build of a few milliseconds is then painted once, at its end, not also in
     // its busy state for as long as that paint takes.
     virtual void WorkStarted() {}
+    // Whether the next Yield runs the event loop: what only a run of it would show can wait until
+    // one is due (an implementation that runs it every time says always).
+    virtual bool YieldDue() const { return true; }
     virtual void ForceForeground() = 0;
     virtual void Sleep(int milliseconds);
     // A question with the buttons yes and no, no being the default; true for yes. Without a user

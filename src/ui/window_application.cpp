@@ -49,9 +49,14 @@ void WindowApplication::EndProgram(int exitCode)
     std::exit(exitCode);
 }
 
+bool WindowApplication::YieldDue() const
+{
+    return !m_sinceYield.isValid() || m_sinceYield.elapsed() >= kYieldIntervalMs;
+}
+
 void WindowApplication::Yield()
 {
-    if (m_sinceYield.isValid() && m_sinceYield.elapsed() < kYieldIntervalMs)
+    if (!YieldDue())
         return;
     const db::ReadTransactionPause unlocked;
     QCoreApplication::processEvents();

@@ -20,6 +20,7 @@ public:
     // event-loop round only every few cells.
     void Yield() override;
     void WorkStarted() override { m_sinceYield.start(); }
+    bool YieldDue() const override;
     void ForceForeground() override;
     bool Ask(const std::string& text, const std::string& title) override;
 

@@ -305,6 +305,15 @@ private:
     FolderChooser m_chooseFolder;
     DialogRunner m_runDialogs;
     bool m_keepDateFocus = false;   // the build running was started from the date list's keys
+    // The busy state's look (its text, bar and cancel button, the locked bars, the emptied grid
+    // hidden) waits for the event loop's first run in the build, which paints it; a build over
+    // sooner never shows it.
+    void showBusyLook();
+    void yieldToEvents();
+    QString m_busyText;
+    bool m_busyLookPending = false;
+    bool m_busyLookShown = false;
+    bool m_gridHidePending = false;
     // The busy text's width in its panel's font, measured once: every build shows the same text,
     // and laying it out cost more than a light tab's whole display.
     struct MeasuredText {

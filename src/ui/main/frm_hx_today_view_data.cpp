@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace hx {
 
@@ -48,25 +49,23 @@ void ChangeQuietly(QProgressBar* bar, Change change)
 
 void FrmHXToday::yield()
 {
+    yieldToEvents();
+}
+
+void FrmHXToday::yieldToEvents()
+{
+    if (application().YieldDue())
+        showBusyLook();
     application().Yield();
 }
 
 void FrmHXToday::lockForBuild(const std::string& statusText, bool favouritesLayout)
 {
-    m_panels[0]->setText(QString::fromStdString(statusText));
-    // The bar lies over the status bar right of the busy text, up to the bar's right end.
-    const QRect status = m_stbStatus->geometry();
-    MeasuredText& busy = m_busyTextWidth;
-    if (busy.width < 0 || busy.text != m_panels[0]->text() || !(busy.font == m_panels[0]->font()))
-        busy = {m_panels[0]->text(), m_panels[0]->font(), m_panels[0]->fontMetrics().horizontalAdvance(m_panels[0]->text())};
-    const int left = m_panels[0]->x() + m_panels[0]->frameWidth() + busy.width + px(60);
-    m_prgbWait->setGeometry(left, px(tw(status.y()) + 45), std::max(0, status.width() - px(45) - left),
-                            std::max(0, px(tw(status.height()) - 60)));
+    m_busyText = QString::fromStdString(statusText);
     m_prgbWait->setRange(0, 100);
     m_prgbWait->setValue(0);
-    m_prgbWait->show();
-    m_prgbWait->raise();
-    // The window's pointer, not the application's: cmdCancel keeps its own arrow.
+    // The window's pointer, not the application's: cmdCancel keeps its own arrow. Set at once: a
+    // long query runs no event loop before its rows come.
     setCursor(Qt::WaitCursor);
     // The first offer of the new pass is always taken.
     m_yieldCountdown = 0;
@@ -78,19 +77,47 @@ void FrmHXToday::lockForBuild(const std::string& statusText, bool favouritesLayo
     // A day stepped to with the date list's own Up and Down keeps the keyboard there, so the next
     // press steps on; locking the date bar would take the focus from it.
     m_keepDateFocus = QApplication::focusWidget() == m_cmbDate;
+    m_cmdCancel->setEnabled(false);
+    // Showing a control asks the window system where the pointer is, and the locked bars repaint
+    // whole: nothing of it is seen unless the event loop runs before the build ends.
+    m_busyLookPending = true;
+    m_busyLookShown = false;
+}
+
+void FrmHXToday::showBusyLook()
+{
+    if (!std::exchange(m_busyLookPending, false))
+        return;
+    m_busyLookShown = true;
+    m_panels[0]->setText(m_busyText);
+    // The bar lies over the status bar right of the busy text, up to the bar's right end.
+    const QRect status = m_stbStatus->geometry();
+    MeasuredText& busy = m_busyTextWidth;
+    if (busy.width < 0 || busy.text != m_panels[0]->text() || !(busy.font == m_panels[0]->font()))
+        busy = {m_panels[0]->text(), m_panels[0]->font(), m_panels[0]->fontMetrics().horizontalAdvance(m_panels[0]->text())};
+    const int left = m_panels[0]->x() + m_panels[0]->frameWidth() + busy.width + px(60);
+    m_prgbWait->setGeometry(left, px(tw(status.y()) + 45), std::max(0, status.width() - px(45) - left),
+                            std::max(0, px(tw(status.height()) - 60)));
+    m_prgbWait->show();
+    m_prgbWait->raise();
     m_clbMain->setEnabled(false);
     m_tabData->setEnabled(false);
-    m_cmdCancel->setEnabled(false);
     m_cmdCancel->show();
     m_cmdCancel->raise();
     m_picCancel->show();
     m_picCancel->raise();
+    if (std::exchange(m_gridHidePending, false))
+        m_sprData->hide();
 }
 
 void FrmHXToday::clearGrid()
 {
     m_picNothing->hide();
-    m_sprData->hide();
+    // The emptied grid is hidden when the busy state shows; until then it is not painted.
+    if (m_busyLookShown)
+        m_sprData->hide();
+    else
+        m_gridHidePending = true;
     m_gridModel->beginRebuild();
 }
 
@@ -117,7 +144,7 @@ void FrmHXToday::renderYield(long cellsDone)
         return;
     m_yieldClock.start();
     renderProgress(cellsDone);
-    application().Yield();
+    yieldToEvents();
 }
 
 void FrmHXToday::endGridRebuild()
@@ -158,6 +185,8 @@ void FrmHXToday::showLastBuilt(const std::string& text)
 
 void FrmHXToday::showStatusText(const QString& text, int milliseconds)
 {
+    // A text said during a build stands over its busy text, as it did when that showed at once.
+    showBusyLook();
     m_panels[0]->setText(text);
     if (!m_statusTimer) {
         m_statusTimer = new QTimer(this);
@@ -180,21 +209,29 @@ void FrmHXToday::showStatusText(const QString& text, int milliseconds)
 
 void FrmHXToday::showMessage(const std::string& text, const std::string& title, MessageIcon icon)
 {
+    // The box runs the event loop: the window behind it shows the build's busy state.
+    showBusyLook();
     application().MessageBox(text, title, icon);
 }
 
 void FrmHXToday::unlockAfterBuild()
 {
-    m_clbMain->setEnabled(true);
+    m_busyLookPending = false;
+    if (std::exchange(m_busyLookShown, false)) {
+        m_clbMain->setEnabled(true);
+        m_tabData->setEnabled(true);
+        m_prgbWait->hide();
+        m_cmdCancel->hide();
+        m_picCancel->hide();
+    }
+    // A build that failed leaves the emptied grid hidden, as one whose busy state showed does.
+    if (std::exchange(m_gridHidePending, false))
+        m_sprData->hide();
     if (m_keepDateFocus)
         m_cmbDate->setFocus();
-    m_tabData->setEnabled(true);
-    m_prgbWait->hide();
     unsetCursor();
     m_panels[0]->clear();
     m_cmdCancel->setEnabled(false);
-    m_cmdCancel->hide();
-    m_picCancel->hide();
     // One pass of the event loop shows it all: a pass between these changes painted the new grid
     // twice over.
     application().Yield();
@@ -238,6 +275,7 @@ void FrmHXToday::showBuiltGrid()
         if (column == 0)
             m_sprData->horizontalScrollBar()->setValue(0);
     }
+    m_gridHidePending = false;
     m_sprData->setVisible(m_grid.Visible() && m_grid.RowCount() > 0);
 }
 
