@@ -40,12 +40,26 @@ GridItemModel::GridItemModel(const GridModel& grid, QObject* parent)
 
 void GridItemModel::beginRebuild()
 {
+    beginUnshownRebuild();
+    showEmpty();
+}
+
+void GridItemModel::beginUnshownRebuild()
+{
     emit rebuildStarted();
-    beginResetModel();
     m_rebuilding = true;
+    m_emptyShown = false;
+}
+
+void GridItemModel::showEmpty()
+{
+    if (!m_rebuilding || m_emptyShown)
+        return;
+    beginResetModel();
     m_rows = 0;
     m_columns = 0;
     endResetModel();
+    m_emptyShown = true;
 }
 
 void GridItemModel::endRebuild()
@@ -113,7 +127,8 @@ int GridItemModel::columnCount(const QModelIndex& parent) const
 
 QVariant GridItemModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows || index.column() >= m_columns)
+    // The counts may still be the old grid's while it is refilled (beginUnshownRebuild).
+    if (m_rebuilding || !index.isValid() || index.row() >= m_rows || index.column() >= m_columns)
         return {};
     const int column = index.column() + 1;
     const int row = index.row() + 1;
@@ -161,7 +176,7 @@ QVariant GridItemModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (role == Qt::FontRole)
         return m_font;
-    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || section < 0)
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || section < 0 || m_rebuilding)
         return {};
     if (orientation == Qt::Vertical)
         return section < m_rows && role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();

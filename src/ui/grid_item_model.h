@@ -26,6 +26,11 @@ public:
 
     // While the grid is being refilled the model shows nothing, so no view reads it half-built.
     void beginRebuild();
+    // The same, the views told only at showEmpty() or endRebuild(): until then they keep the old
+    // rows' counts and read no cell. A refill that ends before any view may be looked at (a turn of
+    // the event loop) so resets them once, not twice.
+    void beginUnshownRebuild();
+    void showEmpty();
     // Shows the grid as it now stands (also after a sort or any other change made outside).
     void endRebuild();
     bool rebuilding() const { return m_rebuilding; }
@@ -64,6 +69,7 @@ private:
     int m_rows = 0;        // counts as of the last endRebuild
     int m_columns = 0;
     bool m_rebuilding = false;
+    bool m_emptyShown = false;   // the views were told of the rebuild (showEmpty)
 };
 
 } // namespace hx

@@ -180,6 +180,13 @@ void GridView::showLayout(const QFont& font, const std::vector<int>& pixels, int
     doItemsLayout();
 }
 
+void GridView::scrollToStart()
+{
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    m_frozen->horizontalScrollBar()->setValue(0);
+}
+
 void GridView::fitHeaderHeight()
 {
     m_header->fitHeight();

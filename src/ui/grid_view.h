@@ -43,6 +43,8 @@ public:
     // setColumnWidths and setFrozenColumns in turn leave them: the header fits its lines, the kept
     // columns follow and the views are laid out once, not once each.
     void showLayout(const QFont& font, const std::vector<int>& pixels, int frozenCount);
+    // Both views at their first row and column, where a model emptied of its rows leaves them.
+    void scrollToStart();
     GridHeaderView* gridHeader() const { return m_header; }
     // The sort arrow on a column (model column), or none (-1).
     void showSortArrow(int column, bool descending);

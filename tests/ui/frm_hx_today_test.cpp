@@ -11,11 +11,13 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -24,6 +26,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <sstream>
 
 namespace hx::test {
 namespace {
@@ -427,6 +430,78 @@ TEST_F(WindowTest, BusyStateLocksTheDateBarAndTabsDuringTheBuild)
     EXPECT_TRUE(Child<QTabBar>(w, "tabData")->isEnabled());
     EXPECT_FALSE(Child<QProgressBar>(w, "prgbWait")->isVisibleTo(&w));
     EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+}
+
+// A window whose builds never reach a turn of the event loop, as a build of a millisecond does not.
+class NoTurnApplication final : public RecordingApplication {
+public:
+    bool YieldDue() const override { return false; }
+};
+
+// What a build leaves for the user to see: the grid, its place and columns, the focus, the panels.
+std::string LeftAfterBuild(const FrmHXToday& w)
+{
+    std::ostringstream seen;
+    const QTableView* grid = w.gridView();
+    const QWidget* focus = QApplication::focusWidget();
+    seen << "focus " << (focus ? focus->objectName().toStdString() : "-") << "; grid " << grid->isVisibleTo(&w)
+         << " at " << grid->verticalScrollBar()->value() << "," << grid->horizontalScrollBar()->value()
+         << " current " << grid->currentIndex().row() << "," << grid->currentIndex().column() << "; columns";
+    for (int c = 0; c < grid->horizontalHeader()->count(); ++c)
+        seen << ' ' << (grid->isColumnHidden(c) ? -1 : grid->columnWidth(c));
+    seen << "; rows " << grid->verticalHeader()->count();
+    for (const char* name : {"clbMain", "tabData", "fraOption(0)", "picNothing", "cmdCancel", "picCancel", "prgbWait"}) {
+        const QWidget* part = w.findChild<QWidget*>(name);
+        seen << "; " << name << ' ' << part->isVisibleTo(&w) << part->isEnabled();
+    }
+    seen << "; status " << w.findChild<QLabel*>("stbStatus.Panels(1)")->text().toStdString() << "; pointer "
+         << w.cursor().shape();
+    return seen.str();
+}
+
+// A build over before any turn of the event loop never puts up its busy state, and leaves the
+// window as a build that turned it does: on a rebuilt, a refreshed and an empty view, with the
+// focus on the grid, the tab strip or the date list, the grid scrolled or not.
+TEST_F(WindowTest, ABuildWithoutATurnLeavesTheWindowAsOneWithTurns)
+{
+    BuildDatabase(mdbPath, 40);
+    recordDay("2026/12/20");
+    struct Case {
+        const char* tab;
+        const char* focus;
+        bool scrolled;
+        bool refresh;
+    };
+    const Case cases[] = {
+        {"レース一覧", "sprData", false, false}, {"レース一覧", "sprData", true, true},
+        {"レース一覧", "tabData", false, true},  {"レース一覧", "cmbDate", true, false},
+        {"本日のお気に入り", "sprData", false, false}, {"本日のお気に入り", "tabData", false, false},
+    };
+    for (const Case& c : cases) {
+        std::string left[2];
+        for (int turns = 0; turns < 2; ++turns) {
+            NoTurnApplication noTurn;
+            RecordingApplication& app = turns ? recorder : noTurn;
+            FrmHXToday w(&app);
+            w.Load();
+            w.show();
+            SelectTab(w, c.tab);
+            QCoreApplication::processEvents();
+            if (c.scrolled) {
+                w.gridView()->verticalScrollBar()->setValue(5);
+                w.gridView()->horizontalScrollBar()->setValue(200);
+            }
+            Child<QWidget>(w, c.focus)->setFocus();
+            int cancelShown = 0;
+            app.onYield = [&] { cancelShown += Child<QWidget>(w, "cmdCancel")->isVisibleTo(&w); };
+            c.refresh ? w.rebuildKeepingPlace() : w.ViewData();
+            app.onYield = nullptr;
+            // The focus on the tab strip leaves it when the strip is locked: locked at once.
+            EXPECT_EQ(cancelShown > 0, turns == 1 || std::string(c.focus) == "tabData") << c.tab << ' ' << c.focus;
+            left[turns] = LeftAfterBuild(w);
+        }
+        EXPECT_EQ(left[0], left[1]) << c.tab << ' ' << c.focus << (c.refresh ? " refresh" : "");
+    }
 }
 
 // The bar lies over the status bar's second panel; cancel can be pressed once rows are rendered,

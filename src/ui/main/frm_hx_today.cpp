@@ -18,6 +18,7 @@
 #include "ui/twips.h"
 #include "ui/window_application.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -103,6 +104,13 @@ FrmHXToday::FrmHXToday(IApplication* app, QWidget* parent) : QMainWindow(parent)
     m_timToday->setObjectName("timToday");
     m_timToday->setInterval(1000);
     connect(m_timToday, &QTimer::timeout, this, &FrmHXToday::timToday_Timer);
+
+    // Whatever turns the event loop in a build (a box, a dialog, a yield taken) shows first what the
+    // build has put off for its first turn: each turn starts with one of these.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, &FrmHXToday::showBusyLook);
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &FrmHXToday::showBusyLook);
+    }
 
     setMinimumSize(px(kStandardWidth), px(kStandardHeight));
     resize(px(kStandardWidth), px(kStandardHeight));

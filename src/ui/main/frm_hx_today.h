@@ -309,11 +309,14 @@ private:
     // hidden) waits for the event loop's first run in the build, which paints it; a build over
     // sooner never shows it.
     void showBusyLook();
+    void settleBusyLook(bool gridEndsShown);
+    bool focusIn(const QWidget* part) const;
     void yieldToEvents();
     QString m_busyText;
     bool m_busyLookPending = false;
     bool m_busyLookShown = false;
     bool m_gridHidePending = false;
+    bool m_cancelArmed = false;   // the pass has started: cancel can be pressed
     // The busy text's width in its panel's font, measured once: every build shows the same text,
     // and laying it out cost more than a light tab's whole display.
     struct MeasuredText {

@@ -78,10 +78,21 @@ void FrmHXToday::lockForBuild(const std::string& statusText, bool favouritesLayo
     // press steps on; locking the date bar would take the focus from it.
     m_keepDateFocus = QApplication::focusWidget() == m_cmbDate;
     m_cmdCancel->setEnabled(false);
+    m_cancelArmed = false;
     // Showing a control asks the window system where the pointer is, and the locked bars repaint
     // whole: nothing of it is seen unless the event loop runs before the build ends.
     m_busyLookPending = true;
     m_busyLookShown = false;
+    // A focus on the tab strip or another control of the date bar leaves it when they are locked
+    // and does not come back: they are locked at once.
+    if (!m_keepDateFocus && (focusIn(m_tabData) || focusIn(m_clbMain)))
+        showBusyLook();
+}
+
+bool FrmHXToday::focusIn(const QWidget* part) const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == part || part->isAncestorOf(focus));
 }
 
 void FrmHXToday::showBusyLook()
@@ -100,30 +111,60 @@ void FrmHXToday::showBusyLook()
                             std::max(0, px(tw(status.height()) - 60)));
     m_prgbWait->show();
     m_prgbWait->raise();
+    // In the order the build asked for them, the cancel button not yet pressable: the focus moves
+    // as it did when they were put up at once.
     m_clbMain->setEnabled(false);
     m_tabData->setEnabled(false);
+    m_cmdCancel->setEnabled(false);
     m_cmdCancel->show();
     m_cmdCancel->raise();
     m_picCancel->show();
     m_picCancel->raise();
-    if (std::exchange(m_gridHidePending, false))
+    if (std::exchange(m_gridHidePending, false)) {
         m_sprData->hide();
+        m_gridModel->showEmpty();
+    }
+    m_cmdCancel->setEnabled(m_cancelArmed);
+}
+
+// A build over before the event loop ran leaves its busy look out, but for what lasts: the grid
+// hidden when it stays so, its views at their first row and column, where emptying them left them.
+// A grid holding the focus that stays hidden is hidden with the busy look up, so that the focus
+// moves off it as it always did.
+void FrmHXToday::settleBusyLook(bool gridEndsShown)
+{
+    if (!m_busyLookPending)
+        return;
+    if (!gridEndsShown && focusIn(m_sprData)) {
+        showBusyLook();
+        return;
+    }
+    m_busyLookPending = false;
+    if (std::exchange(m_gridHidePending, false)) {
+        if (!gridEndsShown)
+            m_sprData->hide();
+        m_sprData->scrollToStart();
+    }
 }
 
 void FrmHXToday::clearGrid()
 {
     m_picNothing->hide();
-    // The emptied grid is hidden when the busy state shows; until then it is not painted.
-    if (m_busyLookShown)
+    // The emptied grid is hidden, and its views emptied, when the busy state shows; until then they
+    // are neither painted nor read, and a build over sooner resets them once, not twice.
+    if (m_busyLookShown) {
         m_sprData->hide();
-    else
+        m_gridModel->beginRebuild();
+    } else {
         m_gridHidePending = true;
-    m_gridModel->beginRebuild();
+        m_gridModel->beginUnshownRebuild();
+    }
 }
 
 void FrmHXToday::renderStarted(long cells)
 {
     ChangeQuietly(m_prgbWait, [&] { m_prgbWait->setMaximum(std::max(1, ClampToInt(cells))); });
+    m_cancelArmed = true;
     m_cmdCancel->setEnabled(true);
 }
 
@@ -149,6 +190,7 @@ void FrmHXToday::renderYield(long cellsDone)
 
 void FrmHXToday::endGridRebuild()
 {
+    settleBusyLook(false);
     m_gridModel->endRebuild();
 }
 
@@ -159,6 +201,7 @@ void FrmHXToday::setNothingText(const std::string& text)
 
 void FrmHXToday::showNothingPanel()
 {
+    settleBusyLook(false);
     m_sprData->hide();
     m_picNothing->show();
     m_picNothing->raise();
@@ -166,6 +209,7 @@ void FrmHXToday::showNothingPanel()
 
 void FrmHXToday::showGridAreaMessage(const std::string& text)
 {
+    settleBusyLook(false);
     m_sprData->hide();
     m_lblNothing->setWordWrap(true);
     m_lblNothing->setText(QString::fromStdString(text));
@@ -216,7 +260,7 @@ void FrmHXToday::showMessage(const std::string& text, const std::string& title, 
 
 void FrmHXToday::unlockAfterBuild()
 {
-    m_busyLookPending = false;
+    settleBusyLook(false);
     if (std::exchange(m_busyLookShown, false)) {
         m_clbMain->setEnabled(true);
         m_tabData->setEnabled(true);
@@ -224,9 +268,6 @@ void FrmHXToday::unlockAfterBuild()
         m_cmdCancel->hide();
         m_picCancel->hide();
     }
-    // A build that failed leaves the emptied grid hidden, as one whose busy state showed does.
-    if (std::exchange(m_gridHidePending, false))
-        m_sprData->hide();
     if (m_keepDateFocus)
         m_cmbDate->setFocus();
     unsetCursor();
@@ -239,6 +280,7 @@ void FrmHXToday::unlockAfterBuild()
 
 void FrmHXToday::hideGrid()
 {
+    settleBusyLook(false);
     m_sprData->hide();
 }
 
@@ -262,6 +304,7 @@ void FrmHXToday::showCaption(const std::string& caption)
 // whether it shows at all.
 void FrmHXToday::showBuiltGrid()
 {
+    settleBusyLook(m_grid.Visible() && m_grid.RowCount() > 0);
     m_gridModel->endRebuild();
     {
         // Widths set here are not the user's.
@@ -275,7 +318,6 @@ void FrmHXToday::showBuiltGrid()
         if (column == 0)
             m_sprData->horizontalScrollBar()->setValue(0);
     }
-    m_gridHidePending = false;
     m_sprData->setVisible(m_grid.Visible() && m_grid.RowCount() > 0);
 }
 
