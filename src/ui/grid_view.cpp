@@ -372,10 +372,13 @@ int GridView::frozenWidth() const
 
 void GridView::placeFrozenView()
 {
-    if (!m_frozen->isVisibleTo(this))
+    if (!m_frozen->isVisibleTo(this)) {
+        m_header->setCoveredWidth(0);
         return;
+    }
     // Never over the vertical scroll bar, even when the kept columns are wider than the grid.
     const int width = std::min(frozenWidth(), viewport()->width());
+    m_header->setCoveredWidth(width);
     m_frozen->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), width,
                           viewport()->height() + horizontalHeader()->height());
     m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
