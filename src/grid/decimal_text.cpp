@@ -9,6 +9,11 @@ namespace hx {
 
 namespace {
 
+// Powers of ten up to 10^22 and whole numbers up to 2^53 are exact doubles.
+constexpr std::array<double, 23> kPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
+
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -93,10 +98,6 @@ bool isWholeNumber(std::string_view whole)
 // text would; longer numbers are read as text.
 double digitsValue(std::string_view whole, std::string_view fraction)
 {
-    static constexpr std::array<double, 23> kPowers{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
     const auto lastDigit = fraction.find_last_not_of('0');
     fraction = lastDigit == std::string_view::npos ? std::string_view() : fraction.substr(0, lastDigit + 1);
     // Digits from the first non-zero one; past 19 the mantissa wraps, but then it is not used.
@@ -112,8 +113,8 @@ double digitsValue(std::string_view whole, std::string_view fraction)
     };
     add(whole);
     add(fraction);
-    if (digits <= 15 && mantissa <= kExact && fraction.size() < kPowers.size())
-        return static_cast<double>(mantissa) / kPowers[fraction.size()];
+    if (digits <= 15 && mantissa <= kExactMantissa && fraction.size() < kPowersOfTen.size())
+        return static_cast<double>(mantissa) / kPowersOfTen[fraction.size()];
     // The digits without commas, in a buffer on the stack unless the number is very long.
     std::array<char, 64> buffer;
     std::string large;
@@ -219,17 +220,28 @@ void appendRounded(std::string& out, const DecimalView& number, int decimals, bo
 
 std::optional<DecimalView> ReadDecimal(std::string_view text)
 {
+    return ReadDecimal(text, nullptr);
+}
+
+std::optional<DecimalView> ReadDecimal(std::string_view text, double* value)
+{
     std::string_view t = trimSpaces(text);
     DecimalView number;
     if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
         number.negative = t[0] == '-';
         t.remove_prefix(1);
     }
-    // One look at each character: digits with at most one point.
+    // One look at each character: digits with at most one point. The digits from the first non-zero
+    // one are gathered on the way (past 19 the mantissa wraps, but is then not used).
     std::size_t dot = std::string_view::npos;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
     for (std::size_t i = 0; i < t.size(); ++i) {
-        if (isDigit(t[i]))
+        if (isDigit(t[i])) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(t[i] - '0');
+            digits += mantissa != 0 ? 1 : 0;
             continue;
+        }
         if (t[i] != '.' || dot != std::string_view::npos)
             return std::nullopt;
         dot = i;
@@ -238,6 +250,16 @@ std::optional<DecimalView> ReadDecimal(std::string_view text)
         return std::nullopt;
     number.whole = withoutLeadingZeros(dot == std::string_view::npos ? t : t.substr(0, dot));
     number.fraction = dot == std::string_view::npos ? std::string_view() : t.substr(dot + 1);
+    if (value) {
+        // As ValueOf: both exact, one division gives the nearest double (trailing zeros of the
+        // fraction change neither the quotient nor its rounding); other numbers are read by it.
+        if (digits <= 15 && mantissa <= kExactMantissa && number.fraction.size() < kPowersOfTen.size()) {
+            const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[number.fraction.size()];
+            *value = number.negative && magnitude != 0 ? -magnitude : magnitude;
+        } else {
+            *value = ValueOf(number);
+        }
+    }
     return number;
 }
 
@@ -258,6 +280,33 @@ void AppendFormatted(std::string& out, const DecimalView& number, int decimals, 
 void AppendWhole(std::string& out, const DecimalView& number)
 {
     appendRounded(out, number, 0, false, false, false);
+}
+
+bool ShowsAsWritten(std::string_view text, const DecimalView& number, int decimals, bool currency, bool thousands,
+                    bool keepZeroSign)
+{
+    const auto places = static_cast<std::size_t>(std::max(decimals, 0));
+    const std::string_view whole = withoutLeadingZeros(number.whole);
+    if (currency || (thousands && whole.size() > 3) || number.fraction.size() != places)
+        return false;
+    // Nothing is rounded: the sign goes only from a zero that does not keep it.
+    const bool sign = number.negative && (keepZeroSign || !whole.empty() || !allZeros(number.fraction));
+    std::size_t at = 0;
+    const auto follows = [&](char c) {
+        if (at >= text.size() || text[at] != c)
+            return false;
+        ++at;
+        return true;
+    };
+    // The views of number lie in text: where they stand there, they match.
+    const auto holds = [&](std::string_view part) {
+        if (part.data() != text.data() + at && text.substr(at, part.size()) != part)
+            return false;
+        at += part.size();
+        return true;
+    };
+    return (!sign || follows('-')) && (whole.empty() ? follows('0') : holds(whole))
+           && (places == 0 || (follows('.') && holds(number.fraction))) && at == text.size();
 }
 
 double ValueOf(const DecimalView& number)

@@ -26,6 +26,8 @@ struct DecimalView {
 // [+-]digits[.digits] with at least one digit, spaces and tabs around allowed; none otherwise.
 std::optional<DecimalText> ParseDecimal(std::string_view text);
 std::optional<DecimalView> ReadDecimal(std::string_view text);
+// The same, with ValueOf(number) in value when given.
+std::optional<DecimalView> ReadDecimal(std::string_view text, double* value);
 
 // Appends the number as a decimal cell shows it: rounded to `decimals` places, "¥" after the sign
 // when currency is on, thousands commas when grouping is on ("-¥1,234.50").
@@ -33,6 +35,11 @@ void AppendFormatted(std::string& out, const DecimalView& number, int decimals, 
 // Appends the number rounded to a whole number, halves away from zero, as PlainText writes it
 // ("3", "-13", "0").
 void AppendWhole(std::string& out, const DecimalView& number);
+// The text is what AppendFormatted(number, decimals, currency, thousands), with keepZeroSign as
+// AppendFormatted (true) or AppendWhole (false, decimals 0) would write: a number written plainly
+// with that many decimals, nothing to round, group or mark. number was read from text.
+bool ShowsAsWritten(std::string_view text, const DecimalView& number, int decimals, bool currency, bool thousands,
+                    bool keepZeroSign);
 // The double nearest to the number.
 double ValueOf(const DecimalView& number);
 

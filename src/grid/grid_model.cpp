@@ -103,15 +103,22 @@ void GridModel::refreshShown(GridCell& cell)
         return;
     }
     if (isNumericKind(cell.kind)) {
-        if (const std::optional<DecimalView> number = ReadDecimal(cell.text)) {
-            if (cell.kind == CellKind::Integer) {
+        double value = 0.0;
+        if (const std::optional<DecimalView> number = ReadDecimal(cell.text, &value)) {
+            if (ShowsAsWritten(cell.text, *number, cell.kind == CellKind::Integer ? 0 : cell.decimals,
+                               cell.kind == CellKind::Decimal && cell.showCurrency,
+                               cell.kind == CellKind::Decimal && cell.showThousands,
+                               cell.kind == CellKind::Decimal)) {
+                // Most numbers the rules write: the shown text is the text, and so is its value.
+                cell.sortNumber = value;
+            } else if (cell.kind == CellKind::Integer) {
                 AppendWhole(cell.shown, *number);
                 // The shown whole number: a sign only when not zero, no leading zeros.
                 const bool negative = cell.shown.front() == '-';
                 cell.sortNumber = ValueOf(DecimalView{negative, std::string_view(cell.shown).substr(negative ? 1 : 0), {}});
             } else {
                 AppendFormatted(cell.shown, *number, cell.decimals, cell.showCurrency, cell.showThousands);
-                cell.sortNumber = ValueOf(*number);
+                cell.sortNumber = value;
             }
             if (cell.shown == cell.text)
                 cell.shown.clear();

@@ -110,6 +110,7 @@ public:
     // Cursor-cell settings (cursor -1 applies to the whole row, column or grid).
     std::string Text() const;
     void Text(const std::string& text);
+    void Text(std::string&& text);   // the cursor cell takes the text itself
     Colour ForeColor() const;
     void ForeColor(Colour colour);
     Colour BackColor() const;
@@ -341,6 +342,18 @@ inline void GridModel::Text(const std::string& text)
         c.text = text;
         return true;
     });
+}
+inline void GridModel::Text(std::string&& text)
+{
+    GridCell* cell = oneCursorCell();
+    if (!cell) {
+        Text(static_cast<const std::string&>(text));
+        return;
+    }
+    if (cell->text == text)
+        return;
+    cell->text = std::move(text);
+    shownChanged(*cell, m_cursorColumn, m_cursorRow);
 }
 inline void GridModel::ForeColor(Colour colour) { forCursorCells([&](GridCell& c) { c.fore = colour; }); }
 inline void GridModel::BackColor(Colour colour) { forCursorCells([&](GridCell& c) { c.back = colour; }); }

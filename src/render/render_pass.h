@@ -62,6 +62,7 @@ public:
     GridModel& grid() { return m_grid; }
     const std::string& Text() const { return m_grid.Cell(m_column, m_row).text; }
     void SetText(const std::string& text) { m_grid.Text(text); }
+    void SetText(std::string&& text) { m_grid.Text(std::move(text)); }
     // Width in width units; a product beyond 16 bits fails the pass and gives false (the rule then
     // stops).
     bool Width(int units)

@@ -258,7 +258,16 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"CarryFromTheFraction", CellKind::Decimal, 1, false, false, ".96", "1.0", "0.96"},
         DisplayCase{"LeadingZerosDropped", CellKind::Decimal, 2, false, false, " 007.5", "7.50", "7.5"},
         DisplayCase{"IntegerCarries", CellKind::Integer, 0, false, false, "99.5", "100", "100"},
-        DisplayCase{"IntegerNegativeRoundsToZero", CellKind::Integer, 0, false, false, "-0.4", "0", "0"}),
+        DisplayCase{"IntegerNegativeRoundsToZero", CellKind::Integer, 0, false, false, "-0.4", "0", "0"},
+        // Written plainly with the cell's decimals, a number shows as it is; anything more shows
+        // formatted.
+        DisplayCase{"PlainAsWritten", CellKind::Decimal, 1, false, false, "40.5", "40.5", "40.5"},
+        DisplayCase{"PlainZeroBeforeThePoint", CellKind::Decimal, 1, false, false, "0.5", "0.5", "0.5"},
+        DisplayCase{"NoZeroBeforeThePoint", CellKind::Decimal, 1, false, false, ".5", "0.5", "0.5"},
+        DisplayCase{"PointWithoutFraction", CellKind::Decimal, 0, false, false, "12.", "12", "12"},
+        DisplayCase{"DecimalNegativeZeroKeepsItsSign", CellKind::Decimal, 1, false, false, "-0.0", "-0.0", "0"},
+        DisplayCase{"IntegerNegativeZero", CellKind::Integer, 0, false, false, "-0", "0", "0"},
+        DisplayCase{"IntegerPlusSign", CellKind::Integer, 0, false, false, "+3", "3", "3"}),
     [](const testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
 
 TEST(GridModel, ABatchBringsWrittenCellsUpToDateWhenItEnds)
