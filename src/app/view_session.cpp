@@ -336,8 +336,12 @@ void ViewSession::tabData_Click(const std::string& caption)
     if (caption == m_strTab)
         return;
     m_strTab = caption;
-    m_screen.hideGrid();
+    // A build empties the grid itself, and hides it when its busy state shows; without one now
+    // the last tab's rows must not stand under the new tab.
+    const int builds = m_buildsRun;
     ViewData();
+    if (m_buildsRun == builds)
+        m_screen.hideGrid();
 }
 
 void ViewSession::timToday_Timer()

@@ -2,12 +2,14 @@
 
 #include "ui/grid_cell_delegate.h"
 #include "ui/grid_header_view.h"
+#include "ui/grid_item_model.h"
 #include "ui/grid_row_header.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -15,8 +17,87 @@
 
 namespace hx {
 
-GridView::GridView(QWidget* parent) : QTableView(parent), m_frozen(new QTableView(this))
+namespace {
+
+// The grid's lines, one pixel wide right of each shown column and under each shown row, as the
+// table view draws them over the cells of each part of the region painted, drawn as filled
+// rectangles: Qt draws each as a line whose every pixel row is a span, and hands a long line's
+// spans to worker threads, which cost more to wake and wait for than the line itself. The view
+// keeps its one-pixel grid (the cells keep their sizes) with its own lines drawn without a pen.
+void PaintGridLines(QTableView& view, const QRegion& region, const QStyleOptionViewItem& option)
 {
+    const QStyle& style = *view.style();
+    const QColor colour = QColor::fromRgba(static_cast<QRgb>(style.styleHint(QStyle::SH_Table_GridLineColor, &option, &view)));
+    const bool leftLine = style.styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, &view) != 0;
+    const QHeaderView& columns = *view.horizontalHeader();
+    const QHeaderView& rows = *view.verticalHeader();
+    if (!view.showGrid() || columns.count() == 0 || rows.count() == 0)
+        return;
+    const int right = columns.length() - columns.offset() - 1;
+    const int bottom = rows.length() - rows.offset() - 1;
+    QPainter painter(view.viewport());
+    for (QRect area : region) {
+        area.setBottom(std::min(area.bottom(), bottom));
+        area.setRight(std::min(area.right(), right));
+        if (!area.isValid())
+            continue;
+        int firstColumn = columns.visualIndexAt(area.left());
+        int lastColumn = columns.visualIndexAt(area.right());
+        if (firstColumn == -1)
+            firstColumn = 0;
+        if (lastColumn == -1)
+            lastColumn = columns.count() - 1;
+        int lastRow = rows.visualIndexAt(area.bottom());
+        if (lastRow == -1)
+            lastRow = rows.count() - 1;
+        const int firstRow = rows.visualIndexAt(area.top());
+        if (firstRow == -1 || firstRow > lastRow)
+            continue;
+        while (rows.isSectionHidden(rows.logicalIndex(lastRow)))
+            --lastRow;
+        for (int visual = firstRow; visual <= lastRow; ++visual) {
+            const int row = rows.logicalIndex(visual);
+            if (!rows.isSectionHidden(row))
+                painter.fillRect(QRect(area.left(), view.rowViewportPosition(row) + view.rowHeight(row) - 1,
+                                       area.width(), 1),
+                                 colour);
+        }
+        for (int visual = firstColumn; visual <= lastColumn; ++visual) {
+            const int column = columns.logicalIndex(visual);
+            if (!columns.isSectionHidden(column))
+                painter.fillRect(QRect(view.columnViewportPosition(column) + view.columnWidth(column) - 1, area.top(), 1,
+                                       area.height()),
+                                 colour);
+        }
+        // A view without row numbers draws a line left of its first column, where the style asks.
+        if (leftLine && rows.isHidden()) {
+            const int column = columns.logicalIndex(firstColumn);
+            if (!columns.isSectionHidden(column) && view.columnViewportPosition(column) == area.left())
+                painter.fillRect(QRect(area.left(), area.top(), 1, area.height()), colour);
+        }
+    }
+}
+
+// The kept columns' view, drawing its grid lines as the grid does.
+class KeptColumnsView final : public QTableView {
+public:
+    explicit KeptColumnsView(QWidget* parent) : QTableView(parent) { setGridStyle(Qt::NoPen); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QTableView::paintEvent(event);
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        PaintGridLines(*this, event->region(), option);
+    }
+};
+
+} // namespace
+
+GridView::GridView(QWidget* parent) : QTableView(parent), m_frozen(new KeptColumnsView(this))
+{
+    setGridStyle(Qt::NoPen);
     m_header = new GridHeaderView(this);
     setHorizontalHeader(m_header);
     setVerticalHeader(new GridRowHeader(this));
@@ -291,10 +372,13 @@ int GridView::frozenWidth() const
 
 void GridView::placeFrozenView()
 {
-    if (!m_frozen->isVisibleTo(this))
+    if (!m_frozen->isVisibleTo(this)) {
+        m_header->setCoveredWidth(0);
         return;
+    }
     // Never over the vertical scroll bar, even when the kept columns are wider than the grid.
     const int width = std::min(frozenWidth(), viewport()->width());
+    m_header->setCoveredWidth(width);
     m_frozen->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), width,
                           viewport()->height() + horizontalHeader()->height());
     m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
@@ -336,16 +420,16 @@ QModelIndex GridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifier
 // cells under it are left unpainted (painting them cost about as much as the kept view itself).
 void GridView::paintEvent(QPaintEvent* event)
 {
-    if (!m_frozen->isVisibleTo(this)) {
-        QTableView::paintEvent(event);
-        return;
-    }
-    const QRect kept(viewport()->mapFrom(this, m_frozen->geometry().topLeft()), m_frozen->size());
-    const QRegion exposed = event->region().subtracted(kept);
+    QRegion exposed = event->region();
+    if (m_frozen->isVisibleTo(this))
+        exposed -= QRect(viewport()->mapFrom(this, m_frozen->geometry().topLeft()), m_frozen->size());
     if (exposed.isEmpty())
         return;
     QPaintEvent uncovered(exposed);
     QTableView::paintEvent(&uncovered);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    PaintGridLines(*this, exposed, option);
 }
 
 void GridView::resizeEvent(QResizeEvent* event)
@@ -362,6 +446,11 @@ void GridView::doItemsLayout()
 
 void GridView::updateGeometries()
 {
+    // A grid being refilled shows no rows and is laid out once they are in: laid out empty in
+    // between, its scroll bars were hidden and shown again (each shown asks the window system
+    // where the pointer is).
+    if (const auto* grid = qobject_cast<const GridItemModel*>(model()); grid && grid->rebuilding())
+        return;
     QTableView::updateGeometries();
     placeFrozenView();
 }

@@ -4,6 +4,7 @@
 #include "db/error_mapping.h"
 #include "db/read_transaction.h"
 #include "db/schema_names.h"
+#include "platform/application.h"
 #include "platform/log_service.h"
 #include "views/day_lists.h"
 #include "views/grid_fill.h"
@@ -129,7 +130,9 @@ ViewBuildResult BuildView(const Day& day, const std::string& tab, const Favourit
         return Failed(result, error);
 
     grid.Visible(false);
-    if (context.yield) {
+    // A yield that runs no event loop (the window runs it every few milliseconds) keeps the read:
+    // dropping and taking the file's lock again costs a dozen calls to the system.
+    if (context.yield && application().YieldDue()) {
         const db::ReadTransactionPause unlocked;   // the turn may let a sibling write
         context.yield();
     }
