@@ -81,18 +81,9 @@ void PaintGridLines(QTableView& view, const QRegion& region, const QStyleOptionV
 // The kept columns' view, drawing its grid lines as the grid does.
 class KeptColumnsView final : public QTableView {
 public:
-    KeptColumnsView(QWidget* parent, const bool& layoutHeld) : QTableView(parent), m_layoutHeld(layoutHeld)
-    {
-        setGridStyle(Qt::NoPen);
-    }
+    explicit KeptColumnsView(QWidget* parent) : QTableView(parent) { setGridStyle(Qt::NoPen); }
 
 protected:
-    void updateGeometries() override
-    {
-        if (!m_layoutHeld)
-            QTableView::updateGeometries();
-    }
-
     void paintEvent(QPaintEvent* event) override
     {
         QTableView::paintEvent(event);
@@ -100,14 +91,11 @@ protected:
         initViewItemOption(&option);
         PaintGridLines(*this, event->region(), option);
     }
-
-private:
-    const bool& m_layoutHeld;   // the grid's
 };
 
 } // namespace
 
-GridView::GridView(QWidget* parent) : QTableView(parent), m_frozen(new KeptColumnsView(this, m_layoutHeld))
+GridView::GridView(QWidget* parent) : QTableView(parent), m_frozen(new KeptColumnsView(this))
 {
     setGridStyle(Qt::NoPen);
     m_header = new GridHeaderView(this);
@@ -278,13 +266,6 @@ void GridView::scrollToStart()
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     m_frozen->horizontalScrollBar()->setValue(0);
-}
-
-void GridView::holdLayout(bool held)
-{
-    m_layoutHeld = held;
-    if (!held)
-        doItemsLayout();
 }
 
 void GridView::fitHeaderHeight()
@@ -468,7 +449,7 @@ void GridView::updateGeometries()
     // A grid being refilled shows no rows and is laid out once they are in: laid out empty in
     // between, its scroll bars were hidden and shown again (each shown asks the window system
     // where the pointer is).
-    if (const auto* grid = qobject_cast<const GridItemModel*>(model()); m_layoutHeld || (grid && grid->rebuilding()))
+    if (const auto* grid = qobject_cast<const GridItemModel*>(model()); grid && grid->rebuilding())
         return;
     QTableView::updateGeometries();
     placeFrozenView();
