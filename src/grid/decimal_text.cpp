@@ -19,9 +19,12 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// Spaces and tabs off both ends; a plain loop, as every cell's write comes here.
+// Spaces and tabs off both ends; a plain loop, as every cell's write comes here, and most texts
+// have none.
 std::string_view trimSpaces(std::string_view text)
 {
+    if (text.empty() || (!isBlank(text.front()) && !isBlank(text.back())))
+        return text;
     while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back()))

@@ -46,8 +46,9 @@ std::string ShortestDecimal(double value)
     if (std::isfinite(value) && magnitude < kDirectLimit) {
         for (int decimals = 0; decimals < static_cast<int>(kScales.size()); ++decimals) {
             // n / 10^d of two exact numbers is the double nearest to that decimal: when it is the
-            // value, the decimal reads back as the value, and fewer decimals did not.
-            const double whole = std::round(magnitude * kScales[decimals]);
+            // value, the decimal reads back as the value, and fewer decimals did not. Below 2^52
+            // adding a half is exact, so that its whole part is the value rounded half away.
+            const auto whole = static_cast<double>(static_cast<long long>(magnitude * kScales[decimals] + 0.5));
             if (whole / kScales[decimals] == magnitude)
                 return Written(whole, decimals, std::signbit(value));
         }

@@ -4,6 +4,7 @@
 #include "ui/header_layout.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyleOptionHeader>
@@ -114,6 +115,19 @@ void GridHeaderView::changeEvent(QEvent* event)
     QHeaderView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         setLines(m_lines);
+}
+
+void GridHeaderView::paintEvent(QPaintEvent* event)
+{
+    if (m_coveredWidth <= 0) {
+        QHeaderView::paintEvent(event);
+        return;
+    }
+    const QRegion exposed = event->region().subtracted(QRect(0, 0, m_coveredWidth, viewport()->height()));
+    if (exposed.isEmpty())
+        return;
+    QPaintEvent uncovered(exposed);
+    QHeaderView::paintEvent(&uncovered);
 }
 
 void GridHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const

@@ -41,7 +41,12 @@ public:
     // the hint says, and Qt's hint measures every caption, at every layout of the table.
     QSize sizeHint() const override;
 
+    // The pixels at the left that a header laid over this one paints (the kept columns' own):
+    // the sections under them are not painted.
+    void setCoveredWidth(int pixels) { m_coveredWidth = pixels; }
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void changeEvent(QEvent* event) override;
 
@@ -52,6 +57,7 @@ private:
     // What a caption's layout depends on, as the key its results are kept under.
     QString layoutKey(int logicalIndex, int lines) const;
     int m_lines = 1;
+    int m_coveredWidth = 0;
     // The font's key, kept while the font stays: forming it takes longer than finding a layout.
     mutable QFont m_keyedFont;
     mutable QString m_fontKey;

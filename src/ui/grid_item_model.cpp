@@ -138,7 +138,7 @@ QVariant GridItemModel::data(const QModelIndex& index, int role) const
 // A painted cell asks for all its roles at once: the cell is found once for them.
 void GridItemModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
 {
-    if (!index.isValid() || index.row() >= m_rows || index.column() >= m_columns) {
+    if (m_rebuilding || !index.isValid() || index.row() >= m_rows || index.column() >= m_columns) {
         for (QModelRoleData& roleData : roleDataSpan)
             roleData.clearData();
         return;

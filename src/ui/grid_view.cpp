@@ -81,9 +81,18 @@ void PaintGridLines(QTableView& view, const QRegion& region, const QStyleOptionV
 // The kept columns' view, drawing its grid lines as the grid does.
 class KeptColumnsView final : public QTableView {
 public:
-    explicit KeptColumnsView(QWidget* parent) : QTableView(parent) { setGridStyle(Qt::NoPen); }
+    KeptColumnsView(QWidget* parent, const bool& layoutHeld) : QTableView(parent), m_layoutHeld(layoutHeld)
+    {
+        setGridStyle(Qt::NoPen);
+    }
 
 protected:
+    void updateGeometries() override
+    {
+        if (!m_layoutHeld)
+            QTableView::updateGeometries();
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
         QTableView::paintEvent(event);
@@ -91,11 +100,14 @@ protected:
         initViewItemOption(&option);
         PaintGridLines(*this, event->region(), option);
     }
+
+private:
+    const bool& m_layoutHeld;   // the grid's
 };
 
 } // namespace
 
-GridView::GridView(QWidget* parent) : QTableView(parent), m_frozen(new KeptColumnsView(this))
+GridView::GridView(QWidget* parent) : QTableView(parent), m_frozen(new KeptColumnsView(this, m_layoutHeld))
 {
     setGridStyle(Qt::NoPen);
     m_header = new GridHeaderView(this);
@@ -268,6 +280,13 @@ void GridView::scrollToStart()
     m_frozen->horizontalScrollBar()->setValue(0);
 }
 
+void GridView::holdLayout(bool held)
+{
+    m_layoutHeld = held;
+    if (!held)
+        doItemsLayout();
+}
+
 void GridView::fitHeaderHeight()
 {
     m_header->fitHeight();
@@ -372,10 +391,13 @@ int GridView::frozenWidth() const
 
 void GridView::placeFrozenView()
 {
-    if (!m_frozen->isVisibleTo(this))
+    if (!m_frozen->isVisibleTo(this)) {
+        m_header->setCoveredWidth(0);
         return;
+    }
     // Never over the vertical scroll bar, even when the kept columns are wider than the grid.
     const int width = std::min(frozenWidth(), viewport()->width());
+    m_header->setCoveredWidth(width);
     m_frozen->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), width,
                           viewport()->height() + horizontalHeader()->height());
     m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
@@ -446,7 +468,7 @@ void GridView::updateGeometries()
     // A grid being refilled shows no rows and is laid out once they are in: laid out empty in
     // between, its scroll bars were hidden and shown again (each shown asks the window system
     // where the pointer is).
-    if (const auto* grid = qobject_cast<const GridItemModel*>(model()); grid && grid->rebuilding())
+    if (const auto* grid = qobject_cast<const GridItemModel*>(model()); m_layoutHeld || (grid && grid->rebuilding()))
         return;
     QTableView::updateGeometries();
     placeFrozenView();

@@ -43,6 +43,9 @@ public:
     // setColumnWidths and setFrozenColumns in turn leave them: the header fits its lines, the kept
     // columns follow and the views are laid out once, not once each.
     void showLayout(const QFont& font, const std::vector<int>& pixels, int frozenCount);
+    // While held, neither view is laid out: a rebuilt grid's new rows, font, widths and kept
+    // columns each laid them out again. Released, they are laid out once.
+    void holdLayout(bool held);
     // Both views at their first row and column, where a model emptied of its rows leaves them.
     void scrollToStart();
     GridHeaderView* gridHeader() const { return m_header; }
@@ -81,6 +84,7 @@ private:
     bool showToolTip(QEvent* event, const QTableView& view);
     void updateSelectionTint();
 
+    bool m_layoutHeld = false;   // read by the kept view, made before it
     QTableView* m_frozen = nullptr;
     GridHeaderView* m_header = nullptr;
     GridHeaderView* m_frozenHeader = nullptr;

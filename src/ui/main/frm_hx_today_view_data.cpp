@@ -305,12 +305,14 @@ void FrmHXToday::showCaption(const std::string& caption)
 void FrmHXToday::showBuiltGrid()
 {
     settleBusyLook(m_grid.Visible() && m_grid.RowCount() > 0);
+    m_sprData->holdLayout(true);
     m_gridModel->endRebuild();
     {
         // Widths set here are not the user's.
         const ScopedFlag applying(m_applyingWidths);
         m_sprData->showLayout(m_gridModel->gridFont(), shownColumnPixels(), m_grid.FrozenColumns());
     }
+    m_sprData->holdLayout(false);
     if (m_grid.RowCount() > 0 && m_grid.ColumnCount() > 0) {
         const int row = std::clamp(m_grid.FirstVisibleRow(), 1, m_grid.RowCount()) - 1;
         const int column = std::clamp(m_grid.FirstVisibleColumn(), 1, m_grid.ColumnCount()) - 1;
