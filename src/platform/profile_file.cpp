@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <unordered_map>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -139,6 +140,24 @@ std::optional<std::string> ProfileDocument::value(const std::string& section, co
     if (!raw)
         return std::nullopt;
     return fromFile(*raw);
+}
+
+std::vector<std::optional<std::string>> ProfileDocument::values(const std::string& section,
+                                                                const std::vector<std::string>& keys) const
+{
+    std::vector<std::optional<std::string>> found(keys.size());
+    const auto s = findSection(section);
+    if (!s)
+        return found;
+    // The section's keys, the first of a name winning, as findKey finds them.
+    std::unordered_map<std::string, std::string_view> entries;
+    for (std::size_t i = *s + 1; i < m_lines.size() && !sectionName(m_lines[i]); ++i)
+        if (const auto kv = keyLine(m_lines[i]))
+            entries.try_emplace(AsciiLower(fromFile(std::string(kv->key))), stripQuotes(kv->value));
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        if (const auto entry = entries.find(AsciiLower(keys[k])); entry != entries.end())
+            found[k] = fromFile(std::string(entry->second));
+    return found;
 }
 
 void ProfileDocument::set(const std::string& section, const std::string& key, const std::string& value)

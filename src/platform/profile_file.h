@@ -27,6 +27,9 @@ public:
     std::optional<std::string> rawValue(const std::string& section, const std::string& key) const;
     // The value as UTF-8.
     std::optional<std::string> value(const std::string& section, const std::string& key) const;
+    // The values of several keys of one section as UTF-8, as value() gives each; the section is
+    // looked for once and its lines read once.
+    std::vector<std::optional<std::string>> values(const std::string& section, const std::vector<std::string>& keys) const;
     // Sets the value of the first matching key, adding the key (at the end of its section) or the
     // section (at the end of the file) when missing. Names and value are UTF-8.
     void set(const std::string& section, const std::string& key, const std::string& value);

@@ -48,11 +48,11 @@ std::string GetSetting(const std::string& app, const std::string& section, const
 std::vector<std::string> GetSettings(const std::string& app, const std::string& section,
                                      const std::vector<std::string>& keys, const std::string& defaultValue)
 {
-    const auto doc = ProfileDocument::load(settingsFilePath(app), ProfileEncoding::Utf8);
+    const auto found = ProfileDocument::load(settingsFilePath(app), ProfileEncoding::Utf8).values(section, keys);
     std::vector<std::string> values;
     values.reserve(keys.size());
-    for (const auto& key : keys)
-        values.push_back(doc.value(section, key).value_or(defaultValue));
+    for (const auto& value : found)
+        values.push_back(value.value_or(defaultValue));
     return values;
 }
 

@@ -51,7 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (ProfileEncoding encoding : {ProfileEncoding::Cp932, ProfileEncoding::Utf8}) {
         ProfileDocument document = ProfileDocument::parse(bytes, encoding);
-        document.value(names.section, names.key);
+        const auto one = document.value(names.section, names.key);
+        const auto several = document.values(names.section, {names.key, "キー", names.key});
+        fuzz::require(several[0] == one && several[2] == one && several[1] == document.value(names.section, "キー"),
+                      "several keys read at once read as each alone");
         // A value of the file's own alphabet, so that the CP932 round trip keeps it.
         const std::string written = "設定値 1";
         document.set("書込", "キー", written);

@@ -52,6 +52,20 @@ TEST(ProfileFile, ReadText)
     }
 }
 
+// Several keys of a section read at once read as each alone, whatever the file holds.
+TEST(ProfileFile, SeveralKeysReadAsEachAlone)
+{
+    for (const auto& c : kReadCases) {
+        SCOPED_TRACE(c.name);
+        const auto doc = ProfileDocument::parse(c.file, ProfileEncoding::Cp932);
+        const std::vector<std::string> keys{c.key, "LzhDir", "a", "Name", c.key};
+        const auto values = doc.values(c.section, keys);
+        ASSERT_EQ(values.size(), keys.size());
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            EXPECT_EQ(values[k], doc.value(c.section, keys[k])) << keys[k];
+    }
+}
+
 TEST(ProfileFile, MissingFileGivesDefault)
 {
     TempDir dir;
