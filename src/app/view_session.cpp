@@ -59,16 +59,8 @@ void ViewSession::Load()
 {
     const ScopedFlag loading(m_flgNoRebuild);
     m_autoRefresh = m_data.autoRefreshSetting();
-    bool ok = false;
-    ErrorRecord openError;
-    auto db = openDatabase(ok, openError);
-    ListResult days = ok ? m_data.meetingDays(db.get()) : ListResult{{}, openError};
-    if (days.error && listReadFailed(*days.error, "Form_Load", FailureShown::GridArea)) {
-        db = openDatabase(ok, openError);
-        days = ok ? m_data.meetingDays(db.get()) : ListResult{{}, openError};
-        if (days.error)
-            listReadFailed(*days.error, "Form_Load", FailureShown::GridArea);
-    }
+    std::unique_ptr<db::Connection> db;
+    const ListResult days = readMeetingDays(db, "Form_Load", FailureShown::GridArea);
     const bool listUnread = days.error && (db::NeedsRepair(*days.error) || db::IsEngineFailure(days.error->number));
     setDateList(days.items);
     m_chosen.reset();
@@ -138,16 +130,8 @@ void ViewSession::setDateList(const std::vector<std::string>& days)
 
 bool ViewSession::refreshDateList()
 {
-    bool ok = false;
-    ErrorRecord openError;
-    auto db = openDatabase(ok, openError);
-    ListResult days = ok ? m_data.meetingDays(db.get()) : ListResult{{}, openError};
-    if (days.error && listReadFailed(*days.error, "timToday_Timer", FailureShown::Status)) {
-        db = openDatabase(ok, openError);
-        days = ok ? m_data.meetingDays(db.get()) : ListResult{{}, openError};
-        if (days.error)
-            listReadFailed(*days.error, "timToday_Timer", FailureShown::Status);
-    }
+    std::unique_ptr<db::Connection> db;
+    const ListResult days = readMeetingDays(db, "timToday_Timer", FailureShown::Status);
     if (days.error)
         return false;
     setDateList(days.items);
@@ -443,6 +427,20 @@ std::unique_ptr<db::Connection> ViewSession::openDatabase()
     bool ok = false;
     ErrorRecord error;
     return openDatabase(ok, error);
+}
+
+// The meeting days, read on a connection opened into db; a failure is reported, and read once more
+// on the file its report repaired.
+ListResult ViewSession::readMeetingDays(std::unique_ptr<db::Connection>& db, const char* procedure, FailureShown where)
+{
+    for (int attempt = 0;; ++attempt) {
+        bool ok = false;
+        ErrorRecord openError;
+        db = openDatabase(ok, openError);
+        ListResult days = ok ? m_data.meetingDays(db.get()) : ListResult{{}, openError};
+        if (!days.error || !listReadFailed(*days.error, procedure, where) || attempt == 1)
+            return days;
+    }
 }
 
 bool ViewSession::listReadFailed(const ErrorRecord& error, const char* procedure, FailureShown where)

@@ -276,6 +276,7 @@ private:
     // again), true: read the list again. Any other failure of the engine or the file is said where
     // given; a statement's own fault (a database without the program's tables) only logged.
     bool listReadFailed(const ErrorRecord& error, const char* procedure, FailureShown where);
+    ListResult readMeetingDays(std::unique_ptr<db::Connection>& db, const char* procedure, FailureShown where);
 
     // Date list.
     void setDateList(const std::vector<std::string>& days);

@@ -4,7 +4,6 @@
 #include "db/error_mapping.h"
 #include "db/read_transaction.h"
 #include "db/schema_names.h"
-#include "platform/application.h"
 #include "platform/log_service.h"
 #include "views/day_lists.h"
 #include "views/grid_fill.h"
@@ -101,7 +100,8 @@ ViewBuildResult BuildView(const Day& day, const std::string& tab, const Favourit
     ErrorRecord openError;
     auto db = db::DBOpn(context.mdbPath, opened, openError);
     // The day's set, its rows and the pass's lookups are read under one lock of the file; a turn
-    // of the window's event loop in between runs with the lock dropped (ReadTransactionPause).
+    // of the window's event loop in between runs with the lock dropped (the application's Yield
+    // pauses the read when it runs the loop, and only then).
     const db::ReadTransaction oneRead(db.get());
 
     grid.Visible(false);
@@ -130,12 +130,8 @@ ViewBuildResult BuildView(const Day& day, const std::string& tab, const Favourit
         return Failed(result, error);
 
     grid.Visible(false);
-    // A yield that runs no event loop (the window runs it every few milliseconds) keeps the read:
-    // dropping and taking the file's lock again costs a dozen calls to the system.
-    if (context.yield && application().YieldDue()) {
-        const db::ReadTransactionPause unlocked;   // the turn may let a sibling write
+    if (context.yield)
         context.yield();
-    }
     // A view of one table's rows of the day shows nothing for a day the table does not hold: its
     // query is not run (on a file that cannot tell, it runs and says so itself).
     if (!RowsTableMayHoldDay(db.get(), *entry, result.strTD, day)) {

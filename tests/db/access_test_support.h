@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -157,33 +158,9 @@ inline std::size_t RowStart(const std::string& bytes, std::size_t page, unsigned
     return page + (static_cast<unsigned char>(bytes[entry]) | ((static_cast<unsigned char>(bytes[entry + 1]) & 0x1F) << 8));
 }
 
-// The pages of the chain of rows holding the long value of byteLength bytes (a memo longer than a
-// page), in the chain's order; none when no such value was found.
-inline std::vector<std::uint32_t> LongValueChainPages(const std::string& bytes, std::uint32_t byteLength)
-{
-    std::string definition(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        definition[static_cast<std::size_t>(i)] = static_cast<char>((byteLength >> (8 * i)) & 0xFF);
-    for (std::size_t at = bytes.find(definition); at != std::string::npos; at = bytes.find(definition, at + 1)) {
-        if (at + 12 > bytes.size() || le32At(bytes, at + 8) != 0)
-            continue;
-        std::vector<std::uint32_t> pages;
-        for (std::uint32_t pointer = le32At(bytes, at + 4); pointer != 0 && pages.size() < 10000;) {
-            const std::size_t page = (pointer >> 8) * kJet4PageSize;
-            if (page + kJet4PageSize > bytes.size() || bytes[page] != 0x01)
-                break;
-            pages.push_back(pointer >> 8);
-            pointer = le32At(bytes, RowStart(bytes, page, pointer & 0xFF));
-        }
-        if (!pages.empty())
-            return pages;
-    }
-    return {};
-}
-
-// Cuts the chain of pages of the long value of byteLength bytes after its first page: the first
-// row of the chain then names no next row. False when no such value was found.
-inline bool CutLongValueChain(std::string& bytes, std::uint32_t byteLength)
+// The pointer to the first row of the chain holding the long value of byteLength bytes (a memo
+// longer than a page): the first such value whose chain starts on a data page; none when none does.
+inline std::optional<std::uint32_t> LongValueChainStart(const std::string& bytes, std::uint32_t byteLength)
 {
     std::string definition(4, '\0');
     for (int i = 0; i < 4; ++i)
@@ -193,13 +170,36 @@ inline bool CutLongValueChain(std::string& bytes, std::uint32_t byteLength)
             continue;
         const std::uint32_t pointer = le32At(bytes, at + 4);
         const std::size_t page = (pointer >> 8) * kJet4PageSize;
-        const unsigned row = pointer & 0xFF;
-        if (page + kJet4PageSize > bytes.size() || bytes[page] != 0x01)
-            continue;
-        bytes.replace(RowStart(bytes, page, row), 4, std::string(4, '\0'));
-        return true;
+        if (page + kJet4PageSize <= bytes.size() && bytes[page] == 0x01)
+            return pointer;
     }
-    return false;
+    return std::nullopt;
+}
+
+// The pages of the chain of rows holding the long value of byteLength bytes, in the chain's order;
+// none when no such value was found.
+inline std::vector<std::uint32_t> LongValueChainPages(const std::string& bytes, std::uint32_t byteLength)
+{
+    std::vector<std::uint32_t> pages;
+    for (auto pointer = LongValueChainStart(bytes, byteLength).value_or(0); pointer != 0 && pages.size() < 10000;) {
+        const std::size_t page = (pointer >> 8) * kJet4PageSize;
+        if (page + kJet4PageSize > bytes.size() || bytes[page] != 0x01)
+            break;
+        pages.push_back(pointer >> 8);
+        pointer = le32At(bytes, RowStart(bytes, page, pointer & 0xFF));
+    }
+    return pages;
+}
+
+// Cuts the chain of pages of the long value of byteLength bytes after its first page: the first
+// row of the chain then names no next row. False when no such value was found.
+inline bool CutLongValueChain(std::string& bytes, std::uint32_t byteLength)
+{
+    const auto pointer = LongValueChainStart(bytes, byteLength);
+    if (!pointer)
+        return false;
+    bytes.replace(RowStart(bytes, (*pointer >> 8) * kJet4PageSize, *pointer & 0xFF), 4, std::string(4, '\0'));
+    return true;
 }
 
 } // namespace hx::test

@@ -2,6 +2,7 @@
 
 #include "app/view_context.h"
 #include "db/access_test_support.h"
+#include "db/read_transaction.h"
 #include "support/program_state_fixture.h"
 #include "support/test_support.h"
 #include "views/view_test_db.h"
@@ -101,6 +102,7 @@ TEST_F(ViewBuilderTest, ASiblingsCommitDuringTheBuildIsWaitedOut)
     context.yield = [&] {
         if (sibling)
             return;
+        const db::ReadTransactionPause turn;   // as the window's event loop runs
         sibling = std::make_unique<test::LockHolder>(dir.file("HX.mdb"));
         ASSERT_TRUE(sibling->locked());
         sibling->releaseAfter(std::chrono::milliseconds(300));

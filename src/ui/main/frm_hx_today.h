@@ -311,7 +311,6 @@ private:
     void showBusyLook();
     void settleBusyLook(bool gridEndsShown);
     bool focusIn(const QWidget* part) const;
-    void yieldToEvents();
     QString m_busyText;
     bool m_busyLookPending = false;
     bool m_busyLookShown = false;

@@ -49,11 +49,6 @@ void ChangeQuietly(QProgressBar* bar, Change change)
 
 void FrmHXToday::yield()
 {
-    yieldToEvents();
-}
-
-void FrmHXToday::yieldToEvents()
-{
     if (application().YieldDue())
         showBusyLook();
     application().Yield();
@@ -185,7 +180,7 @@ void FrmHXToday::renderYield(long cellsDone)
         return;
     m_yieldClock.start();
     renderProgress(cellsDone);
-    yieldToEvents();
+    yield();
 }
 
 void FrmHXToday::endGridRebuild()
